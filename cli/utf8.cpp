@@ -1,0 +1,62 @@
+// UTF-8 bytes to UTF-16 code units, with U+FFFD for what is not UTF-8.
+#include "utf8.h"
+
+#include <cstdint>
+
+namespace kelvane {
+
+void appendUtf8AsUtf16(std::string_view bytes, std::u16string& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        const unsigned lead = *p;
+        if (lead < 0x80) {
+            out.push_back(static_cast<char16_t>(lead));
+            ++p;
+            continue;
+        }
+        // Length and the allowed range of the second byte (which rules out
+        // overlong forms, surrogates and values above U+10FFFF).
+        int length = 0;
+        unsigned low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        }
+        if (length == 0) {
+            out.push_back(u'\uFFFD');
+            ++p;
+            continue;
+        }
+        std::uint32_t code = lead & (0xFFu >> (length + 1));
+        int taken = 1;
+        for (; taken < length && p + taken < end; ++taken) {
+            const unsigned next = p[taken];
+            const unsigned lo = taken == 1 ? low : 0x80;
+            const unsigned hi = taken == 1 ? high : 0xBF;
+            if (next < lo || next > hi) {
+                break;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        p += taken;
+        if (taken < length) {
+            out.push_back(u'\uFFFD');
+        } else if (code >= 0x10000) {
+            code -= 0x10000;  // 20 bits left
+            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+    }
+}
+
+}  // namespace kelvane

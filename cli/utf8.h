@@ -1,0 +1,13 @@
+// UTF-8 bytes to UTF-16 code units, with U+FFFD for what is not UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+// Appends the decoded text to out. Each maximal ill-formed subsequence
+// becomes one U+FFFD, as the Unicode standard recommends.
+void appendUtf8AsUtf16(std::string_view bytes, std::u16string& out);
+
+}  // namespace kelvane

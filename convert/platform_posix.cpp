@@ -1,0 +1,63 @@
+// Platform services on POSIX systems: localtime_r, time and our own generator.
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+#include "platform.h"
+
+static_assert(sizeof(std::time_t) >= 8, "a 64-bit time_t is needed (build with _TIME_BITS=64)");
+
+namespace kelvane {
+namespace {
+
+// glibc reads an empty TZ as UTC; we treat it as unset, so the system
+// zone applies. localtime_r does not re-read the zone once it is set up.
+void setUpZoneOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char* tz = std::getenv("TZ");
+        if (tz != nullptr && tz[0] == '\0') {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    });
+}
+
+bool posixLocalTime(std::int64_t seconds, CivilTime& out) {
+    setUpZoneOnce();
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    if (::localtime_r(&t, &tm) == nullptr) {
+        return false;
+    }
+    out = {.year = tm.tm_year + 1900,
+           .month = tm.tm_mon + 1,
+           .day = tm.tm_mday,
+           .hour = tm.tm_hour,
+           .minute = tm.tm_min,
+           .second = tm.tm_sec};
+    return true;
+}
+
+std::int64_t posixClock() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+// The Microsoft run-time recurrence, so both builds give the same sample for
+// the same second. Per thread, like the run-time library's.
+thread_local std::uint32_t generatorState = 1;
+
+void seedGenerator(std::uint32_t seed) { generatorState = seed; }
+
+int drawGenerator() {
+    generatorState = generatorState * 214013u + 2531011u;  // modulo 2^32
+    return static_cast<int>((generatorState >> 16) & 0x7FFFu);
+}
+
+}  // namespace
+
+const PlatformServices& systemServices() {
+    static const PlatformServices services{
+        .localTime = posixLocalTime, .clock = posixClock, .seed = seedGenerator, .draw = drawGenerator};
+    return services;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,274 @@
+// Seconds text to the local date-and-time result line.
+#include "timestamp.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "platform.h"
+
+namespace kelvane {
+namespace {
+
+static_assert(std::numeric_limits<double>::is_iec559, "IEEE 754 doubles are assumed");
+
+// Reading rules shared by both readings:
+// - leading white space is skipped: U+0009..U+000D, U+0020, U+00A0, and at
+//   U+0100 and above the Unicode White_Space property (the same in every
+//   build, so the result never depends on the platform's tables);
+// - at most one sign, "+" or "-", directly before the number;
+// - everything after the number is ignored.
+bool isWhiteSpace(char16_t c) {
+    if (c < 0x100) {
+        return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0;
+    }
+    return c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+std::size_t skipWhiteSpace(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isWhiteSpace(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
+// First code units of the decimal digit blocks the integer reading accepts.
+constexpr std::array<char16_t, 17> kDigitBlocks{0x0660, 0x06F0, 0x0966, 0x09E6, 0x0A66, 0x0AE6,
+                                                0x0B66, 0x0C66, 0x0CE6, 0x0D66, 0x0E50, 0x0ED0,
+                                                0x0F20, 0x1040, 0x17E0, 0x1810, 0xFF10};
+
+// 0..9, or -1 when c is no digit of the eighteen blocks.
+int digitValue(char16_t c) {
+    if (c < 0x80) {
+        return (c >= u'0' && c <= u'9') ? c - u'0' : -1;
+    }
+    for (char16_t first : kDigitBlocks) {
+        if (c >= first && c <= first + 9) {
+            return c - first;
+        }
+    }
+    return -1;
+}
+
+bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// An exponent beyond this already overflows or underflows any mantissa a
+// text can hold; capping keeps the sums below in range.
+constexpr std::int64_t kExponentCap = 1'000'000'000;
+
+}  // namespace
+
+std::int32_t parseWholeSeconds(std::u16string_view text) {
+    std::size_t i = skipWhiteSpace(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    constexpr std::uint64_t kLimit = std::numeric_limits<std::uint32_t>::max();
+    std::uint64_t magnitude = 0;  // at most kLimit between steps
+    for (; i < text.size(); ++i) {
+        const int digit = digitValue(text[i]);
+        if (digit < 0) {
+            break;
+        }
+        magnitude = magnitude * 10 + static_cast<unsigned>(digit);  // below 2^36
+        if (magnitude > kLimit) {
+            // Beyond 32 bits it saturates whatever follows; the rest is ignored.
+            break;
+        }
+    }
+    if (negative) {
+        return magnitude >= 0x8000'0000u ? std::numeric_limits<std::int32_t>::min()
+                                         : -static_cast<std::int32_t>(magnitude);
+    }
+    return magnitude > 0x7FFF'FFFFu ? std::numeric_limits<std::int32_t>::max()
+                                    : static_cast<std::int32_t>(magnitude);
+}
+
+double parseRealSeconds(std::u16string_view text) {
+    std::size_t i = skipWhiteSpace(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+
+    // Mantissa: ASCII digits with at most one point.
+    const std::size_t mantissaBegin = i;
+    std::int64_t integerDigits = 0;   // significant digits before the point
+    std::int64_t fractionDigits = 0;  // all digits after the point
+    std::int64_t leadingFractionZeros = 0;
+    std::int64_t significantDigits = 0;
+    std::uint64_t mantissa = 0;  // exact while significantDigits <= 19
+    bool anyDigit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (isAsciiDigit(c)) {
+            anyDigit = true;
+            const unsigned digit = c - u'0';
+            if (point) {
+                ++fractionDigits;
+                if (significantDigits == 0 && digit == 0) {
+                    ++leadingFractionZeros;
+                }
+            }
+            if (significantDigits > 0 || digit != 0) {
+                ++significantDigits;
+                if (!point) {
+                    ++integerDigits;
+                }
+                if (significantDigits <= 19) {
+                    mantissa = mantissa * 10 + digit;  // below 10^19 < 2^64
+                }
+            }
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) {
+        return 0.0;  // +0.0, also after a "-"
+    }
+    std::size_t end = i;
+
+    // Exponent: a letter, an optional sign and at least one ASCII digit;
+    // without a digit the letter is not part of the number.
+    std::int64_t exponent = 0;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
+        std::size_t j = i + 1;
+        bool exponentNegative = false;
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) {
+            exponentNegative = text[j] == u'-';
+            ++j;
+        }
+        if (j < text.size() && isAsciiDigit(text[j])) {
+            for (; j < text.size() && isAsciiDigit(text[j]); ++j) {
+                if (exponent < kExponentCap) {
+                    exponent = exponent * 10 + (text[j] - u'0');  // below 10^10
+                }
+            }
+            if (exponentNegative) {
+                exponent = -exponent;
+            }
+            end = j;
+        }
+    }
+
+    if (significantDigits == 0) {
+        return negative ? -0.0 : 0.0;
+    }
+
+    // Exact operands and one rounding: the fast path of Clinger. It also
+    // keeps the library's own fast path, which rounds twice on x87, unused.
+    const std::int64_t scale = exponent - fractionDigits;  // value = mantissa * 10^scale
+    if (significantDigits <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+        double value = static_cast<double>(mantissa);
+        value = scale < 0 ? value / kExactPowersOfTen[static_cast<std::size_t>(-scale)]
+                          : value * kExactPowersOfTen[static_cast<std::size_t>(scale)];
+        return negative ? -value : value;
+    }
+
+    // Everything else: the standard library's exact conversion, on the
+    // validated prefix without its sign and with "e" for the exponent letter.
+    std::string ascii;
+    ascii.reserve(end - mantissaBegin);
+    for (std::size_t k = mantissaBegin; k < end; ++k) {
+        const char16_t c = text[k];
+        ascii.push_back((c == u'd' || c == u'D') ? 'e' : static_cast<char>(c));
+    }
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        // The value is about 10^order: huge orders overflow, tiny ones underflow.
+        const std::int64_t order =
+            (integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1)) + exponent;
+        value = order >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (ec != std::errc{}) {
+        value = 0.0;
+    }
+    return negative ? -value : value;
+}
+
+std::int32_t millisecondsFromReal(double real, bool ceil) {
+    // Exact: both operands share their binade or trunc is 0; inf - inf is NaN.
+    const double fraction = real - std::trunc(real);
+    double value = fraction * 1000.0;  // one rounding; |value| < 1000 or NaN
+    if (ceil) {
+        value = std::ceil(value);
+    }
+    if (!(value >= -2147483648.0 && value < 2147483648.0)) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(value);  // truncates toward zero
+}
+
+ConversionResult breakDownLocalTime(std::int32_t wholeSeconds) {
+    ConversionResult result;  // the failure values
+    CivilTime civil;
+    if (wholeSeconds >= 0 && systemServices().localTime(wholeSeconds, civil)) {
+        result.year = civil.year;
+        result.month = civil.month;
+        result.day = civil.day;
+        result.hour = civil.hour;
+        result.minute = civil.minute;
+        result.second = civil.second;
+    }
+    return result;
+}
+
+namespace {
+
+void appendPadded(std::u16string& line, std::int32_t value, int width) {
+    char digits[12];  // "-2147483648"
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (int pad = width - static_cast<int>(end - digits); pad > 0; --pad) {
+        line.push_back(u' ');
+    }
+    for (const char* p = digits; p != end; ++p) {
+        line.push_back(static_cast<char16_t>(*p));
+    }
+}
+
+}  // namespace
+
+std::u16string formatConversionResult(const ConversionResult& result) {
+    std::u16string line;
+    line.reserve(7 * 11 + 8);
+    appendPadded(line, result.year, 4);
+    line.push_back(u'-');
+    appendPadded(line, result.month, 2);
+    line.push_back(u'-');
+    appendPadded(line, result.day, 2);
+    line.append(u", ");
+    appendPadded(line, result.hour, 2);
+    line.push_back(u':');
+    appendPadded(line, result.minute, 2);
+    line.push_back(u':');
+    appendPadded(line, result.second, 2);
+    line.push_back(u'.');
+    appendPadded(line, result.milliseconds, 3);
+    return line;
+}
+
+std::u16string convertTimestampText(std::u16string_view text, bool ceil) {
+    text = text.substr(0, text.find(u'\0'));
+    ConversionResult result = breakDownLocalTime(parseWholeSeconds(text));
+    result.milliseconds = millisecondsFromReal(parseRealSeconds(text), ceil);
+    return formatConversionResult(result);
+}
+
+}  // namespace kelvane

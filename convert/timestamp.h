@@ -1,0 +1,47 @@
+// Seconds text to the local date-and-time result line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+// The record a result line prints. When the breakdown fails the date fields
+// are 0 and the time fields -1.
+struct ConversionResult {
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+    std::int32_t hour = -1;
+    std::int32_t minute = -1;
+    std::int32_t second = -1;
+    std::int32_t milliseconds = 0;
+
+    friend bool operator==(const ConversionResult&, const ConversionResult&) = default;
+};
+
+// Whole seconds: optional sign, then digits of eighteen scripts; saturates
+// to the signed 32-bit range; no digit gives 0.
+std::int32_t parseWholeSeconds(std::u16string_view text);
+
+// Real value: ASCII decimal with optional exponent (e, E, d or D), read
+// exactly and rounded to the nearest double; no digit gives +0.0.
+double parseRealSeconds(std::u16string_view text);
+
+// Thousandths of a second from the fraction of real, cut or rounded up;
+// -2147483648 when real is infinite.
+std::int32_t millisecondsFromReal(double real, bool ceil);
+
+// Local calendar fields of wholeSeconds; negative counts fail. The returned
+// milliseconds are 0.
+ConversionResult breakDownLocalTime(std::int32_t wholeSeconds);
+
+// "%4d-%2d-%2d, %2d:%2d:%2d.%3d" with space padding, never cut.
+std::u16string formatConversionResult(const ConversionResult& result);
+
+// The result line for a seconds text; only the part before the first U+0000
+// is read.
+std::u16string convertTimestampText(std::u16string_view text, bool ceil);
+
+}  // namespace kelvane

@@ -1,0 +1,169 @@
+// kelvane-convert: options, errors, argument and standard-input modes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/converter.h"
+#include "cli/utf8.h"
+#include "convert/timestamp.h"
+
+namespace kelvane {
+namespace {
+
+// A temporary file standing in for a stream, read back whole.
+class TempStream {
+public:
+    explicit TempStream(std::string_view content = {}) : file_(std::tmpfile()) {
+        std::fwrite(content.data(), 1, content.size(), file_);
+        std::rewind(file_);
+    }
+    TempStream(const TempStream&) = delete;
+    TempStream& operator=(const TempStream&) = delete;
+    ~TempStream() { std::fclose(file_); }
+    std::FILE* get() const { return file_; }
+    std::string contents() const {
+        std::fflush(file_);
+        std::rewind(file_);
+        std::string all;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) {
+            all.append(buffer, n);
+        }
+        return all;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome runWith(std::vector<std::u16string> args, std::string_view input = {}) {
+    TempStream in(input), out, err;
+    const int status = runConverter(args, in.get(), out.get(), err.get());
+    return {status, out.contents(), err.contents()};
+}
+
+std::string lineOf(std::u16string_view text, bool ceil = false) {
+    std::string line;
+    for (char16_t c : convertTimestampText(text, ceil)) {
+        line.push_back(static_cast<char>(c));
+    }
+    return line + "\n";
+}
+
+TEST(Converter, ArgumentsInOrder) {
+    const Outcome run = runWith({u"1203990000.123", u"-5.25", u"-", u"abc"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, lineOf(u"1203990000.123") + lineOf(u"-5.25") + lineOf(u"") + lineOf(u"abc"));
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(Converter, CeilAppliesToEveryText) {
+    const Outcome run = runWith({u"1203990000.7", u"--ceil", u"1203990000.123"});
+    EXPECT_EQ(run.out, lineOf(u"1203990000.7", true) + lineOf(u"1203990000.123", true));
+    EXPECT_NE(lineOf(u"1203990000.7", true), lineOf(u"1203990000.7", false));
+}
+
+TEST(Converter, DoubleDashEndsOptions) {
+    const Outcome run = runWith({u"--", u"--ceil", u"--help", u"7"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, lineOf(u"--ceil") + lineOf(u"--help") + lineOf(u"7"));
+}
+
+TEST(Converter, HelpAndVersion) {
+    const Outcome help = runWith({u"--help"}, "5\n");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: kelvane-convert [--ceil] [TEXT ...]\n", 0), 0u) << help.out;
+    const Outcome version = runWith({u"5", u"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kelvane-convert 0.1.0\n");
+}
+
+TEST(Converter, UnknownOptionsFailWithNothingOnStandardOutput) {
+    for (std::u16string option : {u"--cell", u"--CEIL", u"---", u"--ceil=1"}) {
+        const Outcome run = runWith({u"5", option, u"6"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("unknown option"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage: kelvane-convert"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    }
+}
+
+TEST(Converter, StandardInputLinesSplitAtLineFeedOnly) {
+    struct Case {
+        std::string_view input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"\n", lineOf(u"")},
+        {"1\n2\n", lineOf(u"1") + lineOf(u"2")},
+        {"1\n2", lineOf(u"1") + lineOf(u"2")},
+        {"1\r\n2\r3\n", lineOf(u"1\r") + lineOf(u"2\r3")},
+        {"\n\n-5.25\n", lineOf(u"") + lineOf(u"") + lineOf(u"-5.25")},
+        {std::string_view("12\0 34\n\0" "9\n", 9), lineOf(u"12") + lineOf(u"")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(runWith({}, c.input).out, c.expected) << '"' << c.input << '"';
+    }
+    EXPECT_EQ(runWith({u"--ceil"}, "1203990000.7").out, lineOf(u"1203990000.7", true));
+    EXPECT_EQ(runWith({u"--"}, "8\n").out, lineOf(u"8"));
+}
+
+TEST(Converter, InputIsUtf8) {
+    // U+3000 is white space, U+FF11 a fullwidth one; a bad byte is U+FFFD.
+    EXPECT_EQ(runWith({}, "\xE3\x80\x80" "42\n").out, lineOf(u"42"));
+    EXPECT_EQ(runWith({}, "\xEF\xBC\x91\xEF\xBC\x92\n").out, lineOf(u"12"));
+    EXPECT_EQ(runWith({}, "\xFF" "42\n").out, lineOf(u"\uFFFD" "42"));
+    EXPECT_EQ(runWith({}, "\xFF" "42\n").out, lineOf(u"0"));
+}
+
+TEST(Converter, TenMegabyteLine) {
+    std::string big = "1203990000.5" + std::string(10'000'000, '0') + "\n7\n";
+    const Outcome run = runWith({}, big);
+    EXPECT_EQ(run.out, lineOf(u"1203990000.5") + lineOf(u"7"));
+}
+
+TEST(Utf8, MaximalSubpartsBecomeOneReplacementEach) {
+    struct Case {
+        std::string_view bytes;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"abc", u"abc"},
+        {"\xC3\xA9", u"\u00E9"},
+        {"\xE3\x80\x80", u"\u3000"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"\xC1\xBF", u"\uFFFD\uFFFD"},
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\xF5\x80", u"\uFFFD\uFFFD"},
+        {"\xE3\x80", u"\uFFFD"},
+        {"\xE3\x80" "5", u"\uFFFD" "5"},
+        {"\xF0\x9F\x98", u"\uFFFD"},
+        {"\x80\xBF", u"\uFFFD\uFFFD"},
+        {"\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\xFF", u"\uFFFD"},
+        {std::string_view("a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        std::u16string out;
+        appendUtf8AsUtf16(c.bytes, out);
+        EXPECT_EQ(out, c.expected) << '"' << c.bytes << '"';
+    }
+}
+
+}  // namespace
+}  // namespace kelvane
