@@ -39,13 +39,17 @@ bool posixLocalTime(std::int64_t seconds, CivilTime& out) {
     return true;
 }
 
-std::int64_t posixClock() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t posixClock() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 // The Microsoft run-time recurrence, so both builds give the same sample for
 // the same second. Per thread, like the run-time library's.
 thread_local std::uint32_t generatorState = 1;
 
-void seedGenerator(std::uint32_t seed) { generatorState = seed; }
+void seedGenerator(std::uint32_t seed) {
+    generatorState = seed;
+}
 
 int drawGenerator() {
     generatorState = generatorState * 214013u + 2531011u;  // modulo 2^32

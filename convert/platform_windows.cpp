@@ -24,11 +24,17 @@ bool windowsLocalTime(std::int64_t seconds, CivilTime& out) {
     return true;
 }
 
-std::int64_t windowsClock() { return ::_time64(nullptr); }
+std::int64_t windowsClock() {
+    return ::_time64(nullptr);
+}
 
-void seedGenerator(std::uint32_t seed) { std::srand(seed); }
+void seedGenerator(std::uint32_t seed) {
+    std::srand(seed);
+}
 
-int drawGenerator() { return std::rand(); }
+int drawGenerator() {
+    return std::rand();
+}
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 
 namespace kelvane {
 
-std::u16string formatSampleTimestamp() { return formatSampleTimestamp(systemServices()); }
+std::u16string formatSampleTimestamp() {
+    return formatSampleTimestamp(systemServices());
+}
 
 std::u16string formatSampleTimestamp(const PlatformServices& services) {
     const std::int64_t printed = services.clock();

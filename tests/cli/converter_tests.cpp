@@ -110,7 +110,10 @@ TEST(Converter, StandardInputLinesSplitAtLineFeedOnly) {
         {"1\n2", lineOf(u"1") + lineOf(u"2")},
         {"1\r\n2\r3\n", lineOf(u"1\r") + lineOf(u"2\r3")},
         {"\n\n-5.25\n", lineOf(u"") + lineOf(u"") + lineOf(u"-5.25")},
-        {std::string_view("12\0 34\n\0" "9\n", 9), lineOf(u"12") + lineOf(u"")},
+        {std::string_view("12\0 34\n\0"
+                          "9\n",
+                          9),
+         lineOf(u"12") + lineOf(u"")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(runWith({}, c.input).out, c.expected) << '"' << c.input << '"';
@@ -121,10 +124,23 @@ TEST(Converter, StandardInputLinesSplitAtLineFeedOnly) {
 
 TEST(Converter, InputIsUtf8) {
     // U+3000 is white space, U+FF11 a fullwidth one; a bad byte is U+FFFD.
-    EXPECT_EQ(runWith({}, "\xE3\x80\x80" "42\n").out, lineOf(u"42"));
+    EXPECT_EQ(runWith({},
+                      "\xE3\x80\x80"
+                      "42\n")
+                  .out,
+              lineOf(u"42"));
     EXPECT_EQ(runWith({}, "\xEF\xBC\x91\xEF\xBC\x92\n").out, lineOf(u"12"));
-    EXPECT_EQ(runWith({}, "\xFF" "42\n").out, lineOf(u"\uFFFD" "42"));
-    EXPECT_EQ(runWith({}, "\xFF" "42\n").out, lineOf(u"0"));
+    EXPECT_EQ(runWith({},
+                      "\xFF"
+                      "42\n")
+                  .out,
+              lineOf(u"\uFFFD"
+                     "42"));
+    EXPECT_EQ(runWith({},
+                      "\xFF"
+                      "42\n")
+                  .out,
+              lineOf(u"0"));
 }
 
 TEST(Converter, TenMegabyteLine) {
@@ -151,7 +167,10 @@ TEST(Utf8, MaximalSubpartsBecomeOneReplacementEach) {
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"\xF5\x80", u"\uFFFD\uFFFD"},
         {"\xE3\x80", u"\uFFFD"},
-        {"\xE3\x80" "5", u"\uFFFD" "5"},
+        {"\xE3\x80"
+         "5",
+         u"\uFFFD"
+         "5"},
         {"\xF0\x9F\x98", u"\uFFFD"},
         {"\x80\xBF", u"\uFFFD\uFFFD"},
         {"\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},

@@ -16,7 +16,9 @@ struct EdgeCase {
     std::string_view utc9Ceil;
     std::string_view utc;
 };
+// clang-format on
 
+// clang-format off
 inline constexpr EdgeCase kEdgeCases[] = {
     {u"1203990000.123", 1203990000, 1203990000.123, "2008- 2-26, 10:40: 0.122", "2008- 2-26, 10:40: 0.123", "2008- 2-26,  1:40: 0.122"},
     {u"1203990000.5", 1203990000, 1203990000.5, "2008- 2-26, 10:40: 0.500", "2008- 2-26, 10:40: 0.500", "2008- 2-26,  1:40: 0.500"},
@@ -51,5 +53,6 @@ inline constexpr EdgeCase kEdgeCases[] = {
     {u"\uFF11\uFF12\uFF13\uFF14\uFF15", 12345, 0, "1970- 1- 1, 12:25:45.  0", "1970- 1- 1, 12:25:45.  0", "1970- 1- 1,  3:25:45.  0"},
     {u"\uFF11\uFF12\uFF13.5", 123, 0, "1970- 1- 1,  9: 2: 3.  0", "1970- 1- 1,  9: 2: 3.  0", "1970- 1- 1,  0: 2: 3.  0"},
 };
+// clang-format on
 
 }  // namespace kelvane::test

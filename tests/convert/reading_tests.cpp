@@ -67,12 +67,32 @@ TEST(WholeSeconds, LimitsAndSaturation) {
 
 TEST(WholeSeconds, SignsSpaceAndTrailingText) {
     const WholeCase cases[] = {
-        {u"+", 0},        {u"-", 0},         {u"- 5", 0},        {u"+-5", 0},     {u"--5", 0},
-        {u"++5", 0},      {u" \t\r\n\v\f5", 5}, {u"5 6", 5},      {u"12abc", 12},  {u"1.9", 1},
-        {u"1e9", 1},      {u"1,000", 1},     {u"0x1A", 0},       {u"12\u000034", 12},
-        {u"\u000012", 0}, {u"\u008542", 0},  {u"\u001C42", 0},   {u"\u001F42", 0}, {u"\u3000-42", -42},
-        {u"\u2003\u205F42", 42}, {u"\u1680\u202F42", 42}, {u"\u2028\u202942", 42}, {u"\u200B42", 0},
-        {u"\uFEFF42", 0}, {u"\u180E42", 0},  {u"\u00A0\u00A0+42", 42},
+        {u"+", 0},
+        {u"-", 0},
+        {u"- 5", 0},
+        {u"+-5", 0},
+        {u"--5", 0},
+        {u"++5", 0},
+        {u" \t\r\n\v\f5", 5},
+        {u"5 6", 5},
+        {u"12abc", 12},
+        {u"1.9", 1},
+        {u"1e9", 1},
+        {u"1,000", 1},
+        {u"0x1A", 0},
+        {u"12\u000034", 12},
+        {u"\u000012", 0},
+        {u"\u008542", 0},
+        {u"\u001C42", 0},
+        {u"\u001F42", 0},
+        {u"\u3000-42", -42},
+        {u"\u2003\u205F42", 42},
+        {u"\u1680\u202F42", 42},
+        {u"\u2028\u202942", 42},
+        {u"\u200B42", 0},
+        {u"\uFEFF42", 0},
+        {u"\u180E42", 0},
+        {u"\u00A0\u00A0+42", 42},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseWholeSeconds(c.text), c.expected) << shown(c.text);
@@ -96,8 +116,8 @@ TEST(WholeSeconds, EveryDigitBlockAndItsNeighbours) {
     }
     // Blocks mix within one number; other scripts' digits are no digits.
     EXPECT_EQ(parseWholeSeconds(u"1\u0662\uFF13\u0E54"), 1234);
-    EXPECT_EQ(parseWholeSeconds(u"\u19D15"), 0);   // New Tai Lue one
-    EXPECT_EQ(parseWholeSeconds(u"\u07C15"), 0);   // NKo one
+    EXPECT_EQ(parseWholeSeconds(u"\u19D15"), 0);  // New Tai Lue one
+    EXPECT_EQ(parseWholeSeconds(u"\u07C15"), 0);  // NKo one
     EXPECT_EQ(parseWholeSeconds(u"-\u0967\u0968"), -12);
 }
 
@@ -108,15 +128,42 @@ struct RealCase {
 
 TEST(RealSeconds, Grammar) {
     const RealCase cases[] = {
-        {u"5.", 5.0},         {u"+.5", 0.5},       {u"-.25", -0.25},     {u".", 0.0},
-        {u"-.", 0.0},         {u"-", 0.0},         {u"+", 0.0},          {u".e5", 0.0},
-        {u"-abc", 0.0},       {u"1.2.3", 1.2},     {u"1,5", 1.0},        {u"1e+2", 100.0},
-        {u"1E2", 100.0},      {u"1D-2", 0.01},     {u"1d", 1.0},         {u"1e+", 1.0},
-        {u"1e-", 1.0},        {u"1ex", 1.0},       {u"1e+-2", 1.0},      {u"1e2.5", 100.0},
-        {u"inf", 0.0},        {u"infinity", 0.0},  {u"nan", 0.0},        {u"-nan", 0.0},
-        {u"0x1p3", 0.0},      {u"1_000", 1.0},     {u"\u0661\u0662", 0.0}, {u"1\u0662", 1.0},
-        {u"- 5", 0.0},        {u"+-5", 0.0},       {u"--5", 0.0},        {u"\u3000 2.5", 2.5},
-        {u"\u0085 2.5", 0.0}, {u"1.5\u00002", 1.5}, {u"00000.5e0001", 5.0}, {u"-0.5e1", -5.0},
+        {u"5.", 5.0},
+        {u"+.5", 0.5},
+        {u"-.25", -0.25},
+        {u".", 0.0},
+        {u"-.", 0.0},
+        {u"-", 0.0},
+        {u"+", 0.0},
+        {u".e5", 0.0},
+        {u"-abc", 0.0},
+        {u"1.2.3", 1.2},
+        {u"1,5", 1.0},
+        {u"1e+2", 100.0},
+        {u"1E2", 100.0},
+        {u"1D-2", 0.01},
+        {u"1d", 1.0},
+        {u"1e+", 1.0},
+        {u"1e-", 1.0},
+        {u"1ex", 1.0},
+        {u"1e+-2", 1.0},
+        {u"1e2.5", 100.0},
+        {u"inf", 0.0},
+        {u"infinity", 0.0},
+        {u"nan", 0.0},
+        {u"-nan", 0.0},
+        {u"0x1p3", 0.0},
+        {u"1_000", 1.0},
+        {u"\u0661\u0662", 0.0},
+        {u"1\u0662", 1.0},
+        {u"- 5", 0.0},
+        {u"+-5", 0.0},
+        {u"--5", 0.0},
+        {u"\u3000 2.5", 2.5},
+        {u"\u0085 2.5", 0.0},
+        {u"1.5\u00002", 1.5},
+        {u"00000.5e0001", 5.0},
+        {u"-0.5e1", -5.0},
         {u"1e0000000000000000000000000002", 100.0},
     };
     for (const auto& c : cases) {

@@ -29,7 +29,9 @@ inline std::string shown(std::u16string_view text) {
     return out + "\xC2\xBB";
 }
 
-inline std::u16string widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+inline std::u16string widen(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 inline std::string narrow(std::u16string_view text) {
     std::string out;

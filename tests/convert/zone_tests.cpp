@@ -15,12 +15,15 @@ namespace {
 using test::narrow;
 using test::shown;
 
-std::string line(std::u16string_view text, bool ceil) { return narrow(convertTimestampText(text, ceil)); }
+std::string line(std::u16string_view text, bool ceil) {
+    return narrow(convertTimestampText(text, ceil));
+}
 
 // The UTC lines with ceil on: date and time of the UTC line, milliseconds of
 // the UTC+9 ceil line (the line has one ".").
 std::string utcCeilLine(const test::EdgeCase& c) {
-    return std::string(c.utc.substr(0, c.utc.find('.'))) + std::string(c.utc9Ceil.substr(c.utc9Ceil.find('.')));
+    return std::string(c.utc.substr(0, c.utc.find('.'))) +
+           std::string(c.utc9Ceil.substr(c.utc9Ceil.find('.')));
 }
 
 void setZoneVariable(const char* value) {
@@ -41,7 +44,8 @@ TEST(ZoneUtcPlus9, EdgeTable) {
 TEST(ZoneUtcPlus9, FurtherPoints) {
     const char* zero = "1970- 1- 1,  9: 0: 0.  0";
     EXPECT_EQ(line(u"99999999999.5", false), "2038- 1-19, 12:14: 7.500");
-    for (std::u16string_view text : {u"-0", u"-0.0", u"-0.5e1", u" ", u"\t\n\u3000", u"- 5", u"+-5", u"--5"}) {
+    for (std::u16string_view text :
+         {u"-0", u"-0.0", u"-0.5e1", u" ", u"\t\n\u3000", u"- 5", u"+-5", u"--5"}) {
         EXPECT_EQ(line(text, false), zero) << shown(text);
         EXPECT_EQ(line(text, true), zero) << shown(text);
     }
@@ -77,12 +81,9 @@ TEST(ZoneUtc, BreakdownRange) {
         ConversionResult expected;
     };
     const Case cases[] = {
-        {0, {1970, 1, 1, 0, 0, 0, 0}},
-        {2147483647, {2038, 1, 19, 3, 14, 7, 0}},
-        {951782400, {2000, 2, 29, 0, 0, 0, 0}},
-        {1203990000, {2008, 2, 26, 1, 40, 0, 0}},
-        {-1, {0, 0, 0, -1, -1, -1, 0}},
-        {-2147483647 - 1, {0, 0, 0, -1, -1, -1, 0}},
+        {0, {1970, 1, 1, 0, 0, 0, 0}},          {2147483647, {2038, 1, 19, 3, 14, 7, 0}},
+        {951782400, {2000, 2, 29, 0, 0, 0, 0}}, {1203990000, {2008, 2, 26, 1, 40, 0, 0}},
+        {-1, {0, 0, 0, -1, -1, -1, 0}},         {-2147483647 - 1, {0, 0, 0, -1, -1, -1, 0}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(breakDownLocalTime(c.seconds), c.expected) << c.seconds;

@@ -1,0 +1,89 @@
+// Arbitrary UTF-16 into convertTimestampText: every result must be one
+// well-formed result line.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "convert/timestamp.h"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// Reads one signed decimal field padded with spaces on the left; advances p.
+long long field(const std::u16string& line, std::size_t& p, std::size_t width) {
+    const std::size_t start = p;
+    while (p < line.size() && line[p] == u' ') {
+        ++p;
+    }
+    bool negative = false;
+    if (p < line.size() && line[p] == u'-') {
+        negative = true;
+        ++p;
+    }
+    const std::size_t digits = p;
+    long long value = 0;
+    while (p < line.size() && line[p] >= u'0' && line[p] <= u'9') {
+        check(p - digits < 10);
+        value = value * 10 + (line[p] - u'0');
+        ++p;
+    }
+    check(p > digits);                                 // at least one digit
+    check(p - start >= width);                         // never narrower than its width
+    check(p - start == width || line[start] != u' ');  // padded only up to the width
+    check(line[digits] != u'0' || p - digits == 1);    // no leading zeros
+    return negative ? -value : value;
+}
+
+void expect(const std::u16string& line, std::size_t& p, std::u16string_view literal) {
+    check(line.compare(p, literal.size(), literal) == 0);
+    p += literal.size();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const bool ceil = (data[0] & 1) != 0;
+    std::u16string text((size - 1) / 2, u'\0');
+    std::memcpy(text.data(), data + 1, text.size() * 2);
+
+    const std::u16string line = kelvane::convertTimestampText(text, ceil);
+    std::size_t p = 0;
+    const long long year = field(line, p, 4);
+    expect(line, p, u"-");
+    const long long month = field(line, p, 2);
+    expect(line, p, u"-");
+    const long long day = field(line, p, 2);
+    expect(line, p, u", ");
+    const long long hour = field(line, p, 2);
+    expect(line, p, u":");
+    const long long minute = field(line, p, 2);
+    expect(line, p, u":");
+    const long long second = field(line, p, 2);
+    expect(line, p, u".");
+    const long long milliseconds = field(line, p, 3);
+    check(p == line.size());
+
+    const bool failed = year == 0;
+    if (failed) {
+        check(month == 0 && day == 0 && hour == -1 && minute == -1 && second == -1);
+        check(kelvane::parseWholeSeconds(text.substr(0, text.find(u'\0'))) < 0);
+    } else {
+        check(year >= 1969 && year <= 2038 && month >= 1 && month <= 12 && day >= 1 && day <= 31);
+        check(hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 60);
+    }
+    check(milliseconds == -2147483648LL || (milliseconds >= -999 && milliseconds <= (ceil ? 1000 : 999)));
+
+    // The ceil choice touches nothing before the milliseconds.
+    const std::u16string other = kelvane::convertTimestampText(text, !ceil);
+    check(other.compare(0, line.find(u'.'), line, 0, line.find(u'.')) == 0);
+    return 0;
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""kelvane-convert against the plain C filter on the same 1,000,000 lines.
+
+Runs both alternately, prints the median of each and their ratio.
+Usage: tools/bench-throughput.py [BUILD_DIR] [RUNS]
+"""
+import os
+import random
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+build = sys.argv[1] if len(sys.argv) > 1 else "build/native"
+runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+lines = 1_000_000
+
+# Typical input: timestamps of the last decades with 0 to 9 fraction digits,
+# some signs, exponents and blanks.
+rng = random.Random(20081226)
+def text():
+    seconds = rng.randrange(0, 2_000_000_000)
+    kind = rng.randrange(10)
+    if kind < 6:
+        digits = rng.randrange(0, 10)
+        return f"{seconds}.{rng.randrange(10**digits):0{digits}d}" if digits else str(seconds)
+    if kind == 6:
+        return f"  {seconds}"
+    if kind == 7:
+        return f"-{rng.randrange(100)}.{rng.randrange(1000)}"
+    if kind == 8:
+        return f"{seconds / 1e9:.6f}e9"
+    return str(seconds)
+
+env = dict(os.environ, TZ=os.environ.get("TZ", "America/New_York"))
+with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+    for _ in range(lines):
+        f.write(text() + "\n")
+    path = f.name
+
+commands = {
+    "kelvane-convert": [os.path.join(build, "bin", "kelvane-convert")],
+    "c_filter": [os.path.join(build, "bin", "c_filter")],
+}
+times = {name: [] for name in commands}
+try:
+    for _ in range(runs):
+        for name, command in commands.items():
+            with open(path, "rb") as stdin, open(os.devnull, "wb") as stdout:
+                start = time.perf_counter()
+                subprocess.run(command, stdin=stdin, stdout=stdout, env=env, check=True)
+                times[name].append(time.perf_counter() - start)
+finally:
+    os.unlink(path)
+
+medians = {name: statistics.median(t) for name, t in times.items()}
+for name, median in medians.items():
+    print(f"{name:16} median {median * 1000:8.1f} ms over {runs} runs of {lines} lines (TZ={env['TZ']})")
+print(f"ratio kelvane-convert / c_filter: {medians['kelvane-convert'] / medians['c_filter']:.2f}")

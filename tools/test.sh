@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs, builds every preset and runs every test: native, 32-bit x86 code
+# under qemu-i386, 64-bit Windows under Wine, and the sanitizers with the
+# fuzzer. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+
+for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
+  echo "=== build $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+bash tools/wine-prefix.sh
+
+status=0
+for preset in native linux-x86 windows-x64 sanitize; do
+  echo "=== test $preset"
+  ctest --preset "$preset" || status=1
+done
+
+/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+exit $status

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Creates the project's own Wine prefix under build/ on first use (without the
+# Mono and Gecko installers) and keeps a wine server running for the tests.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX="${KELVANE_WINEPREFIX:-$root/build/wine-prefix}"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all
+mkdir -p "$(dirname "$WINEPREFIX")"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "creating Wine prefix $WINEPREFIX"
+  "$root/tools/wine-run" wineboot -i >/dev/null 2>&1 || true
+fi
+# A persistent server spares every test process the server's start-up.
+/usr/lib/wine/wineserver -p >/dev/null 2>&1 || true
