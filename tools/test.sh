@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
+export WINEPREFIX="$PWD/build/wine-prefix"
 
 for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
   echo "=== build $preset"
