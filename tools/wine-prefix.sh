@@ -11,5 +11,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "creating Wine prefix $WINEPREFIX"
   "$root/tools/wine-run" wineboot -i >/dev/null 2>&1 || true
 fi
+# A Korean font for "굴림", and one virtual desktop in which windows come
+# and go quickly and input reaches the foreground window.
+stamp="$WINEPREFIX/kelvane-settings"
+if ! cmp -s "$root/tools/wine-settings.reg.txt" "$stamp" 2>/dev/null; then
+  reg="$WINEPREFIX/drive_c/kelvane-settings.reg"
+  iconv -f UTF-8 -t UTF-16 "$root/tools/wine-settings.reg.txt" >"$reg"
+  "$root/tools/wine-run" regedit /S 'C:\kelvane-settings.reg' >/dev/null 2>&1
+  cp "$root/tools/wine-settings.reg.txt" "$stamp"
+fi
 # A persistent server spares every test process the server's start-up.
 /usr/lib/wine/wineserver -p >/dev/null 2>&1 || true

@@ -1,0 +1,4 @@
+// The one application object.
+#include "KelvaneApp.h"
+
+CKelvaneApp theApp;
