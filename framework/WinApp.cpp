@@ -41,6 +41,7 @@ CWinApp::CWinApp(const wchar_t* appName) {
     if (appName != nullptr) {
         m_appName = appName;
         m_pszAppName = m_appName.c_str();
+        m_appNameGiven = true;
     }
     currentApp = this;
 }
@@ -83,7 +84,7 @@ HICON CWinApp::LoadIcon(UINT id) const {
 
 void CWinApp::InitNamesFromModule(const wchar_t* modulePath) {
     const std::wstring path = modulePath;
-    if (m_pszAppName == nullptr) {
+    if (!m_appNameGiven) {
         CString title;
         if (title.LoadString(AFX_IDS_APP_TITLE)) {
             m_appName = title.str();

@@ -53,6 +53,7 @@ private:
     std::wstring m_appName;
     std::wstring m_helpFilePath;
     std::wstring m_registryKey;
+    bool m_appNameGiven = false;
     bool m_helpFailureShown = false;
 };
 
