@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, builds every preset and runs every test: native, 32-bit x86 code
-# under qemu-i386, 64-bit Windows under Wine, and the sanitizers with the
+# under qemu-i386, 64-bit Windows under Wine (on Xvfb when there is no
+# display), the 32-bit release's resources, and the sanitizers with the
 # fuzzer. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,10 +15,11 @@ for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
   cmake --build --preset "$preset"
 done
 
+source tools/display.sh
 bash tools/wine-prefix.sh
 
 status=0
-for preset in native linux-x86 windows-x64 sanitize; do
+for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
   echo "=== test $preset"
   ctest --preset "$preset" || status=1
 done

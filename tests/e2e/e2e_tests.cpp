@@ -1,0 +1,390 @@
+// Kelvane.exe end to end: each test starts a fresh process, finds its dialog
+// and acts on it through real input where a person would.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "convert/timestamp.h"
+
+namespace {
+
+constexpr const wchar_t* kCaption = L"Kelvane-Type-1 (ver.0.1.0)";
+constexpr int kSecondsEdit = 1000, kResultEdit = 1001, kConvertButton = 1002, kCeilCheck = 1003;
+
+std::wstring directoryOfThisProgram() {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self);
+    return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+std::wstring windowText(HWND hwnd) {
+    const auto length = static_cast<std::size_t>(::SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    const auto copied = ::SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+std::string narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) {
+        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    }
+    return out;
+}
+
+std::wstring expectedLine(const std::wstring& text, bool ceil) {
+    const std::u16string line = kelvane::convertTimestampText(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), ceil);
+    return std::wstring(line.begin(), line.end());
+}
+
+// Polls until the condition holds or about five seconds have passed.
+template <typename Condition>
+bool waitFor(Condition condition, int milliseconds = 5000) {
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (condition()) {
+            return true;
+        }
+        ::Sleep(20);
+    }
+    return condition();
+}
+
+struct TopWindows {
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectTopWindows(HWND hwnd, LPARAM lParam) {
+    auto* windows = reinterpret_cast<TopWindows*>(lParam);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(hwnd, &owner);
+    if (owner == windows->process && ::IsWindowVisible(hwnd)) {
+        windows->found.push_back(hwnd);
+    }
+    return TRUE;
+}
+
+// Visible top-level windows of a process.
+std::vector<HWND> windowsOf(DWORD process) {
+    TopWindows windows{process, {}};
+    ::EnumWindows(&collectTopWindows, reinterpret_cast<LPARAM>(&windows));
+    return windows.found;
+}
+
+void keys(std::initializer_list<WORD> pressed) {
+    std::vector<INPUT> inputs;
+    for (WORD key : pressed) {
+        inputs.push_back({.type = INPUT_KEYBOARD, .ki = {.wVk = key, .wScan = 0, .dwFlags = 0, .time = 0, .dwExtraInfo = 0}});
+    }
+    for (auto it = pressed.end(); it != pressed.begin();) {
+        --it;
+        inputs.push_back({.type = INPUT_KEYBOARD,
+                          .ki = {.wVk = *it, .wScan = 0, .dwFlags = KEYEVENTF_KEYUP, .time = 0, .dwExtraInfo = 0}});
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void click(HWND hwnd) {
+    RECT rect{};
+    ::GetWindowRect(hwnd, &rect);
+    const LONG x = ((rect.left + rect.right) / 2) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    const LONG y = ((rect.top + rect.bottom) / 2) * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    INPUT inputs[3];
+    const DWORD flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    for (int i = 0; i < 3; ++i) {
+        inputs[i] = {.type = INPUT_MOUSE,
+                     .mi = {.dx = x, .dy = y, .mouseData = 0, .dwFlags = flags[i] | MOUSEEVENTF_ABSOLUTE, .time = 0, .dwExtraInfo = 0}};
+    }
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+// One running Kelvane.exe; ended when the test is done with it.
+class Kelvane {
+public:
+    explicit Kelvane(const std::wstring& arguments = L"") {
+        std::wstring command = L"\"" + directoryOfThisProgram() + L"Kelvane.exe\"" + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &process_)) {
+            ADD_FAILURE() << "cannot start Kelvane.exe: " << ::GetLastError();
+            return;
+        }
+        ::WaitForInputIdle(process_.hProcess, 10000);
+        waitFor([&] {
+            for (HWND hwnd : windowsOf(process_.dwProcessId)) {
+                if (windowText(hwnd) == kCaption) {
+                    dialog = hwnd;
+                }
+            }
+            return dialog != nullptr;
+        }, 10000);
+        EXPECT_NE(dialog, nullptr) << "no main dialog";
+        if (dialog != nullptr) {
+            ::SetForegroundWindow(dialog);
+            waitFor([&] { return ::GetForegroundWindow() == dialog; }, 2000);
+        }
+    }
+    Kelvane(const Kelvane&) = delete;
+    Kelvane& operator=(const Kelvane&) = delete;
+    ~Kelvane() {
+        if (process_.hProcess != nullptr) {
+            if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+                ::TerminateProcess(process_.hProcess, 1);
+                ::WaitForSingleObject(process_.hProcess, 5000);
+            }
+            ::CloseHandle(process_.hThread);
+            ::CloseHandle(process_.hProcess);
+        }
+    }
+
+    HWND item(int id) const { return ::GetDlgItem(dialog, id); }
+    std::wstring text(int id) const { return windowText(item(id)); }
+    void setText(int id, const std::wstring& value) const {
+        ::SendMessageW(item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str()));
+    }
+    bool ceilTicked() const { return ::SendMessageW(item(kCeilCheck), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    HWND focus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        ::GetGUIThreadInfo(process_.dwThreadId, &info);
+        return info.hwndFocus;
+    }
+    void focusOn(int id) const {
+        ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item(id)), TRUE);
+        waitFor([&] { return focus() == item(id); }, 2000);
+    }
+    bool ended(int milliseconds = 5000) const {
+        return ::WaitForSingleObject(process_.hProcess, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
+    }
+    DWORD id() const { return process_.dwProcessId; }
+
+    HWND dialog = nullptr;
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+TEST(EndToEnd, OpensWithTheSampleAndFocusInTheInputBox) {
+    Kelvane k;
+    ASSERT_NE(k.dialog, nullptr);
+    const std::wstring sample = k.text(kSecondsEdit);
+    const auto point = sample.find(L'.');
+    ASSERT_NE(point, std::wstring::npos);
+    const auto seconds = std::stoull(sample.substr(0, point));
+    const auto now = static_cast<unsigned long long>(::time(nullptr)) & 0xFFFFFFFFull;
+    EXPECT_LE(now - seconds, 60u);
+    EXPECT_LE(std::stoi(sample.substr(point + 1)), 998);
+    EXPECT_EQ(k.text(kResultEdit), L"");
+    EXPECT_FALSE(k.ceilTicked());
+    EXPECT_TRUE(waitFor([&] { return k.focus() == k.item(kSecondsEdit); }));
+}
+
+TEST(EndToEnd, ConvertByMouseMnemonicSpaceAndEnter) {
+    Kelvane k;
+    ASSERT_NE(k.dialog, nullptr);
+    struct Way {
+        const char* name;
+        void (*act)(const Kelvane&);
+    };
+    const Way ways[] = {
+        {"mouse", [](const Kelvane& k) { click(k.item(kConvertButton)); }},
+        {"Alt+C", [](const Kelvane&) { keys({VK_MENU, 'C'}); }},
+        {"Space on the button", [](const Kelvane& k) { k.focusOn(kConvertButton); keys({VK_SPACE}); }},
+        {"Enter on the button", [](const Kelvane& k) { k.focusOn(kConvertButton); keys({VK_RETURN}); }},
+    };
+    const std::wstring texts[] = {L"1203990000.7", L"1203990000.123"};
+    for (const Way& way : ways) {
+        for (bool ceil : {false, true}) {
+            for (const std::wstring& input : texts) {
+                k.setText(kResultEdit, L"");
+                k.setText(kSecondsEdit, input);
+                if (k.ceilTicked() != ceil) {
+                    click(k.item(kCeilCheck));
+                    ASSERT_TRUE(waitFor([&] { return k.ceilTicked() == ceil; })) << way.name;
+                    // Past the double-click time, so the next click stands alone.
+                    ::Sleep(::GetDoubleClickTime() + 50);
+                }
+                k.focusOn(kSecondsEdit);
+                way.act(k);
+                const std::wstring expected = expectedLine(input, ceil);
+                EXPECT_TRUE(waitFor([&] { return k.text(kResultEdit) == expected; }))
+                    << way.name << ", ceil " << ceil << ", " << narrow(input) << ": got \"" << narrow(k.text(kResultEdit))
+                    << "\", expected \"" << narrow(expected) << "\"";
+            }
+        }
+    }
+    EXPECT_FALSE(k.ended(0)) << "Enter on the button converts and does not end";
+}
+
+TEST(EndToEnd, TabOrder) {
+    Kelvane k;
+    ASSERT_NE(k.dialog, nullptr);
+    ASSERT_TRUE(waitFor([&] { return k.focus() == k.item(kSecondsEdit); }));
+    for (int id : {kResultEdit, kConvertButton, kCeilCheck, kSecondsEdit}) {
+        keys({VK_TAB});
+        EXPECT_TRUE(waitFor([&] { return k.focus() == k.item(id); })) << "Tab to " << id;
+    }
+}
+
+TEST(EndToEnd, LongInputIsReadInFull) {
+    Kelvane k;
+    ASSERT_NE(k.dialog, nullptr);
+    const std::wstring input = L"      -0." + std::wstring(4990, L'5');
+    ASSERT_EQ(input.size(), 4999u);
+    k.setText(kSecondsEdit, input + L"1");
+    ASSERT_EQ(k.text(kSecondsEdit).size(), 5000u);
+    click(k.item(kConvertButton));
+    EXPECT_TRUE(waitFor([&] { return k.text(kResultEdit) == expectedLine(input + L"1", false); }));
+}
+
+TEST(EndToEnd, ResultBoxIsReadOnlyFocusableAndCopyable) {
+    Kelvane k;
+    ASSERT_NE(k.dialog, nullptr);
+    k.setText(kSecondsEdit, L"1203990000.123");
+    click(k.item(kConvertButton));
+    const std::wstring line = expectedLine(L"1203990000.123", false);
+    ASSERT_TRUE(waitFor([&] { return k.text(kResultEdit) == line; }));
+    k.focusOn(kSecondsEdit);
+    keys({VK_TAB});
+    ASSERT_TRUE(waitFor([&] { return k.focus() == k.item(kResultEdit); }));
+    keys({'X'});
+    keys({VK_BACK});
+    ::Sleep(200);
+    EXPECT_EQ(k.text(kResultEdit), line);
+    keys({VK_CONTROL, 'A'});
+    ::SendMessageW(k.item(kResultEdit), EM_SETSEL, 0, -1);
+    keys({VK_CONTROL, 'C'});
+    std::wstring copied;
+    EXPECT_TRUE(waitFor([&] {
+        if (!::OpenClipboard(nullptr)) {
+            return false;
+        }
+        if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+            copied = static_cast<const wchar_t*>(::GlobalLock(data));
+            ::GlobalUnlock(data);
+        }
+        ::CloseClipboard();
+        return copied == line;
+    }));
+}
+
+TEST(EndToEnd, EachWayOfClosingEndsTheProcess) {
+    struct Way {
+        const char* name;
+        void (*act)(const Kelvane&);
+    };
+    const Way ways[] = {
+        {"Enter in the input box", [](const Kelvane& k) { k.focusOn(kSecondsEdit); keys({VK_RETURN}); }},
+        {"Enter on the check box", [](const Kelvane& k) { k.focusOn(kCeilCheck); keys({VK_RETURN}); }},
+        {"Esc", [](const Kelvane&) { keys({VK_ESCAPE}); }},
+        {"Alt+F4", [](const Kelvane&) { keys({VK_MENU, VK_F4}); }},
+        {"close button", [](const Kelvane& k) { ::PostMessageW(k.dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const Way& way : ways) {
+        Kelvane k;
+        ASSERT_NE(k.dialog, nullptr) << way.name;
+        way.act(k);
+        EXPECT_TRUE(k.ended()) << way.name;
+        EXPECT_TRUE(windowsOf(k.id()).empty()) << way.name;
+    }
+}
+
+// Visible top-level windows of every process.
+std::vector<HWND> allWindows() {
+    std::vector<HWND> found;
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM lParam) {
+            if (::IsWindowVisible(hwnd)) {
+                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST(EndToEnd, HelpLeadsToTheHelpEngineOrOneMessageBox) {
+    Kelvane k;
+    ASSERT_NE(k.dialog, nullptr);
+    const std::vector<HWND> before = allWindows();
+    keys({VK_F1});
+    // No help file ships: the help engine's own window (another process under
+    // Wine), or the framework's "Failed to launch help." box.
+    HWND shown = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (HWND hwnd : allWindows()) {
+            if (std::find(before.begin(), before.end(), hwnd) == before.end()) {
+                shown = hwnd;
+            }
+        }
+        return shown != nullptr;
+    }, 10000));
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(shown, &owner);
+    if (owner == k.id()) {
+        EXPECT_EQ(windowText(shown), L"Kelvane");
+        EXPECT_EQ(windowText(::GetDlgItem(shown, 0xFFFF)), L"Failed to launch help.");
+        ::SetForegroundWindow(shown);
+        keys({VK_F1});
+        ::Sleep(500);
+        EXPECT_EQ(windowsOf(k.id()).size(), 2u) << "F1 on the box opens nothing more";
+        ::PostMessageW(shown, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(waitFor([&] { return windowsOf(k.id()).size() == 1; }));
+    } else {
+        EXPECT_NE(windowText(shown).size(), 0u);
+        ::PostMessageW(shown, WM_COMMAND, IDNO, 0);
+        ::PostMessageW(shown, WM_CLOSE, 0, 0);
+    }
+    EXPECT_EQ(windowsOf(k.id()).size(), 1u);
+}
+
+TEST(EndToEnd, ArgumentsHaveNoEffectAndCopiesRunSideBySide) {
+    Kelvane first(L" --ceil 1203990000 /x");
+    Kelvane second;
+    ASSERT_NE(first.dialog, nullptr);
+    ASSERT_NE(second.dialog, nullptr);
+    for (const Kelvane* k : {&first, &second}) {
+        EXPECT_NE(k->text(kSecondsEdit).find(L'.'), std::wstring::npos);
+        EXPECT_EQ(k->text(kResultEdit), L"");
+        EXPECT_FALSE(k->ceilTicked());
+    }
+}
+
+TEST(EndToEnd, NothingIsWritten) {
+    const std::wstring exe = directoryOfThisProgram();
+    auto listing = [&] {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW((exe + L"*").c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                names.push_back(data.cFileName);
+            } while (::FindNextFileW(find, &data));
+            ::FindClose(find);
+        }
+        return names;
+    };
+    const auto before = listing();
+    {
+        Kelvane k;
+        ASSERT_NE(k.dialog, nullptr);
+        click(k.item(kConvertButton));
+        keys({VK_ESCAPE});
+        EXPECT_TRUE(k.ended());
+    }
+    EXPECT_EQ(listing(), before);
+    HKEY key = nullptr;
+    EXPECT_NE(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Local AppWizard-Generated Applications", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\windows\\Kelvane.ini"), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
