@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   wine64 qemu-user tzdata python3 file
-  xvfb xauth x11-utils imagemagick fonts-nanum python3-pefile
+  xvfb xauth x11-utils xdotool imagemagick fonts-nanum python3-pefile
 )
 
 missing=()

@@ -7,6 +7,8 @@ export WINEPREFIX="${KELVANE_WINEPREFIX:-$root/build/wine-prefix}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=-all
 mkdir -p "$(dirname "$WINEPREFIX")"
+# A server left from an earlier run may hold a desktop on another display.
+/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "creating Wine prefix $WINEPREFIX"
   "$root/tools/wine-run" wineboot -i >/dev/null 2>&1 || true
