@@ -15,6 +15,9 @@ for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
   cmake --build --preset "$preset"
 done
 
+echo "=== package windows-x86"
+cmake --build --preset windows-x86 --target package
+
 source tools/display.sh
 bash tools/wine-prefix.sh
 

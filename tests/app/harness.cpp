@@ -80,7 +80,7 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (script == nullptr || script->finished()) {
         return;
     }
-    if (++script->ticks_ > 600) {  // some 15 s
+    if (++script->ticks_ > 600) {  // some 15 s without progress
         ADD_FAILURE() << "script stuck at step " << script->next_;
         script->next_ = script->steps_.size();
         ::EnumThreadWindows(::GetCurrentThreadId(), &endDialog, 0);
@@ -90,6 +90,8 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
     const std::size_t index = script->next_++;
     if (!script->steps_[index]()) {
         script->next_ = index;
+    } else {
+        script->ticks_ = 0;
     }
 }
 
