@@ -13,8 +13,8 @@ namespace kelvane::test {
 namespace {
 
 std::wstring expectedLine(const std::wstring& text, bool ceil) {
-    const std::u16string line =
-        convertTimestampText(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), ceil);
+    const std::u16string line = convertTimestampText(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), ceil);
     return std::wstring(line.begin(), line.end());
 }
 
@@ -41,9 +41,12 @@ TEST_F(MainDialog, OpensWithTheSampleAndFocusInTheInputBox) {
         EXPECT_EQ(text(IDC_RESULT_EDIT), L"");
         EXPECT_EQ(::SendMessageW(item(IDC_CEIL_CHECK), BM_GETCHECK, 0, 0), BST_UNCHECKED);
         EXPECT_EQ(::GetFocus(), item(IDC_SECONDS_EDIT));
-        EXPECT_EQ(::SendMessageW(dialog.m_hWnd, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(dialog.m_hIcon));
-        EXPECT_EQ(::SendMessageW(dialog.m_hWnd, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(dialog.m_hIcon));
-        EXPECT_EQ(::SendMessageW(dialog.m_hWnd, WM_QUERYDRAGICON, 0, 0), reinterpret_cast<LRESULT>(dialog.m_hIcon));
+        EXPECT_EQ(::SendMessageW(dialog.m_hWnd, WM_GETICON, ICON_BIG, 0),
+                  reinterpret_cast<LRESULT>(dialog.m_hIcon));
+        EXPECT_EQ(::SendMessageW(dialog.m_hWnd, WM_GETICON, ICON_SMALL, 0),
+                  reinterpret_cast<LRESULT>(dialog.m_hIcon));
+        EXPECT_EQ(::SendMessageW(dialog.m_hWnd, WM_QUERYDRAGICON, 0, 0),
+                  reinterpret_cast<LRESULT>(dialog.m_hIcon));
         dialog.EndDialog(IDOK);
     })});
     dialog.DoModal();
@@ -51,8 +54,8 @@ TEST_F(MainDialog, OpensWithTheSampleAndFocusInTheInputBox) {
 }
 
 TEST_F(MainDialog, ConvertShowsTheLineForTextAndCeil) {
-    const std::wstring texts[] = {L"1203990000.123", L"", L"-5.25", L"1203990000.7", L"\uFF11\uFF12\uFF13.5",
-                                  std::wstring(5000, L'7')};
+    const std::wstring texts[] = {
+        L"1203990000.123", L"", L"-5.25", L"1203990000.7", L"\uFF11\uFF12\uFF13.5", std::wstring(5000, L'7')};
     ModalScript script({once([&] {
         for (const std::wstring& input : texts) {
             for (bool ceil : {false, true}) {
@@ -61,7 +64,8 @@ TEST_F(MainDialog, ConvertShowsTheLineForTextAndCeil) {
                 click();
                 EXPECT_EQ(text(IDC_RESULT_EDIT), expectedLine(input, ceil));
                 EXPECT_EQ(text(IDC_SECONDS_EDIT), input);
-                EXPECT_EQ(::SendMessageW(item(IDC_CEIL_CHECK), BM_GETCHECK, 0, 0), ceil ? BST_CHECKED : BST_UNCHECKED);
+                EXPECT_EQ(::SendMessageW(item(IDC_CEIL_CHECK), BM_GETCHECK, 0, 0),
+                          ceil ? BST_CHECKED : BST_UNCHECKED);
             }
         }
         // Ticking alone changes nothing until the next click.
@@ -124,8 +128,8 @@ TEST_F(MainDialog, AboutOpensForItsCommandRangeOnly) {
         WPARAM command;
         bool opens;
     };
-    const Case cases[] = {{0x0010, true}, {0x0011, true}, {0x001F, true}, {0x000F, false}, {0x0020, false},
-                          {0x10010, true}};
+    const Case cases[] = {{0x0010, true},  {0x0011, true},  {0x001F, true},
+                          {0x000F, false}, {0x0020, false}, {0x10010, true}};
     int opened = 0;
     std::vector<ModalScript::Step> steps;
     for (const Case c : cases) {
@@ -148,7 +152,8 @@ TEST_F(MainDialog, AboutOpensForItsCommandRangeOnly) {
                 EXPECT_NEAR((outer.top + outer.bottom) / 2, (inner.top + inner.bottom) / 2, 1);
                 ::PostMessageW(about, WM_COMMAND, IDOK, 0);
             }));
-            steps.push_back([&] { return findDialog(L"About Kelvane") == nullptr && ::IsWindowEnabled(dialog.m_hWnd); });
+            steps.push_back(
+                [&] { return findDialog(L"About Kelvane") == nullptr && ::IsWindowEnabled(dialog.m_hWnd); });
         } else {
             steps.push_back(once([&] { EXPECT_EQ(findDialog(L"About Kelvane"), nullptr); }));
         }
@@ -164,8 +169,7 @@ TEST_F(MainDialog, HelpInTheAboutBoxAsksForItsContext) {
     auto& requests = recordHelpRequests(TRUE);
     ModalScript script({once([&] { ::SendMessageW(dialog.m_hWnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0); }),
                         [&] { return findDialog(L"About Kelvane") != nullptr; },
-                        once([&] { pressKeys({VK_F1}); }),
-                        [&] { return !requests.empty(); },
+                        once([&] { pressKeys({VK_F1}); }), [&] { return !requests.empty(); },
                         once([&] { ::PostMessageW(findDialog(L"About Kelvane"), WM_COMMAND, IDCANCEL, 0); }),
                         [&] { return findDialog(L"About Kelvane") == nullptr; },
                         once([&] { dialog.EndDialog(IDOK); })});

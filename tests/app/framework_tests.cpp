@@ -129,13 +129,16 @@ TEST_F(Framework, HelpAsksForTheFocusedDialogsContext) {
     CDialog dialog(IDD_MAIN_DIALOG);
     app().m_pMainWnd = &dialog;
     ModalScript script({once([&] { ::SetFocus(::GetDlgItem(dialog.m_hWnd, IDC_SECONDS_EDIT)); }),
-                        once([&] { pressKeys({VK_F1}); }),
-                        [&] { return !requests.empty(); },
-                        once([&] { pressKeys({VK_SHIFT, VK_F1}); }),
-                        once([&] { pressKeys({VK_CONTROL, VK_F1}); }),
-                        once([&] { pressKeys({VK_MENU, VK_F1}); }),
-                        once([] { ::Sleep(200); }),
-                        once([&] { dialog.EndDialog(IDOK); })});
+                        once([&] { pressKeys({VK_F1}); }), [&] { return !requests.empty(); }, once([&] {
+                            pressKeys({VK_SHIFT, VK_F1});
+                        }),
+                        once([&] {
+                            pressKeys({VK_CONTROL, VK_F1});
+                        }),
+                        once([&] {
+                            pressKeys({VK_MENU, VK_F1});
+                        }),
+                        once([] { ::Sleep(200); }), once([&] { dialog.EndDialog(IDOK); })});
     dialog.DoModal();
     ASSERT_EQ(requests.size(), 1u) << "F1 with Shift, Ctrl or Alt asks for nothing";
     EXPECT_EQ(requests[0].command, static_cast<UINT>(HELP_CONTEXT));
@@ -149,8 +152,7 @@ TEST_F(Framework, FailedHelpShowsOneMessageBox) {
     app().m_pMainWnd = &dialog;
     HWND box = nullptr;
     ModalScript script({once([&] { ::SendMessageW(dialog.m_hWnd, WM_HELP, 0, 0); }),  // opens the box
-                        [&] { return (box = findDialog(L"Kelvane")) != nullptr; },
-                        once([&] {
+                        [&] { return (box = findDialog(L"Kelvane")) != nullptr; }, once([&] {
                             EXPECT_EQ(windowText(::GetDlgItem(box, 0xFFFF)), L"Failed to launch help.");
                             EXPECT_EQ(::GetWindow(box, GW_OWNER), dialog.m_hWnd);
                             EXPECT_FALSE(::IsWindowEnabled(dialog.m_hWnd));
@@ -160,8 +162,7 @@ TEST_F(Framework, FailedHelpShowsOneMessageBox) {
                             EXPECT_EQ(requests.size(), 1u);
                             ::PostMessageW(box, WM_COMMAND, IDOK, 0);
                         }),
-                        [&] { return !::IsWindow(box); },
-                        once([&] { dialog.EndDialog(IDOK); })});
+                        [&] { return !::IsWindow(box); }, once([&] { dialog.EndDialog(IDOK); })});
     dialog.DoModal();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(requests.size(), 1u);

@@ -46,7 +46,9 @@ BOOL CALLBACK matchDialog(HWND hwnd, LPARAM lParam) {
 
 }  // namespace
 
-TestApp& app() { return theApp; }
+TestApp& app() {
+    return theApp;
+}
 
 void TestApp::ProcessWndProcException(std::exception_ptr error, const MSG*) {
     try {
@@ -117,12 +119,14 @@ std::wstring windowText(HWND hwnd) {
 void pressKeys(std::initializer_list<WORD> keys) {
     std::vector<INPUT> inputs;
     for (WORD key : keys) {
-        inputs.push_back({.type = INPUT_KEYBOARD, .ki = {.wVk = key, .wScan = 0, .dwFlags = 0, .time = 0, .dwExtraInfo = 0}});
+        inputs.push_back({.type = INPUT_KEYBOARD,
+                          .ki = {.wVk = key, .wScan = 0, .dwFlags = 0, .time = 0, .dwExtraInfo = 0}});
     }
     for (auto it = keys.end(); it != keys.begin();) {
         --it;
         inputs.push_back(
-            {.type = INPUT_KEYBOARD, .ki = {.wVk = *it, .wScan = 0, .dwFlags = KEYEVENTF_KEYUP, .time = 0, .dwExtraInfo = 0}});
+            {.type = INPUT_KEYBOARD,
+             .ki = {.wVk = *it, .wScan = 0, .dwFlags = KEYEVENTF_KEYUP, .time = 0, .dwExtraInfo = 0}});
     }
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
@@ -137,9 +141,27 @@ void clickWindow(HWND hwnd) {
     const LONG ax = static_cast<LONG>(x * 65535 / (width - 1));
     const LONG ay = static_cast<LONG>(y * 65535 / (height - 1));
     INPUT inputs[3] = {};
-    inputs[0] = {.type = INPUT_MOUSE, .mi = {.dx = ax, .dy = ay, .mouseData = 0, .dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, .time = 0, .dwExtraInfo = 0}};
-    inputs[1] = {.type = INPUT_MOUSE, .mi = {.dx = ax, .dy = ay, .mouseData = 0, .dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE, .time = 0, .dwExtraInfo = 0}};
-    inputs[2] = {.type = INPUT_MOUSE, .mi = {.dx = ax, .dy = ay, .mouseData = 0, .dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE, .time = 0, .dwExtraInfo = 0}};
+    inputs[0] = {.type = INPUT_MOUSE,
+                 .mi = {.dx = ax,
+                        .dy = ay,
+                        .mouseData = 0,
+                        .dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
+                        .time = 0,
+                        .dwExtraInfo = 0}};
+    inputs[1] = {.type = INPUT_MOUSE,
+                 .mi = {.dx = ax,
+                        .dy = ay,
+                        .mouseData = 0,
+                        .dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE,
+                        .time = 0,
+                        .dwExtraInfo = 0}};
+    inputs[2] = {.type = INPUT_MOUSE,
+                 .mi = {.dx = ax,
+                        .dy = ay,
+                        .mouseData = 0,
+                        .dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE,
+                        .time = 0,
+                        .dwExtraInfo = 0}};
     ::SendInput(3, inputs, sizeof(INPUT));
 }
 

@@ -1,9 +1,9 @@
 // Long use of the real dialogs in one process: results stay right and the
 // process's private memory stays flat.
-#include <windows.h>
-#include <psapi.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -36,8 +36,8 @@ std::string guiObjects() {
 }
 
 std::wstring expectedLine(const std::wstring& text, bool ceil) {
-    const std::u16string line =
-        convertTimestampText(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), ceil);
+    const std::u16string line = convertTimestampText(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), ceil);
     return std::wstring(line.begin(), line.end());
 }
 
@@ -58,7 +58,8 @@ TEST_F(Soak, TenThousandConversions) {
     for (int batch = 0; batch < kBatches; ++batch) {
         steps.push_back(once([&, batch] {
             for (int i = batch * kPerBatch; i < (batch + 1) * kPerBatch; ++i) {
-                const std::wstring text = std::to_wstring(1203990000 + i * 7919) + L"." + std::to_wstring(i % 1000);
+                const std::wstring text =
+                    std::to_wstring(1203990000 + i * 7919) + L"." + std::to_wstring(i % 1000);
                 ::SetWindowTextW(item(IDC_SECONDS_EDIT), text.c_str());
                 ::SendMessageW(item(IDC_CONVERT_BUTTON), BM_CLICK, 0, 0);
                 const bool ceil = ::SendMessageW(item(IDC_CEIL_CHECK), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -81,8 +82,8 @@ TEST_F(Soak, TenThousandConversions) {
     dialog.DoModal();
     EXPECT_EQ(done, kBatches * kPerBatch);
     EXPECT_EQ(wrong, 0);
-    std::cout << "private bytes after 100 conversions " << first << ", after 10000 " << last << "; " << guiObjects()
-              << "\n";
+    std::cout << "private bytes after 100 conversions " << first << ", after 10000 " << last << "; "
+              << guiObjects() << "\n";
     RecordProperty("private_bytes_first", std::to_string(first));
     RecordProperty("private_bytes_last", std::to_string(last));
     EXPECT_LE(last, first + 64 * 1024) << "memory grows with use";
@@ -121,8 +122,8 @@ TEST_F(Soak, TwoHundredAboutBoxes) {
     ModalScript script(std::move(steps));
     dialog.DoModal();
     EXPECT_EQ(opened, kOpenings);
-    std::cout << "private bytes after 10 About boxes " << first << ", after 200 " << last << "; " << guiObjects()
-              << "\n";
+    std::cout << "private bytes after 10 About boxes " << first << ", after 200 " << last << "; "
+              << guiObjects() << "\n";
     EXPECT_LE(last, first + 64 * 1024) << "memory grows with use";
 }
 
@@ -133,21 +134,25 @@ TEST_F(Soak, LongTextConvertsAndTheDialogStaysResponsive) {
     const char* asked = std::getenv("KELVANE_SOAK_TEXT");
     const std::size_t size = asked != nullptr ? std::stoul(asked) : 40'000;
     const std::wstring text = L"1203990000.123" + std::wstring(size - 14, L'9');
-    ModalScript script({once([&] {
-        const auto set = std::chrono::steady_clock::now();
-        ::SetWindowTextW(item(IDC_SECONDS_EDIT), text.c_str());
-        std::cout << "setting took " << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - set).count() << " ms\n";
-        EXPECT_EQ(::GetWindowTextLengthW(item(IDC_SECONDS_EDIT)), static_cast<int>(size));
-        const auto start = std::chrono::steady_clock::now();
-        ::SendMessageW(item(IDC_CONVERT_BUTTON), BM_CLICK, 0, 0);
-        const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(windowText(item(IDC_RESULT_EDIT)), expectedLine(text, false));
-        EXPECT_LT(took, std::chrono::milliseconds(500));
-        std::cout << size << " characters converted in "
-                  << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n";
-    }),
-                        once([&] { ::PostMessageW(dialog.m_hWnd, WM_NULL, 0, 0); }),
-                        once([&] { dialog.EndDialog(IDOK); })});
+    ModalScript script(
+        {once([&] {
+             const auto set = std::chrono::steady_clock::now();
+             ::SetWindowTextW(item(IDC_SECONDS_EDIT), text.c_str());
+             std::cout << "setting took "
+                       << std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - set)
+                              .count()
+                       << " ms\n";
+             EXPECT_EQ(::GetWindowTextLengthW(item(IDC_SECONDS_EDIT)), static_cast<int>(size));
+             const auto start = std::chrono::steady_clock::now();
+             ::SendMessageW(item(IDC_CONVERT_BUTTON), BM_CLICK, 0, 0);
+             const auto took = std::chrono::steady_clock::now() - start;
+             EXPECT_EQ(windowText(item(IDC_RESULT_EDIT)), expectedLine(text, false));
+             EXPECT_LT(took, std::chrono::milliseconds(500));
+             std::cout << size << " characters converted in "
+                       << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n";
+         }),
+         once([&] { ::PostMessageW(dialog.m_hWnd, WM_NULL, 0, 0); }), once([&] { dialog.EndDialog(IDOK); })});
     const auto start = std::chrono::steady_clock::now();
     dialog.DoModal();
     EXPECT_TRUE(script.finished());

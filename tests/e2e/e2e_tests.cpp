@@ -1,8 +1,7 @@
 // Kelvane.exe end to end: each test starts a fresh process, finds its dialog
 // and acts on it through real input where a person would.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <string>
@@ -81,12 +80,14 @@ std::vector<HWND> windowsOf(DWORD process) {
 void keys(std::initializer_list<WORD> pressed) {
     std::vector<INPUT> inputs;
     for (WORD key : pressed) {
-        inputs.push_back({.type = INPUT_KEYBOARD, .ki = {.wVk = key, .wScan = 0, .dwFlags = 0, .time = 0, .dwExtraInfo = 0}});
+        inputs.push_back({.type = INPUT_KEYBOARD,
+                          .ki = {.wVk = key, .wScan = 0, .dwFlags = 0, .time = 0, .dwExtraInfo = 0}});
     }
     for (auto it = pressed.end(); it != pressed.begin();) {
         --it;
-        inputs.push_back({.type = INPUT_KEYBOARD,
-                          .ki = {.wVk = *it, .wScan = 0, .dwFlags = KEYEVENTF_KEYUP, .time = 0, .dwExtraInfo = 0}});
+        inputs.push_back(
+            {.type = INPUT_KEYBOARD,
+             .ki = {.wVk = *it, .wScan = 0, .dwFlags = KEYEVENTF_KEYUP, .time = 0, .dwExtraInfo = 0}});
     }
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
@@ -100,7 +101,12 @@ void click(HWND hwnd) {
     const DWORD flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
     for (int i = 0; i < 3; ++i) {
         inputs[i] = {.type = INPUT_MOUSE,
-                     .mi = {.dx = x, .dy = y, .mouseData = 0, .dwFlags = flags[i] | MOUSEEVENTF_ABSOLUTE, .time = 0, .dwExtraInfo = 0}};
+                     .mi = {.dx = x,
+                            .dy = y,
+                            .mouseData = 0,
+                            .dwFlags = flags[i] | MOUSEEVENTF_ABSOLUTE,
+                            .time = 0,
+                            .dwExtraInfo = 0}};
     }
     ::SendInput(3, inputs, sizeof(INPUT));
 }
@@ -118,14 +124,16 @@ public:
             return;
         }
         ::WaitForInputIdle(process_.hProcess, 10000);
-        waitFor([&] {
-            for (HWND hwnd : windowsOf(process_.dwProcessId)) {
-                if (windowText(hwnd) == kCaption) {
-                    dialog = hwnd;
+        waitFor(
+            [&] {
+                for (HWND hwnd : windowsOf(process_.dwProcessId)) {
+                    if (windowText(hwnd) == kCaption) {
+                        dialog = hwnd;
+                    }
                 }
-            }
-            return dialog != nullptr;
-        }, 10000);
+                return dialog != nullptr;
+            },
+            10000);
         EXPECT_NE(dialog, nullptr) << "no main dialog";
         if (dialog != nullptr) {
             ::SetForegroundWindow(dialog);
@@ -196,9 +204,20 @@ TEST(EndToEnd, ConvertByMouseMnemonicSpaceAndEnter) {
     };
     const Way ways[] = {
         {"mouse", [](const Kelvane& k) { click(k.item(kConvertButton)); }},
-        {"Alt+C", [](const Kelvane&) { keys({VK_MENU, 'C'}); }},
-        {"Space on the button", [](const Kelvane& k) { k.focusOn(kConvertButton); keys({VK_SPACE}); }},
-        {"Enter on the button", [](const Kelvane& k) { k.focusOn(kConvertButton); keys({VK_RETURN}); }},
+        {"Alt+C",
+         [](const Kelvane&) {
+             keys({VK_MENU, 'C'});
+         }},
+        {"Space on the button",
+         [](const Kelvane& k) {
+             k.focusOn(kConvertButton);
+             keys({VK_SPACE});
+         }},
+        {"Enter on the button",
+         [](const Kelvane& k) {
+             k.focusOn(kConvertButton);
+             keys({VK_RETURN});
+         }},
     };
     const std::wstring texts[] = {L"1203990000.7", L"1203990000.123"};
     for (const Way& way : ways) {
@@ -216,8 +235,8 @@ TEST(EndToEnd, ConvertByMouseMnemonicSpaceAndEnter) {
                 way.act(k);
                 const std::wstring expected = expectedLine(input, ceil);
                 EXPECT_TRUE(waitFor([&] { return k.text(kResultEdit) == expected; }))
-                    << way.name << ", ceil " << ceil << ", " << narrow(input) << ": got \"" << narrow(k.text(kResultEdit))
-                    << "\", expected \"" << narrow(expected) << "\"";
+                    << way.name << ", ceil " << ceil << ", " << narrow(input) << ": got \""
+                    << narrow(k.text(kResultEdit)) << "\", expected \"" << narrow(expected) << "\"";
             }
         }
     }
@@ -282,10 +301,21 @@ TEST(EndToEnd, EachWayOfClosingEndsTheProcess) {
         void (*act)(const Kelvane&);
     };
     const Way ways[] = {
-        {"Enter in the input box", [](const Kelvane& k) { k.focusOn(kSecondsEdit); keys({VK_RETURN}); }},
-        {"Enter on the check box", [](const Kelvane& k) { k.focusOn(kCeilCheck); keys({VK_RETURN}); }},
+        {"Enter in the input box",
+         [](const Kelvane& k) {
+             k.focusOn(kSecondsEdit);
+             keys({VK_RETURN});
+         }},
+        {"Enter on the check box",
+         [](const Kelvane& k) {
+             k.focusOn(kCeilCheck);
+             keys({VK_RETURN});
+         }},
         {"Esc", [](const Kelvane&) { keys({VK_ESCAPE}); }},
-        {"Alt+F4", [](const Kelvane&) { keys({VK_MENU, VK_F4}); }},
+        {"Alt+F4",
+         [](const Kelvane&) {
+             keys({VK_MENU, VK_F4});
+         }},
         {"close button", [](const Kelvane& k) { ::PostMessageW(k.dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (const Way& way : ways) {
@@ -319,14 +349,16 @@ TEST(EndToEnd, HelpLeadsToTheHelpEngineOrOneMessageBox) {
     // No help file ships: the help engine's own window (another process under
     // Wine), or the framework's "Failed to launch help." box.
     HWND shown = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (HWND hwnd : allWindows()) {
-            if (std::find(before.begin(), before.end(), hwnd) == before.end()) {
-                shown = hwnd;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (HWND hwnd : allWindows()) {
+                if (std::find(before.begin(), before.end(), hwnd) == before.end()) {
+                    shown = hwnd;
+                }
             }
-        }
-        return shown != nullptr;
-    }, 10000));
+            return shown != nullptr;
+        },
+        10000));
     DWORD owner = 0;
     ::GetWindowThreadProcessId(shown, &owner);
     if (owner == k.id()) {
@@ -382,9 +414,127 @@ TEST(EndToEnd, NothingIsWritten) {
     }
     EXPECT_EQ(listing(), before);
     HKEY key = nullptr;
-    EXPECT_NE(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Local AppWizard-Generated Applications", 0, KEY_READ, &key),
+    EXPECT_NE(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Local AppWizard-Generated Applications", 0,
+                              KEY_READ, &key),
               ERROR_SUCCESS);
     EXPECT_EQ(::GetFileAttributesW(L"C:\\windows\\Kelvane.ini"), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+
+namespace {
+
+// The About box of a running Kelvane, or null.
+HWND aboutOf(const Kelvane& k) {
+    for (HWND hwnd : windowsOf(k.id())) {
+        if (windowText(hwnd) == L"About Kelvane") {
+            return hwnd;
+        }
+    }
+    return nullptr;
+}
+
+HWND waitForAbout(const Kelvane& k) {
+    HWND about = nullptr;
+    waitFor([&] { return (about = aboutOf(k)) != nullptr; });
+    return about;
+}
+
+TEST(EndToEndAbout, OpensFromTheSystemMenuByKeyboard) {
+    Kelvane k;
+    ASSERT_NE(k.dialog, nullptr);
+    // Wine's system menu carries its own "About Wine" before our entry, so
+    // A would reach that one; ours is the last item.
+    keys({VK_MENU, VK_SPACE});
+    ::Sleep(300);
+    keys({VK_UP});
+    keys({VK_RETURN});
+    HWND about = waitForAbout(k);
+    ASSERT_NE(about, nullptr);
+    RECT outer{}, inner{};
+    ::GetWindowRect(k.dialog, &outer);
+    ::GetWindowRect(about, &inner);
+    EXPECT_NEAR((outer.left + outer.right) / 2, (inner.left + inner.right) / 2, 1);
+    EXPECT_NEAR((outer.top + outer.bottom) / 2, (inner.top + inner.bottom) / 2, 1);
+    EXPECT_TRUE(waitFor([&] { return k.focus() == ::GetDlgItem(about, IDOK); }));
+    EXPECT_FALSE(::IsWindowEnabled(k.dialog));
+    EXPECT_EQ(::GetWindow(about, GW_OWNER), k.dialog);
+    keys({VK_RETURN});
+    EXPECT_TRUE(waitFor([&] { return aboutOf(k) == nullptr && ::IsWindowEnabled(k.dialog); }));
+}
+
+TEST(EndToEndAbout, OpensForCommandsWhoseHighBitsAre0x0010) {
+    struct Case {
+        WPARAM command;
+        bool opens;
+    };
+    Kelvane k;
+    ASSERT_NE(k.dialog, nullptr);
+    for (const Case c : {Case{0x0010, true}, Case{0x0011, true}, Case{0x001F, true}, Case{0x000F, false},
+                         Case{0x0020, false}}) {
+        ::PostMessageW(k.dialog, WM_SYSCOMMAND, c.command, 0);
+        if (c.opens) {
+            HWND about = waitForAbout(k);
+            EXPECT_NE(about, nullptr) << c.command;
+            ::PostMessageW(about, WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(waitFor([&] { return aboutOf(k) == nullptr; })) << c.command;
+        } else {
+            ::Sleep(500);
+            EXPECT_EQ(aboutOf(k), nullptr) << c.command;
+        }
+    }
+    EXPECT_FALSE(k.ended(0));
+}
+
+TEST(EndToEndAbout, EveryCloserClosesItAndTheMainDialogIsUnchanged) {
+    struct Way {
+        const char* name;
+        void (*act)(HWND about);
+    };
+    const Way ways[] = {
+        {"OK by mouse", [](HWND about) { click(::GetDlgItem(about, IDOK)); }},
+        {"Enter", [](HWND) { keys({VK_RETURN}); }},
+        {"Esc", [](HWND) { keys({VK_ESCAPE}); }},
+        {"Alt+F4",
+         [](HWND) {
+             keys({VK_MENU, VK_F4});
+         }},
+        {"close button", [](HWND about) { ::PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    Kelvane k;
+    ASSERT_NE(k.dialog, nullptr);
+    k.setText(kSecondsEdit, L"1203990000.7");
+    click(k.item(kCeilCheck));
+    ASSERT_TRUE(waitFor([&] { return k.ceilTicked(); }));
+    ::Sleep(::GetDoubleClickTime() + 50);
+    click(k.item(kConvertButton));
+    const std::wstring line = expectedLine(L"1203990000.7", true);
+    ASSERT_TRUE(waitFor([&] { return k.text(kResultEdit) == line; }));
+    HWND previous = nullptr;
+    for (const Way& way : ways) {
+        ::PostMessageW(k.dialog, WM_SYSCOMMAND, 0x0010, 0);
+        HWND about = waitForAbout(k);
+        ASSERT_NE(about, nullptr) << way.name;
+        EXPECT_NE(about, previous) << "a fresh box each time";
+        previous = about;
+        ASSERT_TRUE(waitFor([&] { return k.focus() == ::GetDlgItem(about, IDOK); })) << way.name;
+        // The disabled main dialog takes no click.
+        k.setText(kResultEdit, L"unchanged");
+        click(k.item(kConvertButton));
+        ::Sleep(300);
+        EXPECT_EQ(k.text(kResultEdit), L"unchanged") << way.name;
+        k.setText(kResultEdit, line.c_str());
+        way.act(about);
+        EXPECT_TRUE(waitFor([&] { return aboutOf(k) == nullptr && ::IsWindowEnabled(k.dialog); }))
+            << way.name;
+        EXPECT_EQ(k.text(kSecondsEdit), L"1203990000.7") << way.name;
+        EXPECT_EQ(k.text(kResultEdit), line) << way.name;
+        EXPECT_TRUE(k.ceilTicked()) << way.name;
+        EXPECT_FALSE(k.ended(0)) << way.name;
+        ::Sleep(::GetDoubleClickTime() + 50);
+    }
+    ::PostMessageW(k.dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(k.ended()) << "SC_CLOSE still ends the program";
 }
 
 }  // namespace
