@@ -3,6 +3,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "civil_tm.h"
 #include "platform.h"
 
 static_assert(sizeof(std::time_t) >= 8, "a 64-bit time_t is needed (build with _TIME_BITS=64)");
@@ -30,12 +31,7 @@ bool posixLocalTime(std::int64_t seconds, CivilTime& out) {
     if (::localtime_r(&t, &tm) == nullptr) {
         return false;
     }
-    out = {.year = tm.tm_year + 1900,
-           .month = tm.tm_mon + 1,
-           .day = tm.tm_mday,
-           .hour = tm.tm_hour,
-           .minute = tm.tm_min,
-           .second = tm.tm_sec};
+    out = civilTimeOf(tm);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "civil_tm.h"
 #include "platform.h"
 
 namespace kelvane {
@@ -15,12 +16,7 @@ bool windowsLocalTime(std::int64_t seconds, CivilTime& out) {
     if (::_localtime64_s(&tm, &t) != 0) {
         return false;
     }
-    out = {.year = tm.tm_year + 1900,
-           .month = tm.tm_mon + 1,
-           .day = tm.tm_mday,
-           .hour = tm.tm_hour,
-           .minute = tm.tm_min,
-           .second = tm.tm_sec};
+    out = civilTimeOf(tm);
     return true;
 }
 

@@ -123,7 +123,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         if (CWinApp* app = AfxGetApp(); app != nullptr) {
             const MSG msg{
                 .hwnd = hwnd, .message = message, .wParam = wParam, .lParam = lParam, .time = 0, .pt = {}};
-            app->ProcessWndProcException(std::current_exception(), &msg);
+            // The report itself may fail (out of memory); that stays here too.
+            try {
+                app->ProcessWndProcException(std::current_exception(), &msg);
+            } catch (...) {
+            }
         }
         result = message == WM_INITDIALOG ? TRUE : FALSE;
     }

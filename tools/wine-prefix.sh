@@ -22,5 +22,8 @@ if ! cmp -s "$root/tools/wine-settings.reg.txt" "$stamp" 2>/dev/null; then
   "$root/tools/wine-run" regedit /S 'C:\kelvane-settings.reg' >/dev/null 2>&1
   cp "$root/tools/wine-settings.reg.txt" "$stamp"
 fi
-# A persistent server spares every test process the server's start-up.
-/usr/lib/wine/wineserver -p >/dev/null 2>&1 || true
+# A persistent server spares every test process the server's start-up. Its
+# services start here, with no output of ours open: started by a test, they
+# would hold its output pipe, and CTest would wait for them.
+/usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true
+"$root/tools/wine-run" wineboot >/dev/null 2>&1 </dev/null || true

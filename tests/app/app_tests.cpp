@@ -12,12 +12,6 @@
 namespace kelvane::test {
 namespace {
 
-std::wstring expectedLine(const std::wstring& text, bool ceil) {
-    const std::u16string line = convertTimestampText(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), ceil);
-    return std::wstring(line.begin(), line.end());
-}
-
 class MainDialog : public ::testing::Test {
 protected:
     void SetUp() override { app().m_pMainWnd = &dialog; }

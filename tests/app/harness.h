@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KelvaneApp.h"
+#include "common/win_input.h"
 
 namespace kelvane::test {
 
@@ -59,11 +60,4 @@ ModalScript::Step once(std::function<void()> action);
 
 // This thread's visible dialog with the given caption, or null.
 HWND findDialog(const std::wstring& caption);
-std::wstring windowText(HWND hwnd);
-// Key presses through the system's input queue; VK codes, modifiers first,
-// released in reverse order.
-void pressKeys(std::initializer_list<WORD> keys);
-// Left click at the centre of a window.
-void clickWindow(HWND hwnd);
-
 }  // namespace kelvane::test

@@ -35,12 +35,6 @@ std::string guiObjects() {
     return "GDI objects " + std::to_string(gdi) + ", USER objects " + std::to_string(user);
 }
 
-std::wstring expectedLine(const std::wstring& text, bool ceil) {
-    const std::u16string line = convertTimestampText(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), ceil);
-    return std::wstring(line.begin(), line.end());
-}
-
 class Soak : public ::testing::Test {
 protected:
     void SetUp() override { app().m_pMainWnd = &dialog; }

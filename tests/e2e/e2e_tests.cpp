@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "common/win_input.h"
 #include "convert/timestamp.h"
 
 namespace {
+
+using kelvane::test::clickWindow;
+using kelvane::test::expectedLine;
+using kelvane::test::pressKeys;
+using kelvane::test::windowText;
 
 constexpr const wchar_t* kCaption = L"Kelvane-Type-1 (ver.0.1.0)";
 constexpr int kSecondsEdit = 1000, kResultEdit = 1001, kConvertButton = 1002, kCeilCheck = 1003;
@@ -21,26 +27,12 @@ std::wstring directoryOfThisProgram() {
     return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
-std::wstring windowText(HWND hwnd) {
-    const auto length = static_cast<std::size_t>(::SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    const auto copied = ::SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
-
 std::string narrow(const std::wstring& text) {
     std::string out;
     for (wchar_t c : text) {
         out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     }
     return out;
-}
-
-std::wstring expectedLine(const std::wstring& text, bool ceil) {
-    const std::u16string line = kelvane::convertTimestampText(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), ceil);
-    return std::wstring(line.begin(), line.end());
 }
 
 // Polls until the condition holds or about five seconds have passed.
@@ -75,40 +67,6 @@ std::vector<HWND> windowsOf(DWORD process) {
     TopWindows windows{process, {}};
     ::EnumWindows(&collectTopWindows, reinterpret_cast<LPARAM>(&windows));
     return windows.found;
-}
-
-void keys(std::initializer_list<WORD> pressed) {
-    std::vector<INPUT> inputs;
-    for (WORD key : pressed) {
-        inputs.push_back({.type = INPUT_KEYBOARD,
-                          .ki = {.wVk = key, .wScan = 0, .dwFlags = 0, .time = 0, .dwExtraInfo = 0}});
-    }
-    for (auto it = pressed.end(); it != pressed.begin();) {
-        --it;
-        inputs.push_back(
-            {.type = INPUT_KEYBOARD,
-             .ki = {.wVk = *it, .wScan = 0, .dwFlags = KEYEVENTF_KEYUP, .time = 0, .dwExtraInfo = 0}});
-    }
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-void click(HWND hwnd) {
-    RECT rect{};
-    ::GetWindowRect(hwnd, &rect);
-    const LONG x = ((rect.left + rect.right) / 2) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    const LONG y = ((rect.top + rect.bottom) / 2) * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    INPUT inputs[3];
-    const DWORD flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-    for (int i = 0; i < 3; ++i) {
-        inputs[i] = {.type = INPUT_MOUSE,
-                     .mi = {.dx = x,
-                            .dy = y,
-                            .mouseData = 0,
-                            .dwFlags = flags[i] | MOUSEEVENTF_ABSOLUTE,
-                            .time = 0,
-                            .dwExtraInfo = 0}};
-    }
-    ::SendInput(3, inputs, sizeof(INPUT));
 }
 
 // One running Kelvane.exe; ended when the test is done with it.
@@ -203,20 +161,20 @@ TEST(EndToEnd, ConvertByMouseMnemonicSpaceAndEnter) {
         void (*act)(const Kelvane&);
     };
     const Way ways[] = {
-        {"mouse", [](const Kelvane& k) { click(k.item(kConvertButton)); }},
+        {"mouse", [](const Kelvane& k) { clickWindow(k.item(kConvertButton)); }},
         {"Alt+C",
          [](const Kelvane&) {
-             keys({VK_MENU, 'C'});
+             pressKeys({VK_MENU, 'C'});
          }},
         {"Space on the button",
          [](const Kelvane& k) {
              k.focusOn(kConvertButton);
-             keys({VK_SPACE});
+             pressKeys({VK_SPACE});
          }},
         {"Enter on the button",
          [](const Kelvane& k) {
              k.focusOn(kConvertButton);
-             keys({VK_RETURN});
+             pressKeys({VK_RETURN});
          }},
     };
     const std::wstring texts[] = {L"1203990000.7", L"1203990000.123"};
@@ -226,7 +184,7 @@ TEST(EndToEnd, ConvertByMouseMnemonicSpaceAndEnter) {
                 k.setText(kResultEdit, L"");
                 k.setText(kSecondsEdit, input);
                 if (k.ceilTicked() != ceil) {
-                    click(k.item(kCeilCheck));
+                    clickWindow(k.item(kCeilCheck));
                     ASSERT_TRUE(waitFor([&] { return k.ceilTicked() == ceil; })) << way.name;
                     // Past the double-click time, so the next click stands alone.
                     ::Sleep(::GetDoubleClickTime() + 50);
@@ -248,7 +206,7 @@ TEST(EndToEnd, TabOrder) {
     ASSERT_NE(k.dialog, nullptr);
     ASSERT_TRUE(waitFor([&] { return k.focus() == k.item(kSecondsEdit); }));
     for (int id : {kResultEdit, kConvertButton, kCeilCheck, kSecondsEdit}) {
-        keys({VK_TAB});
+        pressKeys({VK_TAB});
         EXPECT_TRUE(waitFor([&] { return k.focus() == k.item(id); })) << "Tab to " << id;
     }
 }
@@ -260,7 +218,7 @@ TEST(EndToEnd, LongInputIsReadInFull) {
     ASSERT_EQ(input.size(), 4999u);
     k.setText(kSecondsEdit, input + L"1");
     ASSERT_EQ(k.text(kSecondsEdit).size(), 5000u);
-    click(k.item(kConvertButton));
+    clickWindow(k.item(kConvertButton));
     EXPECT_TRUE(waitFor([&] { return k.text(kResultEdit) == expectedLine(input + L"1", false); }));
 }
 
@@ -268,19 +226,19 @@ TEST(EndToEnd, ResultBoxIsReadOnlyFocusableAndCopyable) {
     Kelvane k;
     ASSERT_NE(k.dialog, nullptr);
     k.setText(kSecondsEdit, L"1203990000.123");
-    click(k.item(kConvertButton));
+    clickWindow(k.item(kConvertButton));
     const std::wstring line = expectedLine(L"1203990000.123", false);
     ASSERT_TRUE(waitFor([&] { return k.text(kResultEdit) == line; }));
     k.focusOn(kSecondsEdit);
-    keys({VK_TAB});
+    pressKeys({VK_TAB});
     ASSERT_TRUE(waitFor([&] { return k.focus() == k.item(kResultEdit); }));
-    keys({'X'});
-    keys({VK_BACK});
+    pressKeys({'X'});
+    pressKeys({VK_BACK});
     ::Sleep(200);
     EXPECT_EQ(k.text(kResultEdit), line);
-    keys({VK_CONTROL, 'A'});
+    pressKeys({VK_CONTROL, 'A'});
     ::SendMessageW(k.item(kResultEdit), EM_SETSEL, 0, -1);
-    keys({VK_CONTROL, 'C'});
+    pressKeys({VK_CONTROL, 'C'});
     std::wstring copied;
     EXPECT_TRUE(waitFor([&] {
         if (!::OpenClipboard(nullptr)) {
@@ -304,17 +262,17 @@ TEST(EndToEnd, EachWayOfClosingEndsTheProcess) {
         {"Enter in the input box",
          [](const Kelvane& k) {
              k.focusOn(kSecondsEdit);
-             keys({VK_RETURN});
+             pressKeys({VK_RETURN});
          }},
         {"Enter on the check box",
          [](const Kelvane& k) {
              k.focusOn(kCeilCheck);
-             keys({VK_RETURN});
+             pressKeys({VK_RETURN});
          }},
-        {"Esc", [](const Kelvane&) { keys({VK_ESCAPE}); }},
+        {"Esc", [](const Kelvane&) { pressKeys({VK_ESCAPE}); }},
         {"Alt+F4",
          [](const Kelvane&) {
-             keys({VK_MENU, VK_F4});
+             pressKeys({VK_MENU, VK_F4});
          }},
         {"close button", [](const Kelvane& k) { ::PostMessageW(k.dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
@@ -345,7 +303,7 @@ TEST(EndToEnd, HelpLeadsToTheHelpEngineOrOneMessageBox) {
     Kelvane k;
     ASSERT_NE(k.dialog, nullptr);
     const std::vector<HWND> before = allWindows();
-    keys({VK_F1});
+    pressKeys({VK_F1});
     // No help file ships: the help engine's own window (another process under
     // Wine), or the framework's "Failed to launch help." box.
     HWND shown = nullptr;
@@ -365,7 +323,7 @@ TEST(EndToEnd, HelpLeadsToTheHelpEngineOrOneMessageBox) {
         EXPECT_EQ(windowText(shown), L"Kelvane");
         EXPECT_EQ(windowText(::GetDlgItem(shown, 0xFFFF)), L"Failed to launch help.");
         ::SetForegroundWindow(shown);
-        keys({VK_F1});
+        pressKeys({VK_F1});
         ::Sleep(500);
         EXPECT_EQ(windowsOf(k.id()).size(), 2u) << "F1 on the box opens nothing more";
         ::PostMessageW(shown, WM_COMMAND, IDOK, 0);
@@ -408,8 +366,8 @@ TEST(EndToEnd, NothingIsWritten) {
     {
         Kelvane k;
         ASSERT_NE(k.dialog, nullptr);
-        click(k.item(kConvertButton));
-        keys({VK_ESCAPE});
+        clickWindow(k.item(kConvertButton));
+        pressKeys({VK_ESCAPE});
         EXPECT_TRUE(k.ended());
     }
     EXPECT_EQ(listing(), before);
@@ -445,10 +403,10 @@ TEST(EndToEndAbout, OpensFromTheSystemMenuByKeyboard) {
     ASSERT_NE(k.dialog, nullptr);
     // Wine's system menu carries its own "About Wine" before our entry, so
     // A would reach that one; ours is the last item.
-    keys({VK_MENU, VK_SPACE});
+    pressKeys({VK_MENU, VK_SPACE});
     ::Sleep(300);
-    keys({VK_UP});
-    keys({VK_RETURN});
+    pressKeys({VK_UP});
+    pressKeys({VK_RETURN});
     HWND about = waitForAbout(k);
     ASSERT_NE(about, nullptr);
     RECT outer{}, inner{};
@@ -459,7 +417,7 @@ TEST(EndToEndAbout, OpensFromTheSystemMenuByKeyboard) {
     EXPECT_TRUE(waitFor([&] { return k.focus() == ::GetDlgItem(about, IDOK); }));
     EXPECT_FALSE(::IsWindowEnabled(k.dialog));
     EXPECT_EQ(::GetWindow(about, GW_OWNER), k.dialog);
-    keys({VK_RETURN});
+    pressKeys({VK_RETURN});
     EXPECT_TRUE(waitFor([&] { return aboutOf(k) == nullptr && ::IsWindowEnabled(k.dialog); }));
 }
 
@@ -492,22 +450,22 @@ TEST(EndToEndAbout, EveryCloserClosesItAndTheMainDialogIsUnchanged) {
         void (*act)(HWND about);
     };
     const Way ways[] = {
-        {"OK by mouse", [](HWND about) { click(::GetDlgItem(about, IDOK)); }},
-        {"Enter", [](HWND) { keys({VK_RETURN}); }},
-        {"Esc", [](HWND) { keys({VK_ESCAPE}); }},
+        {"OK by mouse", [](HWND about) { clickWindow(::GetDlgItem(about, IDOK)); }},
+        {"Enter", [](HWND) { pressKeys({VK_RETURN}); }},
+        {"Esc", [](HWND) { pressKeys({VK_ESCAPE}); }},
         {"Alt+F4",
          [](HWND) {
-             keys({VK_MENU, VK_F4});
+             pressKeys({VK_MENU, VK_F4});
          }},
         {"close button", [](HWND about) { ::PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     Kelvane k;
     ASSERT_NE(k.dialog, nullptr);
     k.setText(kSecondsEdit, L"1203990000.7");
-    click(k.item(kCeilCheck));
+    clickWindow(k.item(kCeilCheck));
     ASSERT_TRUE(waitFor([&] { return k.ceilTicked(); }));
     ::Sleep(::GetDoubleClickTime() + 50);
-    click(k.item(kConvertButton));
+    clickWindow(k.item(kConvertButton));
     const std::wstring line = expectedLine(L"1203990000.7", true);
     ASSERT_TRUE(waitFor([&] { return k.text(kResultEdit) == line; }));
     HWND previous = nullptr;
@@ -520,7 +478,7 @@ TEST(EndToEndAbout, EveryCloserClosesItAndTheMainDialogIsUnchanged) {
         ASSERT_TRUE(waitFor([&] { return k.focus() == ::GetDlgItem(about, IDOK); })) << way.name;
         // The disabled main dialog takes no click.
         k.setText(kResultEdit, L"unchanged");
-        click(k.item(kConvertButton));
+        clickWindow(k.item(kConvertButton));
         ::Sleep(300);
         EXPECT_EQ(k.text(kResultEdit), L"unchanged") << way.name;
         k.setText(kResultEdit, line.c_str());
