@@ -33,51 +33,39 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* lpEntries;  // ends with an AfxSig_end entry
 };
 
-#define DECLARE_MESSAGE_MAP()                         \
-protected:                                            \
-    static const AFX_MSGMAP* GetThisMessageMap();     \
-    const AFX_MSGMAP* GetMessageMap() const override; \
-                                                      \
+// clang-format off
+#define DECLARE_MESSAGE_MAP()                                  \
+protected:                                                     \
+    static const AFX_MSGMAP* GetThisMessageMap();              \
+    const AFX_MSGMAP* GetMessageMap() const override;          \
+                                                               \
 private:
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)          \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { \
-        return GetThisMessageMap();                     \
-    }                                                   \
-    const AFX_MSGMAP* theClass::GetThisMessageMap() {   \
-        using ThisClass [[maybe_unused]] = theClass;    \
-        using TheBaseClass = baseClass;                 \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                  \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                           \
+        using ThisClass [[maybe_unused]] = theClass;                            \
+        using TheBaseClass = baseClass;                                         \
         static const AFX_MSGMAP_ENTRY entries[] = {
-#define END_MESSAGE_MAP()                                                                 \
-    {                                                                                     \
-        0, 0, 0, AfxSig_end, {                                                            \
-            .vv = nullptr                                                                 \
-        }                                                                                 \
-    }                                                                                     \
-    }                                                                                     \
-    ;                                                                                     \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &entries[0]}; \
-    return &messageMap;                                                                   \
+
+#define END_MESSAGE_MAP()                                                       \
+            {0, 0, 0, AfxSig_end, {.vv = nullptr}}};                            \
+        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &entries[0]}; \
+        return &messageMap;                                                     \
     }
 
 // A derived class's member stored as CCmdTarget's: a static_cast, which is
 // exact for single, non-virtual inheritance.
-#define AFX_VV(fn) \
-    { .vv = static_cast<void (CCmdTarget::*)()>(fn) }
+#define AFX_VV(fn) {.vv = static_cast<void (CCmdTarget::*)()>(fn)}
 
-#define ON_COMMAND(id, memberFn) {WM_COMMAND, 0, static_cast<UINT>(id), AfxSig_vv, AFX_VV(&memberFn)},
+#define ON_COMMAND(id, memberFn) \
+    {WM_COMMAND, 0, static_cast<UINT>(id), AfxSig_vv, AFX_VV(&memberFn)},
 #define ON_BN_CLICKED(id, memberFn) \
     {WM_COMMAND, BN_CLICKED, static_cast<UINT>(id), AfxSig_vv, AFX_VV(&ThisClass::memberFn)},
-#define ON_WM_PAINT() {WM_PAINT, 0, 0, AfxSig_vv, AFX_VV(&ThisClass::OnPaint)},
+#define ON_WM_PAINT() \
+    {WM_PAINT, 0, 0, AfxSig_vv, AFX_VV(&ThisClass::OnPaint)},
 #define ON_WM_QUERYDRAGICON() \
-    {WM_QUERYDRAGICON,        \
-     0,                       \
-     0,                       \
-     AfxSig_hv,               \
-     {.hv = static_cast<HCURSOR (CCmdTarget::*)()>(&ThisClass::OnQueryDragIcon)}},
+    {WM_QUERYDRAGICON, 0, 0, AfxSig_hv, {.hv = static_cast<HCURSOR (CCmdTarget::*)()>(&ThisClass::OnQueryDragIcon)}},
 #define ON_WM_SYSCOMMAND() \
-    {WM_SYSCOMMAND,        \
-     0,                    \
-     0,                    \
-     AfxSig_vwl,           \
-     {.vwl = static_cast<void (CCmdTarget::*)(UINT, LPARAM)>(&ThisClass::OnSysCommand)}},
+    {WM_SYSCOMMAND, 0, 0, AfxSig_vwl, {.vwl = static_cast<void (CCmdTarget::*)(UINT, LPARAM)>(&ThisClass::OnSysCommand)}},
+// clang-format on
