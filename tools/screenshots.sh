@@ -9,6 +9,7 @@ source tools/display.sh
 bash tools/wine-prefix.sh
 mkdir -p docs
 TZ=JST-9 tools/wine-run build/windows-x64/bin/Kelvane.exe &
+app=$!
 sleep 4
 xdotool key ctrl+a
 xdotool type --delay 30 "1203990000.7"
@@ -22,9 +23,6 @@ sleep 0.5
 xdotool key Up Return
 sleep 2
 import -window root -crop 560x260+240+270 docs/about-box.png
-xdotool key Return
-sleep 0.5
-xdotool key Escape
-wait || true
+kill $app 2>/dev/null || true
 /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
 echo "saved docs/main-dialog.png and docs/about-box.png"

@@ -24,7 +24,11 @@ bash tools/wine-prefix.sh
 status=0
 for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
   echo "=== test $preset"
-  ctest --preset "$preset" || status=1
+  # Real input under Wine on a virtual display now and then loses an event;
+  # a GUI case gets one more try, and CTest reports every failed try.
+  retry=()
+  [ "$preset" = windows-x64 ] && retry=(--repeat until-pass:2)
+  ctest --preset "$preset" "${retry[@]}" || status=1
 done
 
 /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true

@@ -43,8 +43,16 @@ inline void pressKeys(std::initializer_list<WORD> keys) {
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// A left click at the centre of a window.
+// A left click at the centre of a window. Clicks closer together than the
+// double-click time would make a double click (Wine counts one even across
+// windows), so a click waits that long after the one before.
 inline void clickWindow(HWND hwnd) {
+    static ULONGLONG lastClick = 0;
+    const ULONGLONG spacing = ::GetDoubleClickTime() + 50;
+    const ULONGLONG since = ::GetTickCount64() - lastClick;
+    if (since < spacing) {
+        ::Sleep(static_cast<DWORD>(spacing - since));
+    }
     RECT rect{};
     ::GetWindowRect(hwnd, &rect);
     const LONG x = ((rect.left + rect.right) / 2) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
@@ -61,6 +69,7 @@ inline void clickWindow(HWND hwnd) {
                             .dwExtraInfo = 0}};
     }
     ::SendInput(3, inputs, sizeof(INPUT));
+    lastClick = ::GetTickCount64();
 }
 
 }  // namespace kelvane::test

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,18 @@ public:
         std::wstring command = L"\"" + directoryOfThisProgram() + L"Kelvane.exe\"" + arguments;
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &process_)) {
+        // Wine now and then refuses a start while another process winds down
+        // (ERROR_INTERNAL_ERROR); a moment later it goes through.
+        bool started = false;
+        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+            started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                       &startup, &process_);
+            if (!started) {
+                std::fprintf(stderr, "start of Kelvane.exe refused (%lu), trying again\n", ::GetLastError());
+                ::Sleep(500);
+            }
+        }
+        if (!started) {
             ADD_FAILURE() << "cannot start Kelvane.exe: " << ::GetLastError();
             return;
         }
@@ -186,8 +197,6 @@ TEST(EndToEnd, ConvertByMouseMnemonicSpaceAndEnter) {
                 if (k.ceilTicked() != ceil) {
                     clickWindow(k.item(kCeilCheck));
                     ASSERT_TRUE(waitFor([&] { return k.ceilTicked() == ceil; })) << way.name;
-                    // Past the double-click time, so the next click stands alone.
-                    ::Sleep(::GetDoubleClickTime() + 50);
                 }
                 k.focusOn(kSecondsEdit);
                 way.act(k);
@@ -464,7 +473,6 @@ TEST(EndToEndAbout, EveryCloserClosesItAndTheMainDialogIsUnchanged) {
     k.setText(kSecondsEdit, L"1203990000.7");
     clickWindow(k.item(kCeilCheck));
     ASSERT_TRUE(waitFor([&] { return k.ceilTicked(); }));
-    ::Sleep(::GetDoubleClickTime() + 50);
     clickWindow(k.item(kConvertButton));
     const std::wstring line = expectedLine(L"1203990000.7", true);
     ASSERT_TRUE(waitFor([&] { return k.text(kResultEdit) == line; }));
@@ -489,7 +497,6 @@ TEST(EndToEndAbout, EveryCloserClosesItAndTheMainDialogIsUnchanged) {
         EXPECT_EQ(k.text(kResultEdit), line) << way.name;
         EXPECT_TRUE(k.ceilTicked()) << way.name;
         EXPECT_FALSE(k.ended(0)) << way.name;
-        ::Sleep(::GetDoubleClickTime() + 50);
     }
     ::PostMessageW(k.dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(k.ended()) << "SC_CLOSE still ends the program";
