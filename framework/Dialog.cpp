@@ -33,15 +33,9 @@ bool returnsValueDirectly(UINT message) {
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_nIDHelp(templateId), m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
-const AFX_MSGMAP* CDialog::GetThisMessageMap() {
-    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, AfxSig_end, {.vv = nullptr}}};
-    static const AFX_MSGMAP messageMap = {&CWnd::GetThisMessageMap, &entries[0]};
-    return &messageMap;
-}
-
-const AFX_MSGMAP* CDialog::GetMessageMap() const {
-    return GetThisMessageMap();
-}
+// Empty: everything goes on to the base map.
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+END_MESSAGE_MAP()
 
 INT_PTR CDialog::DoModal() {
     HINSTANCE module = AfxGetResourceHandle();

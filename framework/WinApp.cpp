@@ -52,15 +52,9 @@ CWinApp::~CWinApp() {
     }
 }
 
-const AFX_MSGMAP* CWinApp::GetThisMessageMap() {
-    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, AfxSig_end, {.vv = nullptr}}};
-    static const AFX_MSGMAP messageMap = {&CWinThread::GetThisMessageMap, &entries[0]};
-    return &messageMap;
-}
-
-const AFX_MSGMAP* CWinApp::GetMessageMap() const {
-    return GetThisMessageMap();
-}
+// Empty: everything goes on to the base map.
+BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+END_MESSAGE_MAP()
 
 // Language satellite libraries are not supported: resources stay in the
 // executable.
