@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
-# Installs what Kelvane needs from Debian's packages; quick when all is there.
+# Installs what Kelvane's build, tests and run command need from Debian's
+# packages; quick when all is there. tools/check-deps.py holds this list
+# against what the builds and scripts really use.
 set -euo pipefail
 
 packages=(
+  # builds
   cmake ninja-build g++ g++-multilib
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  googletest libgtest-dev libbenchmark-dev
+  g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  googletest libgtest-dev libbenchmark-dev libfast-float-dev
   clang libclang-rt-14-dev
-  wine64 qemu-user tzdata python3 file
-  xvfb xauth x11-utils xdotool imagemagick fonts-nanum python3-pefile
+  # running what was built: 32-bit code, Windows programs of both widths
+  wine64 wine32:i386 fonts-wine qemu-user util-linux tzdata
+  # the display, input and screenshots of the GUI tests
+  xvfb xauth x11-utils xdotool imagemagick fonts-nanum
+  # scripts and checks
+  python3 python3-pefile file dpkg-dev
 )
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+
+# wine32 is the i386 half of Wine, which runs the shipped 32-bit release.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,8 +34,6 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi

@@ -5,6 +5,8 @@
 # fuzzer. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Debian's own programs, whatever else the caller's PATH holds.
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 
 bash tools/install-deps.sh
 export WINEPREFIX="$PWD/build/wine-prefix"
@@ -15,6 +17,9 @@ for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
   cmake --build --preset "$preset"
 done
 
+echo "=== every program and file used comes from the install list"
+python3 tools/check-deps.py
+
 echo "=== package windows-x86"
 cmake --build --preset windows-x86 --target package
 
@@ -24,11 +29,7 @@ bash tools/wine-prefix.sh
 status=0
 for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
   echo "=== test $preset"
-  # Real input under Wine on a virtual display now and then loses an event;
-  # a GUI case gets one more try, and CTest reports every failed try.
-  retry=()
-  [ "$preset" = windows-x64 ] && retry=(--repeat until-pass:2)
-  ctest --preset "$preset" "${retry[@]}" || status=1
+  ctest --preset "$preset" || status=1
 done
 
 /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -43,33 +44,96 @@ inline void pressKeys(std::initializer_list<WORD> keys) {
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// A left click at the centre of a window. Clicks closer together than the
-// double-click time would make a double click (Wine counts one even across
-// windows), so a click waits that long after the one before.
-inline void clickWindow(HWND hwnd) {
-    static ULONGLONG lastClick = 0;
-    const ULONGLONG spacing = ::GetDoubleClickTime() + 50;
-    const ULONGLONG since = ::GetTickCount64() - lastClick;
-    if (since < spacing) {
-        ::Sleep(static_cast<DWORD>(spacing - since));
+// Polls until the condition holds or the time is up; true when it held.
+template <typename Condition>
+bool pollFor(Condition condition, int milliseconds) {
+    const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    while (!condition()) {
+        if (::GetTickCount64() >= end) {
+            return condition();
+        }
+        ::Sleep(10);
     }
+    return true;
+}
+
+inline HWND captureOf(HWND hwnd) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(hwnd, nullptr), &info);
+    return info.hwndCapture;
+}
+
+inline void sendMouse(DWORD flags, POINT at) {
+    INPUT input{.type = INPUT_MOUSE,
+                .mi = {.dx = at.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1),
+                       .dy = at.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1),
+                       .mouseData = 0,
+                       .dwFlags = flags | MOUSEEVENTF_ABSOLUTE,
+                       .time = 0,
+                       .dwExtraInfo = 0}};
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
+// A left click at the centre of a window, as a person makes it: the pointer
+// is over the window before the button goes down, and the button is up again
+// before the next step. Under load the system queue runs late, so each event
+// waits for its effect (pointer there, window took the capture, capture
+// released) instead of a fixed time; a press that never reached the window
+// (its window was still coming up) is made again. Clicks closer together
+// than the double-click time would make a double click (Wine counts one even
+// across windows), so a click waits that long after the one before. Returns
+// false, after saying why, when the window never took the click. A window
+// that is to refuse the click (`expectTaken` false) gets one press and
+// release once the pointer is over it.
+inline bool clickWindow(HWND hwnd, bool expectTaken = true) {
+    static ULONGLONG lastClick = 0;
     RECT rect{};
     ::GetWindowRect(hwnd, &rect);
-    const LONG x = ((rect.left + rect.right) / 2) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    const LONG y = ((rect.top + rect.bottom) / 2) * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    INPUT inputs[3];
-    const DWORD flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-    for (int i = 0; i < 3; ++i) {
-        inputs[i] = {.type = INPUT_MOUSE,
-                     .mi = {.dx = x,
-                            .dy = y,
-                            .mouseData = 0,
-                            .dwFlags = flags[i] | MOUSEEVENTF_ABSOLUTE,
-                            .time = 0,
-                            .dwExtraInfo = 0}};
+    const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    const char* failed = "the window is not visible and enabled";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!pollFor([&] { return ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd); }, 5000)) {
+            break;
+        }
+        const ULONGLONG spacing = ::GetDoubleClickTime() + 50;
+        const ULONGLONG since = ::GetTickCount64() - lastClick;
+        if (since < spacing) {
+            ::Sleep(static_cast<DWORD>(spacing - since));
+        }
+        sendMouse(MOUSEEVENTF_MOVE, centre);
+        if (!pollFor(
+                [&] {
+                    POINT at{};
+                    ::GetCursorPos(&at);
+                    return at.x == centre.x && at.y == centre.y &&
+                           (!expectTaken || ::WindowFromPoint(at) == hwnd);
+                },
+                5000)) {
+            failed = "the pointer did not come over the window";
+            continue;
+        }
+        sendMouse(MOUSEEVENTF_LEFTDOWN, centre);
+        if (!expectTaken) {
+            sendMouse(MOUSEEVENTF_LEFTUP, centre);
+            lastClick = ::GetTickCount64();
+            return true;
+        }
+        const bool pressed = pollFor([&] { return captureOf(hwnd) == hwnd; }, 5000);
+        sendMouse(MOUSEEVENTF_LEFTUP, centre);
+        lastClick = ::GetTickCount64();
+        if (!pressed) {
+            failed = "the window did not take the press";
+            continue;
+        }
+        if (pollFor([&] { return captureOf(hwnd) != hwnd; }, 5000)) {
+            return true;
+        }
+        failed = "the window kept the capture after the release";
+        break;
     }
-    ::SendInput(3, inputs, sizeof(INPUT));
-    lastClick = ::GetTickCount64();
+    std::fprintf(stderr, "click on %p failed: %s\n", static_cast<void*>(hwnd), failed);
+    return false;
 }
 
 }  // namespace kelvane::test

@@ -39,13 +39,7 @@ std::string narrow(const std::wstring& text) {
 // Polls until the condition holds or about five seconds have passed.
 template <typename Condition>
 bool waitFor(Condition condition, int milliseconds = 5000) {
-    for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (condition()) {
-            return true;
-        }
-        ::Sleep(20);
-    }
-    return condition();
+    return kelvane::test::pollFor(condition, milliseconds);
 }
 
 struct TopWindows {
@@ -77,18 +71,8 @@ public:
         std::wstring command = L"\"" + directoryOfThisProgram() + L"Kelvane.exe\"" + arguments;
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        // Wine now and then refuses a start while another process winds down
-        // (ERROR_INTERNAL_ERROR); a moment later it goes through.
-        bool started = false;
-        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-            started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                       &startup, &process_);
-            if (!started) {
-                std::fprintf(stderr, "start of Kelvane.exe refused (%lu), trying again\n", ::GetLastError());
-                ::Sleep(500);
-            }
-        }
-        if (!started) {
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &process_)) {
             ADD_FAILURE() << "cannot start Kelvane.exe: " << ::GetLastError();
             return;
         }
@@ -105,8 +89,11 @@ public:
             10000);
         EXPECT_NE(dialog, nullptr) << "no main dialog";
         if (dialog != nullptr) {
+            // Ready for input: in front, and its own start-up done, which
+            // leaves the focus in the input box.
             ::SetForegroundWindow(dialog);
-            waitFor([&] { return ::GetForegroundWindow() == dialog; }, 2000);
+            EXPECT_TRUE(waitFor([&] { return ::GetForegroundWindow() == dialog; }, 10000)) << "not in front";
+            EXPECT_TRUE(waitFor([&] { return focus() == item(kSecondsEdit); }, 10000)) << "no focus";
         }
     }
     Kelvane(const Kelvane&) = delete;
@@ -172,7 +159,7 @@ TEST(EndToEnd, ConvertByMouseMnemonicSpaceAndEnter) {
         void (*act)(const Kelvane&);
     };
     const Way ways[] = {
-        {"mouse", [](const Kelvane& k) { clickWindow(k.item(kConvertButton)); }},
+        {"mouse", [](const Kelvane& k) { EXPECT_TRUE(clickWindow(k.item(kConvertButton))); }},
         {"Alt+C",
          [](const Kelvane&) {
              pressKeys({VK_MENU, 'C'});
@@ -195,7 +182,7 @@ TEST(EndToEnd, ConvertByMouseMnemonicSpaceAndEnter) {
                 k.setText(kResultEdit, L"");
                 k.setText(kSecondsEdit, input);
                 if (k.ceilTicked() != ceil) {
-                    clickWindow(k.item(kCeilCheck));
+                    EXPECT_TRUE(clickWindow(k.item(kCeilCheck)));
                     ASSERT_TRUE(waitFor([&] { return k.ceilTicked() == ceil; })) << way.name;
                 }
                 k.focusOn(kSecondsEdit);
@@ -227,7 +214,7 @@ TEST(EndToEnd, LongInputIsReadInFull) {
     ASSERT_EQ(input.size(), 4999u);
     k.setText(kSecondsEdit, input + L"1");
     ASSERT_EQ(k.text(kSecondsEdit).size(), 5000u);
-    clickWindow(k.item(kConvertButton));
+    EXPECT_TRUE(clickWindow(k.item(kConvertButton)));
     EXPECT_TRUE(waitFor([&] { return k.text(kResultEdit) == expectedLine(input + L"1", false); }));
 }
 
@@ -235,7 +222,7 @@ TEST(EndToEnd, ResultBoxIsReadOnlyFocusableAndCopyable) {
     Kelvane k;
     ASSERT_NE(k.dialog, nullptr);
     k.setText(kSecondsEdit, L"1203990000.123");
-    clickWindow(k.item(kConvertButton));
+    EXPECT_TRUE(clickWindow(k.item(kConvertButton)));
     const std::wstring line = expectedLine(L"1203990000.123", false);
     ASSERT_TRUE(waitFor([&] { return k.text(kResultEdit) == line; }));
     k.focusOn(kSecondsEdit);
@@ -375,7 +362,7 @@ TEST(EndToEnd, NothingIsWritten) {
     {
         Kelvane k;
         ASSERT_NE(k.dialog, nullptr);
-        clickWindow(k.item(kConvertButton));
+        EXPECT_TRUE(clickWindow(k.item(kConvertButton)));
         pressKeys({VK_ESCAPE});
         EXPECT_TRUE(k.ended());
     }
@@ -459,7 +446,7 @@ TEST(EndToEndAbout, EveryCloserClosesItAndTheMainDialogIsUnchanged) {
         void (*act)(HWND about);
     };
     const Way ways[] = {
-        {"OK by mouse", [](HWND about) { clickWindow(::GetDlgItem(about, IDOK)); }},
+        {"OK by mouse", [](HWND about) { EXPECT_TRUE(clickWindow(::GetDlgItem(about, IDOK))); }},
         {"Enter", [](HWND) { pressKeys({VK_RETURN}); }},
         {"Esc", [](HWND) { pressKeys({VK_ESCAPE}); }},
         {"Alt+F4",
@@ -471,9 +458,9 @@ TEST(EndToEndAbout, EveryCloserClosesItAndTheMainDialogIsUnchanged) {
     Kelvane k;
     ASSERT_NE(k.dialog, nullptr);
     k.setText(kSecondsEdit, L"1203990000.7");
-    clickWindow(k.item(kCeilCheck));
+    EXPECT_TRUE(clickWindow(k.item(kCeilCheck)));
     ASSERT_TRUE(waitFor([&] { return k.ceilTicked(); }));
-    clickWindow(k.item(kConvertButton));
+    EXPECT_TRUE(clickWindow(k.item(kConvertButton)));
     const std::wstring line = expectedLine(L"1203990000.7", true);
     ASSERT_TRUE(waitFor([&] { return k.text(kResultEdit) == line; }));
     HWND previous = nullptr;
@@ -486,7 +473,7 @@ TEST(EndToEndAbout, EveryCloserClosesItAndTheMainDialogIsUnchanged) {
         ASSERT_TRUE(waitFor([&] { return k.focus() == ::GetDlgItem(about, IDOK); })) << way.name;
         // The disabled main dialog takes no click.
         k.setText(kResultEdit, L"unchanged");
-        clickWindow(k.item(kConvertButton));
+        EXPECT_TRUE(clickWindow(k.item(kConvertButton), false));
         ::Sleep(300);
         EXPECT_EQ(k.text(kResultEdit), L"unchanged") << way.name;
         k.setText(kResultEdit, line.c_str());
