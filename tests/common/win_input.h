@@ -64,7 +64,41 @@ inline HWND captureOf(HWND hwnd) {
     return info.hwndCapture;
 }
 
-inline void sendMouse(DWORD flags, POINT at) {
+// Wine's own way out to the host: runs a host program and waits for it.
+// Null when not under Wine.
+using HostSpawn = LONG(__cdecl*)(char* const argv[], int wait);
+inline HostSpawn hostSpawn() {
+    static const auto spawn = reinterpret_cast<HostSpawn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+    return spawn;
+}
+
+// Pointer input. Under Wine it goes in through the X server (xdotool), as a
+// person's does. The system's own pointer moves would also move the X
+// pointer, and the desktop process, running late under load, then reports
+// that earlier X position back as a move of its own: the pointer jumps to
+// where the last click was, between this click's press and release.
+enum class Pointer { move, press, release };
+inline void sendPointer(Pointer what, POINT at) {
+    if (HostSpawn spawn = hostSpawn()) {
+        std::string x = std::to_string(at.x), y = std::to_string(at.y);
+        std::string xdotool = "/usr/bin/xdotool", verb = "mousemove", button = "1";
+        std::vector<char*> argv{xdotool.data(), verb.data()};
+        if (what == Pointer::move) {
+            argv.insert(argv.end(), {x.data(), y.data()});
+        } else {
+            verb = what == Pointer::press ? "mousedown" : "mouseup";
+            argv.push_back(button.data());
+        }
+        argv.push_back(nullptr);
+        if (spawn(argv.data(), 1) == 0) {
+            return;
+        }
+        std::fprintf(stderr, "xdotool failed; using the system's own input\n");
+    }
+    const DWORD flags = what == Pointer::move    ? MOUSEEVENTF_MOVE
+                        : what == Pointer::press ? MOUSEEVENTF_LEFTDOWN
+                                                 : MOUSEEVENTF_LEFTUP;
     INPUT input{.type = INPUT_MOUSE,
                 .mi = {.dx = at.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1),
                        .dy = at.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1),
@@ -101,7 +135,7 @@ inline bool clickWindow(HWND hwnd, bool expectTaken = true) {
         if (since < spacing) {
             ::Sleep(static_cast<DWORD>(spacing - since));
         }
-        sendMouse(MOUSEEVENTF_MOVE, centre);
+        sendPointer(Pointer::move, centre);
         if (!pollFor(
                 [&] {
                     POINT at{};
@@ -113,14 +147,14 @@ inline bool clickWindow(HWND hwnd, bool expectTaken = true) {
             failed = "the pointer did not come over the window";
             continue;
         }
-        sendMouse(MOUSEEVENTF_LEFTDOWN, centre);
+        sendPointer(Pointer::press, centre);
         if (!expectTaken) {
-            sendMouse(MOUSEEVENTF_LEFTUP, centre);
+            sendPointer(Pointer::release, centre);
             lastClick = ::GetTickCount64();
             return true;
         }
         const bool pressed = pollFor([&] { return captureOf(hwnd) == hwnd; }, 5000);
-        sendMouse(MOUSEEVENTF_LEFTUP, centre);
+        sendPointer(Pointer::release, centre);
         lastClick = ::GetTickCount64();
         if (!pressed) {
             failed = "the window did not take the press";
