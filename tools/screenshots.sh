@@ -1,28 +1,43 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots on a virtual display: the main dialog after
-# a conversion, and the About box over it, both reached by keyboard.
+# a conversion, and the About box over it, both reached by keyboard. With
+# --x86, the 32-bit release after a conversion (its first start takes about
+# a minute). Each step waits for what it is to show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 export WINEPREFIX="$PWD/build/wine-prefix"
+preset=windows-x64 run=tools/wine-run shot=docs/main-dialog.png
+if [ "${1:-}" = --x86 ]; then
+  preset=windows-x86 run=tools/wine-run-x86 shot=docs/main-dialog-x86.png
+fi
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target Kelvane wait-window >/dev/null
+cmake --build --preset windows-x64 --target wait-window >/dev/null
 unset DISPLAY
 source tools/display.sh
 bash tools/wine-prefix.sh
 mkdir -p docs
-TZ=JST-9 tools/wine-run build/windows-x64/bin/Kelvane.exe &
+caption="Kelvane-Type-1 (ver.0.1.0)"
+wait_for() { tools/wine-run build/windows-x64/bin/wait-window.exe "$@"; }
+TZ=JST-9 "$run" "build/$preset/bin/Kelvane.exe" &
 app=$!
-sleep 4
+wait_for "$caption" 300000
 xdotool key ctrl+a
 xdotool type --delay 30 "1203990000.7"
+wait_for "$caption" 10000 "1203990000.7"
 xdotool key alt+c
-sleep 1
-import -window root -crop 560x260+240+270 docs/main-dialog.png
-# Wine puts its own "About Wine" before our entry, so A would open that
-# one: the entry is reached as the menu's last item.
-xdotool key alt+space
-sleep 0.5
-xdotool key Up Return
-sleep 2
-import -window root -crop 560x260+240+270 docs/about-box.png
+wait_for "$caption" 10000 "2008- 2-26, 10:40: 0.700"
+settled_screenshot "$shot" 560x260+240+270
+if [ "$preset" = windows-x64 ]; then
+  # Wine puts its own "About Wine" before our entry, so A would open that
+  # one: the entry is reached as the menu's last item.
+  xdotool key alt+space
+  wait_for "#32768" 10000
+  xdotool key Up Return
+  wait_for "About Kelvane" 10000
+  settled_screenshot docs/about-box.png 560x260+240+270
+fi
 kill $app 2>/dev/null || true
 /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-echo "saved docs/main-dialog.png and docs/about-box.png"
+echo "saved $shot$([ "$preset" = windows-x64 ] && echo " and docs/about-box.png")"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "AboutDlg.h"
 #include "KelvaneDlg.h"
@@ -170,6 +171,47 @@ TEST_F(MainDialog, HelpInTheAboutBoxAsksForItsContext) {
     dialog.DoModal();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].context, 0x20064u);
+}
+
+// Texts of static controls that do not fit are cut off without a sign.
+std::vector<std::wstring> staticTextsThatDoNotFit(HWND dialogWindow) {
+    std::vector<std::wstring> cut;
+    for (HWND child = ::GetWindow(dialogWindow, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = {};
+        ::GetClassNameW(child, className, 16);
+        const std::wstring label = windowText(child);
+        if (std::wstring(className) != L"Static" || label.empty()) {
+            continue;
+        }
+        RECT client{}, needed{};
+        ::GetClientRect(child, &client);
+        HDC dc = ::GetDC(child);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(child, WM_GETFONT, 0, 0)));
+        ::DrawTextW(dc, label.c_str(), -1, &needed, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(child, dc);
+        if (needed.right > client.right || needed.bottom > client.bottom) {
+            cut.push_back(label);
+        }
+    }
+    return cut;
+}
+
+TEST_F(MainDialog, EveryStaticTextFitsItsControl) {
+    ModalScript script({once([&] {
+                            EXPECT_EQ(staticTextsThatDoNotFit(dialog.m_hWnd), std::vector<std::wstring>{});
+                            ::SendMessageW(dialog.m_hWnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+                        }),
+                        [&] { return findDialog(L"About Kelvane") != nullptr; }, once([&] {
+                            HWND about = findDialog(L"About Kelvane");
+                            EXPECT_EQ(staticTextsThatDoNotFit(about), std::vector<std::wstring>{});
+                            ::PostMessageW(about, WM_COMMAND, IDOK, 0);
+                        }),
+                        [&] { return findDialog(L"About Kelvane") == nullptr; },
+                        once([&] { dialog.EndDialog(IDOK); })});
+    dialog.DoModal();
+    EXPECT_TRUE(script.finished());
 }
 
 TEST(MinimisedIcon, OriginTruncatesTowardZero) {
