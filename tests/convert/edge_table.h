@@ -55,4 +55,16 @@ inline constexpr EdgeCase kEdgeCases[] = {
 };
 // clang-format on
 
+// US Eastern rules: 2008-03-09 02:00 EST jumps to 03:00 EDT, 2008-11-02
+// 02:00 EDT falls back to 01:00 EST. Ceil off.
+struct ZoneCase {
+    std::u16string_view text;
+    std::string_view line;
+};
+inline constexpr ZoneCase kDaylightSavingCases[] = {
+    {u"1200398400", "2008- 1-15,  7: 0: 0.  0"},   {u"1216123200", "2008- 7-15,  8: 0: 0.  0"},
+    {u"1205045999.5", "2008- 3- 9,  1:59:59.500"}, {u"1205046000", "2008- 3- 9,  3: 0: 0.  0"},
+    {u"1225605599", "2008-11- 2,  1:59:59.  0"},   {u"1225605600", "2008-11- 2,  1: 0: 0.  0"},
+};
+
 }  // namespace kelvane::test

@@ -97,15 +97,10 @@ TEST(ZoneUtcMinus5, WestOfUtcBeforeTheEpoch) {
     EXPECT_EQ(line(u"-1", false), "   0- 0- 0, -1:-1:-1.  0");
 }
 
-// US Eastern rules: 2008-03-09 02:00 EST jumps to 03:00 EDT, 2008-11-02
-// 02:00 EDT falls back to 01:00 EST.
 TEST(ZoneDaylightSaving, Transitions) {
-    EXPECT_EQ(line(u"1200398400", false), "2008- 1-15,  7: 0: 0.  0");
-    EXPECT_EQ(line(u"1216123200", false), "2008- 7-15,  8: 0: 0.  0");
-    EXPECT_EQ(line(u"1205045999.5", false), "2008- 3- 9,  1:59:59.500");
-    EXPECT_EQ(line(u"1205046000", false), "2008- 3- 9,  3: 0: 0.  0");
-    EXPECT_EQ(line(u"1225605599", false), "2008-11- 2,  1:59:59.  0");
-    EXPECT_EQ(line(u"1225605600", false), "2008-11- 2,  1: 0: 0.  0");
+    for (const auto& c : test::kDaylightSavingCases) {
+        EXPECT_EQ(line(c.text, false), c.line) << shown(c.text);
+    }
 }
 
 }  // namespace
