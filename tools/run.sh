@@ -18,13 +18,16 @@ if [ "${1:-}" = --x86 ]; then
   echo "the 32-bit release runs with its 32-bit half emulated: its first start takes about a minute"
 fi
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target Kelvane wait-window >/dev/null
+cmake --build --preset "$preset" --target Kelvane >/dev/null
+# The waiter is 64-bit whatever runs: it starts at once.
+cmake --preset windows-x64 >/dev/null
+cmake --build --preset windows-x64 --target wait-window >/dev/null
 exe="build/$preset/bin/Kelvane.exe"
-waiter="build/$preset/bin/wait-window.exe"
+waiter="build/windows-x64/bin/wait-window.exe"
 
 had_display=${DISPLAY:-}
 source tools/display.sh
-bash tools/wine-prefix.sh
+bash tools/wine-prefix.sh $([ "$preset" = windows-x86 ] && echo --x86)
 
 if [ -n "$had_display" ] && [ "$had_display" = "$DISPLAY" ]; then
   echo "running $exe on $DISPLAY"
@@ -37,7 +40,7 @@ shown=no
 for attempt in 1 2 3; do
   "$run" "$exe" &
   app=$!
-  "$run" "$waiter" "$caption" "$limit_ms" &
+  tools/wine-run "$waiter" "$caption" "$limit_ms" &
   waiter_pid=$!
   # Wine now and then refuses a start; the program then ends at once.
   while kill -0 "$waiter_pid" 2>/dev/null && kill -0 "$app" 2>/dev/null; do

@@ -12,11 +12,12 @@ if [ "${1:-}" = --x86 ]; then
   preset=windows-x86 run=tools/wine-run-x86 shot=docs/main-dialog-x86.png
 fi
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target Kelvane wait-window >/dev/null
+cmake --build --preset "$preset" --target Kelvane >/dev/null
+cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 --target wait-window >/dev/null
 unset DISPLAY
 source tools/display.sh
-bash tools/wine-prefix.sh
+bash tools/wine-prefix.sh $([ "$preset" = windows-x86 ] && echo --x86)
 mkdir -p docs
 caption="Kelvane-Type-1 (ver.0.1.0)"
 wait_for() { tools/wine-run build/windows-x64/bin/wait-window.exe "$@"; }

@@ -24,12 +24,16 @@ echo "=== package windows-x86"
 cmake --build --preset windows-x86 --target package
 
 source tools/display.sh
-bash tools/wine-prefix.sh
+bash tools/wine-prefix.sh --x86
 
 status=0
 for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
   echo "=== test $preset"
-  ctest --preset "$preset" || status=1
+  # The shipped 32-bit programs start slowly (emulated); the converter's
+  # runs go on beside the end-to-end ones.
+  parallel=1
+  [ "$preset" = windows-x86 ] && parallel=3
+  ctest --preset "$preset" --parallel $parallel || status=1
 done
 
 /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,38 @@ std::wstring directoryOfThisProgram() {
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring path(self);
     return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+std::wstring variable(const wchar_t* name) {
+    wchar_t value[MAX_PATH] = {};
+    const DWORD length = ::GetEnvironmentVariableW(name, value, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? value : L"";
+}
+
+// The program under test: KELVANE_E2E_EXE (a host path is taken as one on
+// Wine's drive Z:), or Kelvane.exe beside this program.
+std::wstring programUnderTest() {
+    std::wstring path = variable(L"KELVANE_E2E_EXE");
+    if (path.empty()) {
+        return directoryOfThisProgram() + L"Kelvane.exe";
+    }
+    if (path.front() == L'/') {
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        path = L"Z:" + path;
+    }
+    return path;
+}
+
+PROCESS_INFORMATION startProgram(const std::wstring& arguments) {
+    std::wstring command = L"\"" + programUnderTest() + L"\"" + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process)) {
+        ADD_FAILURE() << "cannot start Kelvane.exe: " << ::GetLastError();
+    }
+    return process;
 }
 
 std::string narrow(const std::wstring& text) {
@@ -64,36 +98,87 @@ std::vector<HWND> windowsOf(DWORD process) {
     return windows.found;
 }
 
+// The main dialog of a process once it is shown, or null.
+HWND mainDialogOf(DWORD process) {
+    for (HWND hwnd : windowsOf(process)) {
+        if (windowText(hwnd) == kCaption) {
+            return hwnd;
+        }
+    }
+    return nullptr;
+}
+
+// Copies started ahead: where a start takes a minute (the 32-bit release
+// with its 32-bit half emulated), KELVANE_E2E_PRESTART=N starts N plain
+// copies at once before the first test, and tests take them in turn; those
+// left over are ended with this program.
+class Prestarted {
+public:
+    static Prestarted& instance() {
+        static Prestarted pool;
+        return pool;
+    }
+    Prestarted(const Prestarted&) = delete;
+    Prestarted& operator=(const Prestarted&) = delete;
+    ~Prestarted() {
+        for (const PROCESS_INFORMATION& process : ready_) {
+            ::TerminateProcess(process.hProcess, 1);
+            ::CloseHandle(process.hThread);
+            ::CloseHandle(process.hProcess);
+        }
+    }
+    bool take(PROCESS_INFORMATION& process) {
+        if (ready_.empty()) {
+            return false;
+        }
+        process = ready_.front();
+        ready_.pop_front();
+        return true;
+    }
+
+private:
+    Prestarted() {
+        const int count = std::max(0, std::atoi(narrowAscii(variable(L"KELVANE_E2E_PRESTART")).c_str()));
+        for (int i = 0; i < count; ++i) {
+            if (PROCESS_INFORMATION process = startProgram(L""); process.hProcess != nullptr) {
+                ready_.push_back(process);
+            }
+        }
+        // All of them up before the first test, so that none comes up on
+        // top of a dialog under test.
+        const bool up = waitFor(
+            [&] {
+                return std::all_of(ready_.begin(), ready_.end(), [](const PROCESS_INFORMATION& process) {
+                    return mainDialogOf(process.dwProcessId) != nullptr;
+                });
+            },
+            900000);
+        EXPECT_TRUE(up) << "not every copy started ahead showed its dialog";
+    }
+    static std::string narrowAscii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+    std::deque<PROCESS_INFORMATION> ready_;
+};
+
 // One running Kelvane.exe; ended when the test is done with it.
 class Kelvane {
 public:
     explicit Kelvane(const std::wstring& arguments = L"") {
-        std::wstring command = L"\"" + directoryOfThisProgram() + L"Kelvane.exe\"" + arguments;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &process_)) {
-            ADD_FAILURE() << "cannot start Kelvane.exe: " << ::GetLastError();
+        if (!arguments.empty() || !Prestarted::instance().take(process_)) {
+            process_ = startProgram(arguments);
+        }
+        if (process_.hProcess == nullptr) {
             return;
         }
-        ::WaitForInputIdle(process_.hProcess, 10000);
-        waitFor(
-            [&] {
-                for (HWND hwnd : windowsOf(process_.dwProcessId)) {
-                    if (windowText(hwnd) == kCaption) {
-                        dialog = hwnd;
-                    }
-                }
-                return dialog != nullptr;
-            },
-            10000);
+        // A minute or more where the 32-bit half is emulated.
+        waitFor([&] { return (dialog = mainDialogOf(process_.dwProcessId)) != nullptr; }, 300000);
         EXPECT_NE(dialog, nullptr) << "no main dialog";
         if (dialog != nullptr) {
             // Ready for input: in front, and its own start-up done, which
             // leaves the focus in the input box.
             ::SetForegroundWindow(dialog);
-            EXPECT_TRUE(waitFor([&] { return ::GetForegroundWindow() == dialog; }, 10000)) << "not in front";
-            EXPECT_TRUE(waitFor([&] { return focus() == item(kSecondsEdit); }, 10000)) << "no focus";
+            EXPECT_TRUE(waitFor([&] { return ::GetForegroundWindow() == dialog; }, 30000)) << "not in front";
+            EXPECT_TRUE(waitFor([&] { return focus() == item(kSecondsEdit); }, 30000)) << "no focus";
         }
     }
     Kelvane(const Kelvane&) = delete;
@@ -129,6 +214,14 @@ public:
         return ::WaitForSingleObject(process_.hProcess, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
     }
     DWORD id() const { return process_.dwProcessId; }
+    // When the process was made, in seconds since 1970.
+    unsigned long long startedAt() const {
+        FILETIME created{}, exited{}, kernel{}, user{};
+        ::GetProcessTimes(process_.hProcess, &created, &exited, &kernel, &user);
+        const ULONGLONG ticks =
+            (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+        return ticks / 10000000ull - 11644473600ull;  // FILETIME counts 100 ns from 1601
+    }
 
     HWND dialog = nullptr;
 
@@ -143,8 +236,11 @@ TEST(EndToEnd, OpensWithTheSampleAndFocusInTheInputBox) {
     const auto point = sample.find(L'.');
     ASSERT_NE(point, std::wstring::npos);
     const auto seconds = std::stoull(sample.substr(0, point));
+    // Taken from the clock while the dialog opened (which may be long
+    // before this test when the copy was started ahead).
     const auto now = static_cast<unsigned long long>(::time(nullptr)) & 0xFFFFFFFFull;
-    EXPECT_LE(now - seconds, 60u);
+    EXPECT_LE(seconds, now);
+    EXPECT_GE(seconds + 1, k.startedAt() & 0xFFFFFFFFull);
     EXPECT_LE(std::stoi(sample.substr(point + 1)), 998);
     EXPECT_EQ(k.text(kResultEdit), L"");
     EXPECT_FALSE(k.ceilTicked());
@@ -345,7 +441,8 @@ TEST(EndToEnd, ArgumentsHaveNoEffectAndCopiesRunSideBySide) {
 }
 
 TEST(EndToEnd, NothingIsWritten) {
-    const std::wstring exe = directoryOfThisProgram();
+    const std::wstring program = programUnderTest();
+    const std::wstring exe = program.substr(0, program.find_last_of(L'\\') + 1);
     auto listing = [&] {
         std::vector<std::wstring> names;
         WIN32_FIND_DATAW data;
