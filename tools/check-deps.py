@@ -32,6 +32,7 @@ CACHE_TOOLS = [
 ]
 SCRIPTS = sorted((ROOT / "tools").glob("*.sh")) + [
     ROOT / "tools" / "wine-run",
+    ROOT / "tools" / "wine-run-x86",
     ROOT / ".ci" / "run",
 ]
 # Words that start a command in a shell line.
@@ -159,7 +160,7 @@ def used_files():
                     continue
                 program = word if word.startswith("/") else shutil.which(word)
                 if program and os.path.isfile(program):
-                    used.append((program, f"{script.relative_to(ROOT)}:{number}"))
+                    used.append((os.path.abspath(program), f"{script.relative_to(ROOT)}:{number}"))
     modules = set()
     for tool in (ROOT / "tools").glob("*.py"):
         for m in re.finditer(r"^\s*(?:import|from)\s+([A-Za-z_]\w*)", tool.read_text(), re.M):
