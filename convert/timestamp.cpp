@@ -1,7 +1,10 @@
 // Seconds text to the local date-and-time result line.
 #include "timestamp.h"
 
+#include <fast_float/fast_float.h>
+
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -183,8 +186,9 @@ double parseRealSeconds(std::u16string_view text) {
         return negative ? -value : value;
     }
 
-    // Everything else: the standard library's exact conversion, on the
-    // validated prefix without its sign and with "e" for the exponent letter.
+    // Everything else: fast_float's exact conversion (correctly rounded for
+    // any number of digits), on the validated prefix without its sign and
+    // with "e" for the exponent letter.
     std::string ascii;
     ascii.reserve(end - mantissaBegin);
     for (std::size_t k = mantissaBegin; k < end; ++k) {
@@ -192,8 +196,10 @@ double parseRealSeconds(std::u16string_view text) {
         ascii.push_back((c == u'd' || c == u'D') ? 'e' : static_cast<char>(c));
     }
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    const auto [ptr, ec] = fast_float::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     (void)ptr;
+    // fast_float 3.9 gives infinity or zero itself; later ones report the
+    // range error and leave the value alone.
     if (ec == std::errc::result_out_of_range) {
         // The value is about 10^order: huge orders overflow, tiny ones underflow.
         const std::int64_t order =

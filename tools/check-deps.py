@@ -194,7 +194,10 @@ def main():
     bad, checked = [], 0
     for path, where in used_files():
         if path.startswith(str(ROOT) + "/"):
-            continue
+            # Ours, unless it leads out of the tree (fast_float's headers).
+            path = os.path.realpath(path)
+            if path.startswith(str(ROOT) + "/"):
+                continue
         if not os.path.exists(path):
             bad.append(f"{where}: {path} does not exist")
             continue
