@@ -2,7 +2,7 @@
 #include "Wnd.h"
 
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "WinApp.h"
 
@@ -20,16 +20,19 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
         return nullptr;
     }
     // Wrappers of other windows (controls), one per handle on this thread;
-    // dead ones are dropped now and then.
-    thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> wrappers;
-    if (wrappers.size() > 64) {
-        std::erase_if(wrappers, [](const auto& entry) { return !::IsWindow(entry.first); });
+    // dead ones are dropped now and then. A dialog has a handful, so a
+    // short list searched in order is enough.
+    static std::vector<std::unique_ptr<CWnd>> wrappers;
+    for (const auto& wrapper : wrappers) {
+        if (wrapper->m_hWnd == hwnd) {
+            return wrapper.get();
+        }
     }
-    auto& wrapper = wrappers[hwnd];
-    if (!wrapper) {
-        wrapper = std::make_unique<CWnd>();
-        wrapper->m_hWnd = hwnd;
+    if (wrappers.size() >= 64) {
+        std::erase_if(wrappers, [](const auto& wrapper) { return !::IsWindow(wrapper->m_hWnd); });
     }
+    auto& wrapper = wrappers.emplace_back(std::make_unique<CWnd>());
+    wrapper->m_hWnd = hwnd;
     return wrapper.get();
 }
 

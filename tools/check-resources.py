@@ -248,8 +248,8 @@ def main():
     check("imports outside what Windows ships", extra, [])
     if arch == "x86":
         size = len(pe.__data__)
-        if size > 256 * 1024:
-            failures.append(f"size {size} bytes is above 256 KiB")
+        if size > 128 * 1024:
+            failures.append(f"size {size} bytes is above 128 KiB (131,072 bytes)")
     for failure in failures:
         print("MISMATCH", failure)
     print(f"{path}: {len(failures)} mismatches; imports {', '.join(dlls)}; {len(pe.__data__)} bytes")

@@ -2,7 +2,11 @@
 // exception reports, run in this process.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "Framework.h"
 #include "harness.h"
@@ -122,6 +126,59 @@ TEST_F(Framework, ExceptionsFromHandlersAreReportedAndTheDialogGoesOn) {
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.clicks, 2);
     EXPECT_EQ(app().reportedExceptions, (std::vector<std::string>{"handler failed", "handler failed"}));
+}
+
+// The main template with a handler that makes the standard library fail.
+class FailingDialog : public CDialog {
+public:
+    explicit FailingDialog(void (*fail)()) : CDialog(IDD_MAIN_DIALOG), fail_(fail) {}
+
+protected:
+    void OnConvert() { fail_(); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void (*fail_)();
+};
+
+BEGIN_MESSAGE_MAP(FailingDialog, CDialog)
+ON_BN_CLICKED(IDC_CONVERT_BUTTON, OnConvert)
+END_MESSAGE_MAP()
+
+// Where an allocation goes, so that the compiler cannot leave it out.
+void* volatile keep = nullptr;
+
+TEST_F(Framework, LibraryFailuresInHandlersAreReportedByKind) {
+    struct Case {
+        const char* name;
+        void (*fail)();
+        bool outOfMemory;
+    };
+    const Case cases[] = {
+        {"substr past the end", [] { (void)std::wstring(L"ab").substr(3); }, false},
+        {"vector longer than it can be",
+         [] {
+             std::vector<int> v;
+             v.reserve(v.max_size() + 1);
+         },
+         false},
+        {"array larger than memory", [] { keep = std::allocator<double>().allocate(SIZE_MAX / 4); }, true},
+        {"allocation that fails", [] { keep = std::allocator<char>().allocate(SIZE_MAX / 2); }, true},
+    };
+    for (const Case& c : cases) {
+        FailingDialog dialog(c.fail);
+        app().reportedExceptions.clear();
+        ModalScript script(
+            {once([&] {
+                 ::SendMessageW(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_CONVERT_BUTTON, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, IDC_CONVERT_BUTTON)));
+             }),
+             once([&] { dialog.EndDialog(IDOK); })});
+        EXPECT_EQ(dialog.DoModal(), IDOK) << c.name;
+        ASSERT_EQ(app().reportedExceptions.size(), 1u) << c.name;
+        const std::string& report = app().reportedExceptions[0];
+        EXPECT_EQ(report.rfind("out of memory: ", 0) == 0, c.outOfMemory) << c.name << ": " << report;
+    }
 }
 
 TEST_F(Framework, HelpAsksForTheFocusedDialogsContext) {

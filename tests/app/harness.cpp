@@ -53,6 +53,9 @@ TestApp& app() {
 void TestApp::ProcessWndProcException(std::exception_ptr error, const MSG*) {
     try {
         std::rethrow_exception(error);
+    } catch (const std::bad_alloc& e) {
+        // The framework's own report tells this kind apart.
+        reportedExceptions.push_back(std::string("out of memory: ") + e.what());
     } catch (const std::exception& e) {
         reportedExceptions.push_back(e.what());
     } catch (...) {
