@@ -15,7 +15,7 @@ packages=(
   # the display, input and screenshots of the GUI tests
   xvfb xauth x11-utils xdotool imagemagick fonts-nanum
   # scripts and checks
-  python3 python3-pefile file dpkg-dev
+  python3 python3-pefile file dpkg-dev git
 )
 
 sudo=""
