@@ -36,5 +36,8 @@ for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
   ctest --preset "$preset" --parallel $parallel || status=1
 done
 
+echo "=== the release built again elsewhere is the same"
+bash tools/check-reproducible.sh || status=1
+
 /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
 exit $status
