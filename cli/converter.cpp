@@ -31,10 +31,13 @@ public:
     ~LineWriter() { flush(); }
 
     void line(const std::u16string& text) {
+        const std::size_t done = buffer_.size();
+        buffer_.resize(done + text.size() + 1);
+        char* out = buffer_.data() + done;
         for (char16_t c : text) {
-            buffer_.push_back(static_cast<char>(c));
+            *out++ = static_cast<char>(c);
         }
-        buffer_.push_back('\n');
+        *out = '\n';
         if (buffer_.size() >= kFlushSize) {
             flush();
         }

@@ -2,6 +2,7 @@
 #include "utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace kelvane {
 
@@ -9,12 +10,26 @@ void appendUtf8AsUtf16(std::string_view bytes, std::u16string& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
-        const unsigned lead = *p;
-        if (lead < 0x80) {
-            out.push_back(static_cast<char16_t>(lead));
-            ++p;
+        // A run of ASCII, most of any input, goes over in one step.
+        const auto* run = p;
+        for (std::uint64_t word; end - run >= 8; run += 8) {
+            std::memcpy(&word, run, sizeof word);
+            if ((word & 0x8080'8080'8080'8080) != 0) {
+                break;
+            }
+        }
+        while (run < end && *run < 0x80) {
+            ++run;
+        }
+        if (run != p) {
+            const std::size_t done = out.size();
+            out.resize(done + static_cast<std::size_t>(run - p));
+            for (char16_t* to = out.data() + done; p < run; ++p, ++to) {
+                *to = static_cast<char16_t>(*p);
+            }
             continue;
         }
+        const unsigned lead = *p;
         // Length and the allowed range of the second byte (which rules out
         // overlong forms, surrogates and values above U+10FFFF).
         int length = 0;

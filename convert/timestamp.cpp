@@ -5,8 +5,9 @@
 
 #include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -60,6 +61,53 @@ int digitValue(char16_t c) {
 
 bool isAsciiDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
+}
+
+// Long texts are scanned four code units to a 64-bit word.
+static_assert(sizeof(char16_t) == 2);
+constexpr std::uint64_t kLanes = 0x0001'0001'0001'0001;  // 1 in each 16-bit lane
+constexpr std::uint64_t kHigh = 0x8000'8000'8000'8000;   // the top bit of each lane
+
+std::uint64_t fourUnits(const char16_t* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Where the first U+0000 is, or the size.
+std::size_t findNul(std::u16string_view text) {
+    std::size_t i = 0;
+    // A lane is zero exactly when this sets its top bit (or one below it is).
+    for (; i + 4 <= text.size(); i += 4) {
+        const std::uint64_t word = fourUnits(text.data() + i);
+        if (((word - kLanes) & ~word & kHigh) != 0) {
+            break;
+        }
+    }
+    while (i < text.size() && text[i] != u'\0') {
+        ++i;
+    }
+    return i;
+}
+
+// Where the run of ASCII digits from `from` ends.
+std::size_t endOfAsciiDigits(std::u16string_view text, std::size_t from) {
+    std::size_t i = from;
+    for (; i + 4 <= text.size(); i += 4) {
+        const std::uint64_t word = fourUnits(text.data() + i);
+        // Per lane, with no borrow or carry across lanes: a top bit of
+        // `low` stays set only for units of 0x30 and above, a top bit of
+        // `high` comes only for units above 0x39 (or of 0x8000 and above).
+        const std::uint64_t low = (word | kHigh) - 0x30 * kLanes;
+        const std::uint64_t high = ((word & ~kHigh) + (0x7FFF - 0x39) * kLanes) | word;
+        if ((low & kHigh) != kHigh || (high & kHigh) != 0) {
+            break;
+        }
+    }
+    while (i < text.size() && isAsciiDigit(text[i])) {
+        ++i;
+    }
+    return i;
 }
 
 // Powers of ten that a double holds exactly.
@@ -136,6 +184,14 @@ double parseRealSeconds(std::u16string_view text) {
                 }
                 if (significantDigits <= 19) {
                     mantissa = mantissa * 10 + digit;  // below 10^19 < 2^64
+                } else {
+                    // Past what the mantissa holds, the digits that follow
+                    // are only counted (all significant).
+                    const std::size_t next = endOfAsciiDigits(text, i + 1);
+                    const auto more = static_cast<std::int64_t>(next - (i + 1));
+                    significantDigits += more;
+                    (point ? fractionDigits : integerDigits) += more;
+                    i = next - 1;
                 }
             }
         } else if (c == u'.' && !point) {
@@ -189,14 +245,21 @@ double parseRealSeconds(std::u16string_view text) {
     // Everything else: fast_float's exact conversion (correctly rounded for
     // any number of digits), on the validated prefix without its sign and
     // with "e" for the exponent letter.
-    std::string ascii;
-    ascii.reserve(end - mantissaBegin);
-    for (std::size_t k = mantissaBegin; k < end; ++k) {
-        const char16_t c = text[k];
-        ascii.push_back((c == u'd' || c == u'D') ? 'e' : static_cast<char>(c));
+    // Most such texts fit the buffer on the stack; longer ones go to the heap.
+    const std::size_t length = end - mantissaBegin;
+    char onStack[512];
+    std::string onHeap;
+    char* ascii = onStack;
+    if (length > sizeof onStack) {
+        onHeap.resize(length);
+        ascii = onHeap.data();
+    }
+    for (std::size_t k = 0; k < length; ++k) {
+        const char16_t c = text[mantissaBegin + k];  // ASCII: validated above
+        ascii[k] = (c == u'd' || c == u'D') ? 'e' : static_cast<char>(c);
     }
     double value = 0.0;
-    const auto [ptr, ec] = fast_float::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    const auto [ptr, ec] = fast_float::from_chars(ascii, ascii + length, value);
     (void)ptr;
     // fast_float 3.9 gives infinity or zero itself; later ones report the
     // range error and leave the value alone.
@@ -240,40 +303,52 @@ ConversionResult breakDownLocalTime(std::int32_t wholeSeconds) {
 
 namespace {
 
-void appendPadded(std::u16string& line, std::int32_t value, int width) {
-    char digits[12];  // "-2147483648"
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    for (int pad = width - static_cast<int>(end - digits); pad > 0; --pad) {
-        line.push_back(u' ');
+// `value` right-aligned in `width` columns, as printf's "%*d" writes it.
+char16_t* putPadded(char16_t* out, std::int32_t value, int width) {
+    char16_t digits[11];  // "-2147483648"
+    int count = 0;
+    // Unsigned, since the most negative value has no positive twin.
+    std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        digits[count++] = u'-';
     }
-    for (const char* p = digits; p != end; ++p) {
-        line.push_back(static_cast<char16_t>(*p));
+    for (int pad = width - count; pad > 0; --pad) {
+        *out++ = u' ';
     }
+    while (count > 0) {
+        *out++ = digits[--count];
+    }
+    return out;
 }
 
 }  // namespace
 
 std::u16string formatConversionResult(const ConversionResult& result) {
-    std::u16string line;
-    line.reserve(7 * 11 + 8);
-    appendPadded(line, result.year, 4);
-    line.push_back(u'-');
-    appendPadded(line, result.month, 2);
-    line.push_back(u'-');
-    appendPadded(line, result.day, 2);
-    line.append(u", ");
-    appendPadded(line, result.hour, 2);
-    line.push_back(u':');
-    appendPadded(line, result.minute, 2);
-    line.push_back(u':');
-    appendPadded(line, result.second, 2);
-    line.push_back(u'.');
-    appendPadded(line, result.milliseconds, 3);
-    return line;
+    char16_t line[7 * 11 + 8];  // seven fields of at most 11 units, 8 separators
+    char16_t* end = putPadded(line, result.year, 4);
+    *end++ = u'-';
+    end = putPadded(end, result.month, 2);
+    *end++ = u'-';
+    end = putPadded(end, result.day, 2);
+    *end++ = u',';
+    *end++ = u' ';
+    end = putPadded(end, result.hour, 2);
+    *end++ = u':';
+    end = putPadded(end, result.minute, 2);
+    *end++ = u':';
+    end = putPadded(end, result.second, 2);
+    *end++ = u'.';
+    end = putPadded(end, result.milliseconds, 3);
+    return std::u16string(line, end);
 }
 
 std::u16string convertTimestampText(std::u16string_view text, bool ceil) {
-    text = text.substr(0, text.find(u'\0'));
+    text = text.substr(0, findNul(text));
     ConversionResult result = breakDownLocalTime(parseWholeSeconds(text));
     result.milliseconds = millisecondsFromReal(parseRealSeconds(text), ceil);
     return formatConversionResult(result);

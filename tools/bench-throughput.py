@@ -2,7 +2,10 @@
 """kelvane-convert against the plain C filter on the same 1,000,000 lines.
 
 Runs both alternately, prints the median of each and their ratio.
-Usage: tools/bench-throughput.py [BUILD_DIR] [RUNS]
+Usage: tools/bench-throughput.py [BUILD_DIR] [RUNS] [KIND]
+KIND: mixed (the default), log (log-like lines such as 1539898300.814) or
+hard (long runs of digits, digits of other scripts, white space, trailing
+text).
 """
 import os
 import random
@@ -14,6 +17,7 @@ import time
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build/native"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+kind_name = sys.argv[3] if len(sys.argv) > 3 else "mixed"
 lines = 1_000_000
 
 # Typical input: timestamps of the last decades with 0 to 9 fraction digits,
@@ -33,10 +37,25 @@ def text():
         return f"{seconds / 1e9:.6f}e9"
     return str(seconds)
 
+def log_text():
+    return f"{rng.randrange(1_500_000_000, 1_700_000_000)}.{rng.randrange(1000):03d}"
+
+FULLWIDTH = "\uFF10\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18\uFF19"
+def hard_text():
+    kind = rng.randrange(4)
+    if kind == 0:  # hundreds of digits
+        return f"{rng.randrange(10**9, 2 * 10**9)}.{rng.randrange(10**300):0300d}"
+    if kind == 1:  # digits of another script
+        return "".join(rng.choice(FULLWIDTH) for _ in range(10)) + ".5"
+    if kind == 2:  # white space around
+        return f" \t\u00A0\u3000 {rng.randrange(2 * 10**9)}.{rng.randrange(1000)}   \t"
+    return f"{rng.randrange(2 * 10**9)}.{rng.randrange(10**6)} seconds since boot, see log"
+
+texts = {"mixed": text, "log": log_text, "hard": hard_text}[kind_name]
 env = dict(os.environ, TZ=os.environ.get("TZ", "America/New_York"))
-with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
     for _ in range(lines):
-        f.write(text() + "\n")
+        f.write(texts() + "\n")
     path = f.name
 
 commands = {
@@ -57,4 +76,4 @@ finally:
 medians = {name: statistics.median(t) for name, t in times.items()}
 for name, median in medians.items():
     print(f"{name:16} median {median * 1000:8.1f} ms over {runs} runs of {lines} lines (TZ={env['TZ']})")
-print(f"ratio kelvane-convert / c_filter: {medians['kelvane-convert'] / medians['c_filter']:.2f}")
+print(f"{kind_name} lines: ratio kelvane-convert / c_filter: {medians['kelvane-convert'] / medians['c_filter']:.2f}")

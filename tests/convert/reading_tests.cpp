@@ -1,6 +1,7 @@
 // Both readings of the seconds text, the milliseconds and the line format.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -40,6 +41,14 @@ struct WholeCase {
     std::int32_t expected;
 };
 
+// `first` and then `count` times `rest` (GCC 12 warns falsely of overlap on
+// a literal plus a string).
+std::u16string startingWith(char16_t first, std::size_t count, char16_t rest) {
+    std::u16string text(count + 1, rest);
+    text[0] = first;
+    return text;
+}
+
 TEST(WholeSeconds, LimitsAndSaturation) {
     const WholeCase cases[] = {
         {u"2147483646", kMax - 1},
@@ -49,12 +58,12 @@ TEST(WholeSeconds, LimitsAndSaturation) {
         {u"4294967296", kMax},
         {u"42949672950", kMax},
         {std::u16string(400, u'9'), kMax},
-        {u"1" + std::u16string(399, u'0'), kMax},
+        {startingWith(u'1', 399, u'0'), kMax},
         {u"-2147483647", -2147483647},
         {u"-2147483648", kMin},
         {u"-2147483649", kMin},
         {u"-4294967296", kMin},
-        {u"-" + std::u16string(400, u'7'), kMin},
+        {startingWith(u'-', 400, u'7'), kMin},
         {u"0000000000000000000000042", 42},
         {u"-0", 0},
         {u"+0", 0},
@@ -236,6 +245,24 @@ TEST(RealSeconds, ManyDigitsAndLargeExponents) {
     }
 }
 
+// Long runs of digits are scanned several code units at a time: a run must
+// end exactly where it ends, wherever that falls, after any digit.
+TEST(RealSeconds, LongDigitRunsEndWhereTheyEnd) {
+    const std::u16string ends[] = {u"", u"/", u":", u"x", u"\u0130", u"\u0139", u"\uFF10", u"\u8039"};
+    for (std::size_t run = 19; run <= 30; ++run) {
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+            std::string ascii(run + 1, static_cast<char>(digit));
+            ascii[0] = '1';
+            double expected = 0;
+            std::from_chars(ascii.data(), ascii.data() + ascii.size(), expected);
+            for (const std::u16string& end : ends) {
+                const std::u16string text = widen(ascii) + (end.empty() ? u"" : end + u"99");
+                EXPECT_TRUE(sameDouble(expected, parseRealSeconds(text))) << shown(text);
+            }
+        }
+    }
+}
+
 struct MillisecondsCase {
     double real;
     std::int32_t cut;
@@ -299,6 +326,15 @@ TEST(ResultLine, LongTextsAreReadInFull) {
     EXPECT_EQ(parseWholeSeconds(text), 0);
     const std::u16string spaces = std::u16string(1'000'000, u' ') + u"-5.25";
     EXPECT_EQ(test::narrow(convertTimestampText(spaces, false)), "   0- 0- 0, -1:-1:-1.-250");
+}
+
+// The text is cut at its first U+0000, wherever that falls.
+TEST(ResultLine, TextEndsAtTheFirstNulWhereverItIs) {
+    const std::u16string whole = u"1203990000.123456789";
+    for (std::size_t at = 0; at <= whole.size(); ++at) {
+        const std::u16string text = whole.substr(0, at) + std::u16string(1, u'\0') + whole.substr(at) + u"99";
+        EXPECT_EQ(convertTimestampText(text, true), convertTimestampText(whole.substr(0, at), true)) << at;
+    }
 }
 
 }  // namespace
