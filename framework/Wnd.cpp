@@ -19,9 +19,10 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     if (hwnd == nullptr) {
         return nullptr;
     }
-    // Wrappers of other windows (controls), one per handle on this thread;
-    // dead ones are dropped now and then. A dialog has a handful, so a
-    // short list searched in order is enough.
+    // Wrappers of other windows (controls), one per handle; dead ones are
+    // dropped now and then. Windows are used from the one user-interface
+    // thread only, and a dialog has a handful, so one short list searched
+    // in order is enough.
     static std::vector<std::unique_ptr<CWnd>> wrappers;
     for (const auto& wrapper : wrappers) {
         if (wrapper->m_hWnd == hwnd) {
