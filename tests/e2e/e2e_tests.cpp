@@ -138,7 +138,7 @@ public:
 
 private:
     Prestarted() {
-        const int count = std::max(0, std::atoi(narrowAscii(variable(L"KELVANE_E2E_PRESTART")).c_str()));
+        const int count = std::max(0, std::atoi(narrow(variable(L"KELVANE_E2E_PRESTART")).c_str()));
         for (int i = 0; i < count; ++i) {
             if (PROCESS_INFORMATION process = startProgram(L""); process.hProcess != nullptr) {
                 ready_.push_back(process);
@@ -155,7 +155,6 @@ private:
             900000);
         EXPECT_TRUE(up) << "not every copy started ahead showed its dialog";
     }
-    static std::string narrowAscii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
     std::deque<PROCESS_INFORMATION> ready_;
 };
