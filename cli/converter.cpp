@@ -1,73 +1,259 @@
 // kelvane-convert's behaviour, apart from how the process gets its arguments.
 #include "converter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
+#include "convert/iso.h"
 #include "convert/timestamp.h"
+#include "convert/wall_time.h"
+#include "convert/white_space.h"
 #include "utf8.h"
 
 namespace kelvane {
 namespace {
 
-constexpr const char* kUsage = "usage: kelvane-convert [--ceil] [TEXT ...]\n";
+constexpr const char* kUsage =
+    "usage: kelvane-convert [--iso] [--ceil] [--unit=s|ms|us|ns] [TEXT ...]\n"
+    "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [TEXT ...]\n";
 constexpr const char* kHelp =
     "Converts seconds since 1970-01-01 00:00:00 UTC, with an optional decimal\n"
-    "fraction, to local date and time with milliseconds, one line per text:\n"
-    "each TEXT argument, or without any, each line of standard input.\n"
+    "fraction, to local date and time with milliseconds, and back; one line per\n"
+    "text: each TEXT argument, or without any, each line of standard input.\n"
     "\n"
-    "  --ceil     round the milliseconds up instead of cutting them off\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
-    "  --         take every later argument as a text\n"
+    "  --ceil        round the milliseconds up instead of cutting them off\n"
+    "                  kelvane-convert --ceil 1203990000.7   ->  2008- 2-26, 10:40: 0.701 (TZ=JST-9)\n"
+    "  --iso         ISO 8601 with the local offset instead of Kelvane's line\n"
+    "                  kelvane-convert --iso 1203990000.7    ->  2008-02-26T10:40:00.700+09:00\n"
+    "  --unit=U      the number counts s (the default), ms, us or ns\n"
+    "                  kelvane-convert --unit=ms 1203990000700\n"
+    "  --to-seconds  local date and time (Kelvane's line, or ISO 8601 from\n"
+    "                YYYY-MM-DD to YYYY-MM-DDTHH:MM:SS.fffffffff, with an optional\n"
+    "                Z or +HH:MM that is used instead of the zone) to seconds\n"
+    "                  kelvane-convert --to-seconds 2008-02-26T10:40:00.7   ->  1203990000.7\n"
+    "  --disambiguation=D\n"
+    "                with --to-seconds, for a wall time that clocks set back make\n"
+    "                occur twice, or clocks set forward skip:\n"
+    "                  compatible  twice: the earlier; skipped: as if before the change (the default)\n"
+    "                  earlier     twice: the earlier; skipped: as if after the change\n"
+    "                  later       twice: the later;   skipped: as if before the change\n"
+    "                  reject      both are errors\n"
+    "                  kelvane-convert --to-seconds --disambiguation=later '2008-11-02 01:30'\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
+    "  --            take every later argument as a text\n"
     "\n"
-    "The zone is TZ when it is set and not empty, otherwise the system's.\n";
+    "The zone is TZ when it is set and not empty, otherwise the system's.\n"
+    "A text with no result gives an empty line and a message on standard error;\n"
+    "the exit status is then 1. Exit status 2: wrong options.\n";
 
-// Result lines are ASCII, so they go out as UTF-8 unchanged.
-class LineWriter {
+enum class Mode { line, iso, toSeconds };
+
+struct Options {
+    Mode mode = Mode::line;
+    bool ceil = false;
+    Unit unit = Unit::seconds;
+    Disambiguation disambiguation = Disambiguation::compatible;
+};
+
+// Buffered output that remembers its first failure.
+class Output {
 public:
-    explicit LineWriter(std::FILE* out) : out_(out) {}
-    LineWriter(const LineWriter&) = delete;
-    LineWriter& operator=(const LineWriter&) = delete;
-    ~LineWriter() { flush(); }
+    explicit Output(std::FILE* out) : out_(out) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
 
-    void line(const std::u16string& text) {
-        const std::size_t done = buffer_.size();
-        buffer_.resize(done + text.size() + 1);
-        char* out = buffer_.data() + done;
-        for (char16_t c : text) {
-            *out++ = static_cast<char>(c);
+    // Room for n more bytes; commit() says how many were written.
+    char* room(std::size_t n) {
+        if (buffer_.size() - used_ < n) {
+            buffer_.resize(used_ + n + kFlushSize);
         }
-        *out = '\n';
-        if (buffer_.size() >= kFlushSize) {
+        return buffer_.data() + used_;
+    }
+    void commit(const char* end) {
+        used_ = static_cast<std::size_t>(end - buffer_.data());
+        if (used_ >= kFlushSize) {
             flush();
         }
     }
-
-    void flush() {
-        std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-        std::fflush(out_);
-        buffer_.clear();
+    void line(std::string_view text) {
+        char* out = room(text.size() + 1);
+        std::memcpy(out, text.data(), text.size());
+        out[text.size()] = '\n';
+        commit(out + text.size() + 1);
     }
+    // Result lines are ASCII, so they go out as UTF-8 unchanged.
+    void line(const std::u16string& text) {
+        char* out = room(text.size() + 1);
+        for (char16_t c : text) {
+            *out++ = static_cast<char>(c);
+        }
+        *out++ = '\n';
+        commit(out);
+    }
+
+    // False once a write has failed; error() is its errno.
+    bool flush() {
+        if (error_ == 0 && used_ > 0) {
+            errno = 0;
+            if (std::fwrite(buffer_.data(), 1, used_, out_) != used_ || std::fflush(out_) != 0) {
+                error_ = errno != 0 ? errno : EIO;
+            }
+        }
+        used_ = 0;
+        return error_ == 0;
+    }
+    bool failed() const { return error_ != 0; }
+    int error() const { return error_; }
 
 private:
     static constexpr std::size_t kFlushSize = 1 << 16;
     std::FILE* out_;
     std::string buffer_;
+    std::size_t used_ = 0;
+    int error_ = 0;
+};
+
+void appendDuration(std::string& out, std::int32_t seconds) {
+    const std::int32_t parts[] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+    const char* names[] = {"hour", "minute", "second"};
+    bool first = true;
+    for (int k = 0; k < 3; ++k) {
+        if (parts[k] != 0) {
+            out += first ? "" : " ";
+            out += std::to_string(parts[k]) + " " + names[k] + (parts[k] == 1 ? "" : "s");
+            first = false;
+        }
+    }
+}
+
+std::string whyNoResult(const Resolution& r, WallTimeFailure failure) {
+    switch (failure) {
+        case WallTimeFailure::none:
+            break;
+        case WallTimeFailure::notDateTime:
+            return "is not a date and time";
+        case WallTimeFailure::noSuchDay:
+            return "is not a day of the calendar";
+        case WallTimeFailure::noSuchTime:
+            return "is not a time of day";
+        case WallTimeFailure::noSuchOffset:
+            return "has no such offset from UTC";
+        case WallTimeFailure::outOfRange:
+            return "is outside 1970-01-01T00:00:00Z to 3000-12-31T23:59:59Z";
+        case WallTimeFailure::skipped: {
+            std::string why = "does not exist in this zone";
+            if (r.change == 86400) {
+                why += " (clocks skipped a day)";
+            } else if (r.change > 0) {
+                why += " (clocks went forward ";
+                appendDuration(why, r.change);
+                why += ")";
+            }
+            return why;
+        }
+        case WallTimeFailure::repeated: {
+            std::string why = "occurs twice in this zone (clocks went back ";
+            appendDuration(why, -r.change);
+            return why + "); --disambiguation=earlier or later picks one";
+        }
+    }
+    return {};
+}
+
+// Writes the text's line, or an empty one and the reason into `why`.
+bool convertText(std::u16string_view text, const Options& options, Output& out, std::string& why) {
+    switch (options.mode) {
+        case Mode::line:
+            out.line(convertTimestampText(text, options.ceil, options.unit));
+            return true;
+        case Mode::iso: {
+            const IsoTimestamp iso = isoTimestampOf(text, options.ceil, options.unit);
+            out.line(iso.view());
+            if (iso.failure == IsoFailure::noLocalTime) {
+                why = "has no local date and time";
+            } else if (iso.failure == IsoFailure::negativeMilliseconds) {
+                why = "has negative milliseconds (" + std::to_string(iso.milliseconds) + ")";
+            }
+            return iso.failure == IsoFailure::none;
+        }
+        case Mode::toSeconds: {
+            WallTime wall;
+            Resolution resolution;
+            WallTimeFailure failure = parseWallTime(textBeforeNul(text), wall);
+            if (failure == WallTimeFailure::none) {
+                resolution = resolveWallTime(wall, options.disambiguation);
+                failure = resolution.failure;
+            }
+            if (failure != WallTimeFailure::none) {
+                out.line(std::string_view{});
+                why = whyNoResult(resolution, failure);
+                return false;
+            }
+            char* room = out.room(48);
+            char* end = formatSeconds(room, resolution.seconds, wall);
+            *end++ = '\n';
+            out.commit(end);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text as a message shows it: trimmed, control characters as "?", long
+// ones cut.
+std::string shownText(std::u16string_view text) {
+    text = textBeforeNul(text);
+    while (!text.empty() && isWhiteSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isWhiteSpace(text.back())) text.remove_suffix(1);
+    constexpr std::size_t kShown = 60;
+    const bool cut = text.size() > kShown;
+    std::u16string visible(text.substr(0, kShown));
+    for (char16_t& c : visible) {
+        if (c < 0x20 || c == 0x7F) {
+            c = u'?';
+        }
+    }
+    std::string shown = utf16AsUtf8(visible);
+    return cut ? shown + "..." : shown;
+}
+
+// Converts and reports one text; false when it had no result.
+bool handle(std::u16string_view text, const char* where, std::size_t number, const Options& options,
+            Output& out, std::FILE* err) {
+    std::string why;
+    if (convertText(text, options, out, why)) {
+        return true;
+    }
+    std::fprintf(err, "kelvane-convert: %s %zu: %s %s\n", where, number, shownText(text).c_str(), why.c_str());
+    return false;
+}
+
+struct Run {
+    bool allConverted = true;
+    int readError = 0;
 };
 
 // Lines end at LF only; a last line without LF still counts.
-void convertLines(std::FILE* in, bool ceil, LineWriter& writer) {
+Run convertLines(std::FILE* in, const Options& options, Output& out, std::FILE* err) {
+    Run run;
+    std::size_t number = 0;
     std::string pending;  // the current line's bytes read so far
     std::u16string text;
     std::string chunk(1 << 16, '\0');
     auto convert = [&](std::string_view bytes) {
         text.clear();
         appendUtf8AsUtf16(bytes, text);
-        writer.line(convertTimestampText(text, ceil));
+        run.allConverted &= handle(text, "line", ++number, options, out, err);
     };
-    for (;;) {
+    while (!out.failed()) {
+        errno = 0;
         const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
         if (got == 0) {
+            if (std::ferror(in)) {
+                run.readError = errno != 0 ? errno : EIO;
+            }
             break;
         }
         std::string_view data(chunk.data(), got);
@@ -82,49 +268,109 @@ void convertLines(std::FILE* in, bool ceil, LineWriter& writer) {
         }
         pending.append(data);
     }
-    if (!pending.empty()) {
+    if (!pending.empty() && !out.failed()) {
         convert(pending);
     }
+    return run;
+}
+
+int usageError(std::FILE* err, const std::string& message) {
+    std::fprintf(err, "kelvane-convert: %s\n%s", message.c_str(), kUsage);
+    return 2;
 }
 
 }  // namespace
 
 int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FILE* out, std::FILE* err) {
-    bool ceil = false;
+    Options options;
     bool onlyTexts = false;
-    std::vector<const std::u16string*> texts;
-    for (const std::u16string& arg : args) {
+    bool iso = false, toSeconds = false, unitGiven = false, disambiguationGiven = false;
+    std::vector<std::size_t> texts;  // indices into args
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::u16string& arg = args[k];
         // "-5.25" is a text; only "--" starts an option.
         if (onlyTexts || arg.size() < 2 || arg[0] != u'-' || arg[1] != u'-') {
-            texts.push_back(&arg);
+            texts.push_back(k);
         } else if (arg == u"--") {
             onlyTexts = true;
         } else if (arg == u"--ceil") {
-            ceil = true;
+            options.ceil = true;
+        } else if (arg == u"--iso") {
+            iso = true;
+        } else if (arg == u"--to-seconds") {
+            toSeconds = true;
+        } else if (arg.starts_with(u"--unit=")) {
+            const std::u16string_view value = std::u16string_view(arg).substr(7);
+            if (value == u"s") {
+                options.unit = Unit::seconds;
+            } else if (value == u"ms") {
+                options.unit = Unit::milliseconds;
+            } else if (value == u"us") {
+                options.unit = Unit::microseconds;
+            } else if (value == u"ns") {
+                options.unit = Unit::nanoseconds;
+            } else {
+                return usageError(err, "unknown unit '" + shownText(value) + "' (s, ms, us or ns)");
+            }
+            unitGiven = true;
+        } else if (arg.starts_with(u"--disambiguation=")) {
+            const std::u16string_view value = std::u16string_view(arg).substr(17);
+            if (value == u"compatible") {
+                options.disambiguation = Disambiguation::compatible;
+            } else if (value == u"earlier") {
+                options.disambiguation = Disambiguation::earlier;
+            } else if (value == u"later") {
+                options.disambiguation = Disambiguation::later;
+            } else if (value == u"reject") {
+                options.disambiguation = Disambiguation::reject;
+            } else {
+                return usageError(err, "unknown disambiguation '" + shownText(value) +
+                                           "' (compatible, earlier, later or reject)");
+            }
+            disambiguationGiven = true;
         } else if (arg == u"--help") {
             std::fputs(kUsage, out);
             std::fputs(kHelp, out);
-            return 0;
+            return std::fflush(out) == 0 ? 0 : 1;
         } else if (arg == u"--version") {
             std::fputs("kelvane-convert 0.1.0\n", out);
-            return 0;
+            return std::fflush(out) == 0 ? 0 : 1;
         } else {
-            std::string shown;
-            for (char16_t c : arg) {
-                shown.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
-            }
-            std::fprintf(err, "kelvane-convert: unknown option '%s'\n%s", shown.c_str(), kUsage);
-            return 2;
+            return usageError(err, "unknown option '" + shownText(arg) + "'");
         }
     }
-    LineWriter writer(out);
+    if (toSeconds && (iso || options.ceil || unitGiven)) {
+        const char* other = iso ? "--iso" : options.ceil ? "--ceil" : "--unit";
+        return usageError(err, std::string(other) + " does not go with --to-seconds");
+    }
+    if (!toSeconds && disambiguationGiven) {
+        return usageError(err, "--disambiguation goes with --to-seconds only");
+    }
+    options.mode = toSeconds ? Mode::toSeconds : iso ? Mode::iso : Mode::line;
+
+    Output output(out);
+    Run run;
     if (texts.empty()) {
-        convertLines(in, ceil, writer);
+        run = convertLines(in, options, output, err);
     }
-    for (const std::u16string* text : texts) {
-        writer.line(convertTimestampText(*text, ceil));
+    for (std::size_t k : texts) {
+        if (output.failed()) {
+            break;
+        }
+        run.allConverted &= handle(args[k], "argument", k + 1, options, output, err);
     }
-    return 0;
+    if (!output.flush()) {
+        // A reader that went away is no error of ours to report.
+        if (output.error() != EPIPE) {
+            std::fprintf(err, "kelvane-convert: write error: %s\n", std::strerror(output.error()));
+        }
+        return 1;
+    }
+    if (run.readError != 0) {
+        std::fprintf(err, "kelvane-convert: read error: %s\n", std::strerror(run.readError));
+        return 1;
+    }
+    return run.allConverted ? 0 : 1;
 }
 
 }  // namespace kelvane

@@ -4,6 +4,7 @@
 #include <fast_float/fast_float.h>
 
 #include <array>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <system_error>
 
 #include "platform.h"
+#include "white_space.h"
 
 namespace kelvane {
 namespace {
@@ -20,19 +22,9 @@ namespace {
 static_assert(std::numeric_limits<double>::is_iec559, "IEEE 754 doubles are assumed");
 
 // Reading rules shared by both readings:
-// - leading white space is skipped: U+0009..U+000D, U+0020, U+00A0, and at
-//   U+0100 and above the Unicode White_Space property (the same in every
-//   build, so the result never depends on the platform's tables);
+// - leading white space is skipped (isWhiteSpace);
 // - at most one sign, "+" or "-", directly before the number;
 // - everything after the number is ignored.
-bool isWhiteSpace(char16_t c) {
-    if (c < 0x100) {
-        return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0;
-    }
-    return c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
 std::size_t skipWhiteSpace(std::u16string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isWhiteSpace(text[i])) {
@@ -110,6 +102,10 @@ std::size_t endOfAsciiDigits(std::u16string_view text, std::size_t from) {
     return i;
 }
 
+constexpr std::array<std::uint64_t, 10> kPowersOfTen{1,         10,         100,         1'000,
+                                                     10'000,    100'000,    1'000'000,   10'000'000,
+                                                     100'000'000, 1'000'000'000};
+
 // Powers of ten that a double holds exactly.
 constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -121,25 +117,31 @@ constexpr std::int64_t kExponentCap = 1'000'000'000;
 
 }  // namespace
 
-std::int32_t parseWholeSeconds(std::u16string_view text) {
+std::int32_t parseWholeSeconds(std::u16string_view text, Unit unit) {
     std::size_t i = skipWhiteSpace(text);
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
         ++i;
     }
-    constexpr std::uint64_t kLimit = std::numeric_limits<std::uint32_t>::max();
-    std::uint64_t magnitude = 0;  // at most kLimit between steps
+    const std::uint64_t scale = kPowersOfTen[static_cast<std::size_t>(unit)];  // 1..10^9
+    // A count above this is past 32 bits once shifted, whatever follows.
+    const std::uint64_t limit = (std::uint64_t{1} << 32) * scale - 1;  // below 2^62
+    std::uint64_t magnitude = 0;  // at most limit + 1
     for (; i < text.size(); ++i) {
         const int digit = digitValue(text[i]);
         if (digit < 0) {
             break;
         }
-        magnitude = magnitude * 10 + static_cast<unsigned>(digit);  // below 2^36
-        if (magnitude > kLimit) {
-            // Beyond 32 bits it saturates whatever follows; the rest is ignored.
+        if (magnitude > (limit - static_cast<unsigned>(digit)) / 10) {
+            // It saturates; the rest is ignored.
+            magnitude = limit + 1;
             break;
         }
+        magnitude = magnitude * 10 + static_cast<unsigned>(digit);  // at most limit
+    }
+    if (scale != 1) {
+        magnitude /= scale;  // cut toward zero, at most 2^32
     }
     if (negative) {
         return magnitude >= 0x8000'0000u ? std::numeric_limits<std::int32_t>::min()
@@ -149,7 +151,7 @@ std::int32_t parseWholeSeconds(std::u16string_view text) {
                                     : static_cast<std::int32_t>(magnitude);
 }
 
-double parseRealSeconds(std::u16string_view text) {
+double parseRealSeconds(std::u16string_view text, Unit unit) {
     std::size_t i = skipWhiteSpace(text);
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
@@ -203,7 +205,7 @@ double parseRealSeconds(std::u16string_view text) {
     if (!anyDigit) {
         return 0.0;  // +0.0, also after a "-"
     }
-    std::size_t end = i;
+    const std::size_t mantissaEnd = i;
 
     // Exponent: a letter, an optional sign and at least one ASCII digit;
     // without a digit the letter is not part of the number.
@@ -215,18 +217,17 @@ double parseRealSeconds(std::u16string_view text) {
             exponentNegative = text[j] == u'-';
             ++j;
         }
-        if (j < text.size() && isAsciiDigit(text[j])) {
-            for (; j < text.size() && isAsciiDigit(text[j]); ++j) {
-                if (exponent < kExponentCap) {
-                    exponent = exponent * 10 + (text[j] - u'0');  // below 10^10
-                }
+        for (; j < text.size() && isAsciiDigit(text[j]); ++j) {
+            if (exponent < kExponentCap) {
+                exponent = exponent * 10 + (text[j] - u'0');  // below 10^10
             }
-            if (exponentNegative) {
-                exponent = -exponent;
-            }
-            end = j;
+        }
+        if (exponentNegative) {
+            exponent = -exponent;
         }
     }
+    // The unit moves the point left before the one rounding.
+    exponent -= static_cast<int>(unit);  // |exponent| below 10^10 + 9
 
     if (significantDigits == 0) {
         return negative ? -0.0 : 0.0;
@@ -243,23 +244,28 @@ double parseRealSeconds(std::u16string_view text) {
     }
 
     // Everything else: fast_float's exact conversion (correctly rounded for
-    // any number of digits), on the validated prefix without its sign and
-    // with "e" for the exponent letter.
+    // any number of digits), on the validated mantissa without its sign and
+    // the exponent written anew.
     // Most such texts fit the buffer on the stack; longer ones go to the heap.
-    const std::size_t length = end - mantissaBegin;
+    constexpr std::size_t kExponentRoom = 24;  // "e" and a 64-bit value
+    const std::size_t length = mantissaEnd - mantissaBegin;
     char onStack[512];
     std::string onHeap;
     char* ascii = onStack;
-    if (length > sizeof onStack) {
-        onHeap.resize(length);
+    if (length + kExponentRoom > sizeof onStack) {
+        onHeap.resize(length + kExponentRoom);
         ascii = onHeap.data();
     }
     for (std::size_t k = 0; k < length; ++k) {
-        const char16_t c = text[mantissaBegin + k];  // ASCII: validated above
-        ascii[k] = (c == u'd' || c == u'D') ? 'e' : static_cast<char>(c);
+        ascii[k] = static_cast<char>(text[mantissaBegin + k]);  // ASCII: validated above
+    }
+    char* asciiEnd = ascii + length;
+    if (exponent != 0) {
+        *asciiEnd++ = 'e';
+        asciiEnd = std::to_chars(asciiEnd, ascii + length + kExponentRoom, exponent).ptr;
     }
     double value = 0.0;
-    const auto [ptr, ec] = fast_float::from_chars(ascii, ascii + length, value);
+    const auto [ptr, ec] = fast_float::from_chars(ascii, asciiEnd, value);
     (void)ptr;
     // fast_float 3.9 gives infinity or zero itself; later ones report the
     // range error and leave the value alone.
@@ -347,11 +353,19 @@ std::u16string formatConversionResult(const ConversionResult& result) {
     return std::u16string(line, end);
 }
 
-std::u16string convertTimestampText(std::u16string_view text, bool ceil) {
-    text = text.substr(0, findNul(text));
-    ConversionResult result = breakDownLocalTime(parseWholeSeconds(text));
-    result.milliseconds = millisecondsFromReal(parseRealSeconds(text), ceil);
-    return formatConversionResult(result);
+std::u16string_view textBeforeNul(std::u16string_view text) {
+    return text.substr(0, findNul(text));
+}
+
+ConversionResult convertTimestamp(std::u16string_view text, bool ceil, Unit unit) {
+    text = textBeforeNul(text);
+    ConversionResult result = breakDownLocalTime(parseWholeSeconds(text, unit));
+    result.milliseconds = millisecondsFromReal(parseRealSeconds(text, unit), ceil);
+    return result;
+}
+
+std::u16string convertTimestampText(std::u16string_view text, bool ceil, Unit unit) {
+    return formatConversionResult(convertTimestamp(text, ceil, unit));
 }
 
 }  // namespace kelvane

@@ -21,13 +21,19 @@ struct ConversionResult {
     friend bool operator==(const ConversionResult&, const ConversionResult&) = default;
 };
 
-// Whole seconds: optional sign, then digits of eighteen scripts; saturates
-// to the signed 32-bit range; no digit gives 0.
-std::int32_t parseWholeSeconds(std::u16string_view text);
+// What the number of a text counts; the value is the count of decimal places
+// its point moves left, exactly, before either reading applies its rules.
+enum class Unit : int { seconds = 0, milliseconds = 3, microseconds = 6, nanoseconds = 9 };
+
+// Whole seconds: optional sign, then digits of eighteen scripts; the count,
+// shifted to seconds, is cut toward zero and saturates to the signed 32-bit
+// range; no digit gives 0.
+std::int32_t parseWholeSeconds(std::u16string_view text, Unit unit = Unit::seconds);
 
 // Real value: ASCII decimal with optional exponent (e, E, d or D), read
-// exactly and rounded to the nearest double; no digit gives +0.0.
-double parseRealSeconds(std::u16string_view text);
+// exactly, shifted to seconds and rounded once to the nearest double; no
+// digit gives +0.0.
+double parseRealSeconds(std::u16string_view text, Unit unit = Unit::seconds);
 
 // Thousandths of a second from the fraction of real, cut or rounded up;
 // -2147483648 when real is infinite.
@@ -40,8 +46,14 @@ ConversionResult breakDownLocalTime(std::int32_t wholeSeconds);
 // "%4d-%2d-%2d, %2d:%2d:%2d.%3d" with space padding, never cut.
 std::u16string formatConversionResult(const ConversionResult& result);
 
+// The text before its first U+0000, the only part either reading sees.
+std::u16string_view textBeforeNul(std::u16string_view text);
+
+// The record of a seconds text, as the result line prints it.
+ConversionResult convertTimestamp(std::u16string_view text, bool ceil, Unit unit = Unit::seconds);
+
 // The result line for a seconds text; only the part before the first U+0000
 // is read.
-std::u16string convertTimestampText(std::u16string_view text, bool ceil);
+std::u16string convertTimestampText(std::u16string_view text, bool ceil, Unit unit = Unit::seconds);
 
 }  // namespace kelvane

@@ -81,7 +81,15 @@ TEST(Converter, DoubleDashEndsOptions) {
 TEST(Converter, HelpAndVersion) {
     const Outcome help = runWith({u"--help"}, "5\n");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: kelvane-convert [--ceil] [TEXT ...]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("usage: kelvane-convert [--iso] [--ceil] [--unit=s|ms|us|ns] [TEXT ...]\n"
+                             "       kelvane-convert --to-seconds ",
+                             0),
+              0u)
+        << help.out;
+    // Every option is described.
+    for (const char* option : {"--ceil", "--iso", "--unit=", "--to-seconds", "--disambiguation=", "--version"}) {
+        EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
+    }
     const Outcome version = runWith({u"5", u"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "kelvane-convert 0.1.0\n");
@@ -94,7 +102,8 @@ TEST(Converter, UnknownOptionsFailWithNothingOnStandardOutput) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("unknown option"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage: kelvane-convert"), std::string::npos) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+        // The message and the two lines of the usage.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
     }
 }
 

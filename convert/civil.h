@@ -1,0 +1,39 @@
+// Proleptic Gregorian calendar arithmetic on plain integers, after Howard
+// Hinnant's days_from_civil: no zone, no platform.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+constexpr bool isLeapYear(std::int64_t year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+constexpr int daysInMonth(std::int64_t year, int month) {
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// Days from 1970-01-01 to year-month-day; month 1..12, day 1..31. Exact for
+// any year a 64-bit day count holds; the years used here are 0..9999.
+constexpr std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
+    year -= month <= 2;  // years start in March, so the leap day comes last
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;                                  // 0..399
+    const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;  // 0..365
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;   // 0..146096
+    return era * 146097 + dayOfEra - 719468;  // 719468: days from 0000-03-01 to 1970-01-01
+}
+
+// Seconds of a wall time counted as if it were UTC.
+constexpr std::int64_t civilSeconds(std::int64_t year, int month, int day, int hour, int minute, int second) {
+    return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+static_assert(daysFromCivil(1970, 1, 1) == 0);
+static_assert(daysFromCivil(2000, 3, 1) == 11017);
+static_assert(civilSeconds(2038, 1, 19, 3, 14, 7) == 2147483647);
+static_assert(civilSeconds(3000, 12, 31, 23, 59, 59) == 32535215999);
+
+}  // namespace kelvane

@@ -1,0 +1,76 @@
+// The instant of a seconds text in ISO 8601, with the local offset.
+#include "iso.h"
+
+#include "civil.h"
+#include "platform.h"
+
+namespace kelvane {
+namespace {
+
+// `value` (0 .. 10^width - 1) in exactly `width` digits.
+char* putDigits(char* out, std::uint32_t value, int width) {
+    for (int k = width - 1; k >= 0; --k) {
+        out[k] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
+}  // namespace
+
+IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit) {
+    IsoTimestamp iso;
+    text = textBeforeNul(text);
+    const std::int32_t whole = parseWholeSeconds(text, unit);
+    iso.milliseconds = millisecondsFromReal(parseRealSeconds(text, unit), ceil);
+    if (whole < 0) {
+        iso.failure = IsoFailure::noLocalTime;
+        return iso;
+    }
+    if (iso.milliseconds < 0) {
+        iso.failure = IsoFailure::negativeMilliseconds;
+        return iso;
+    }
+    std::int64_t seconds = whole;  // 0 .. 2^31 - 1
+    std::uint32_t milliseconds = static_cast<std::uint32_t>(iso.milliseconds);  // 0..1000
+    if (milliseconds == 1000) {
+        ++seconds;  // at most 2^31
+        milliseconds = 0;
+    }
+    CivilTime civil;
+    if (!systemServices().localTime(seconds, civil) || civil.year < 0 || civil.year > 9999) {
+        iso.failure = IsoFailure::noLocalTime;
+        return iso;
+    }
+    // The local fields read as UTC, less the instant: within a day either way.
+    const std::int64_t offset =
+        civilSeconds(civil.year, civil.month, civil.day, civil.hour, civil.minute, civil.second) - seconds;
+    const std::uint32_t offsetMagnitude = static_cast<std::uint32_t>(offset < 0 ? -offset : offset);
+
+    char* out = iso.chars.data();
+    out = putDigits(out, static_cast<std::uint32_t>(civil.year), 4);
+    *out++ = '-';
+    out = putDigits(out, static_cast<std::uint32_t>(civil.month), 2);
+    *out++ = '-';
+    out = putDigits(out, static_cast<std::uint32_t>(civil.day), 2);
+    *out++ = 'T';
+    out = putDigits(out, static_cast<std::uint32_t>(civil.hour), 2);
+    *out++ = ':';
+    out = putDigits(out, static_cast<std::uint32_t>(civil.minute), 2);
+    *out++ = ':';
+    out = putDigits(out, static_cast<std::uint32_t>(civil.second), 2);
+    *out++ = '.';
+    out = putDigits(out, milliseconds, 3);
+    *out++ = offset < 0 ? '-' : '+';
+    out = putDigits(out, offsetMagnitude / 3600 % 100, 2);
+    *out++ = ':';
+    out = putDigits(out, offsetMagnitude / 60 % 60, 2);
+    if (offsetMagnitude % 60 != 0) {
+        *out++ = ':';
+        out = putDigits(out, offsetMagnitude % 60, 2);
+    }
+    iso.length = static_cast<std::uint8_t>(out - iso.chars.data());
+    return iso;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,34 @@
+// The instant of a seconds text in ISO 8601, with the local offset.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "timestamp.h"
+
+namespace kelvane {
+
+enum class IsoFailure : std::uint8_t {
+    none,
+    noLocalTime,           // the result line carries the failure values
+    negativeMilliseconds,  // the result line's milliseconds are below 0
+};
+
+// "YYYY-MM-DDTHH:MM:SS.mmm+HH:MM", or "+HH:MM:SS" where the offset has
+// seconds. Built in place: no allocation.
+struct IsoTimestamp {
+    static constexpr std::size_t kCapacity = 40;
+    std::array<char, kCapacity> chars{};
+    std::uint8_t length = 0;
+    IsoFailure failure = IsoFailure::none;
+    std::int32_t milliseconds = 0;  // as the result line has them, for messages
+
+    std::string_view view() const { return {chars.data(), length}; }
+};
+
+// The same two readings, breakdown and milliseconds as the result line;
+// 1000 milliseconds (ceil above .999) is the next second, broken down anew.
+IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit);
+
+}  // namespace kelvane

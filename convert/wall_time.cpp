@@ -1,0 +1,260 @@
+// Local date and time back to seconds since 1970-01-01 00:00:00 UTC.
+#include "wall_time.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "civil.h"
+#include "platform.h"
+#include "white_space.h"
+
+namespace kelvane {
+namespace {
+
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Exactly text.size() ASCII digits.
+bool readDigits(std::u16string_view text, std::int32_t& value) {
+    value = 0;
+    for (char16_t c : text) {
+        if (!isDigit(c)) {
+            return false;
+        }
+        value = value * 10 + (c - u'0');  // at most 4 digits here
+    }
+    return !text.empty();
+}
+
+// A field as printf's "%*d" writes a value of 0 or more: spaces, then the
+// digits without a leading zero (unless the value is 0).
+bool readPadded(std::u16string_view field, std::int32_t& value) {
+    const std::size_t digits = field.size() - std::min(field.find_first_not_of(u' '), field.size());
+    const std::u16string_view number = field.substr(field.size() - digits);
+    return readDigits(number, value) && (number.size() == 1 || number[0] != u'0');
+}
+
+std::u16string_view trimmed(std::u16string_view text) {
+    while (!text.empty() && isWhiteSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isWhiteSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// "YYYY- M- D, hh:mm:ss.mmm" as the result line prints it.
+WallTimeFailure parseResultLine(std::u16string_view t, WallTime& out) {
+    // Fixed columns up to the point; the milliseconds take the rest.
+    if (t.size() < 24 || t.size() > 25 || t[4] != u'-' || t[7] != u'-' || t.substr(10, 2) != u", " ||
+        t[14] != u':' || t[17] != u':' || t[20] != u'.') {
+        return WallTimeFailure::notDateTime;
+    }
+    std::int32_t milliseconds = 0;
+    if (!readDigits(t.substr(0, 4), out.year) || t[0] == u'0' || !readPadded(t.substr(5, 2), out.month) ||
+        !readPadded(t.substr(8, 2), out.day) || !readPadded(t.substr(12, 2), out.hour) ||
+        !readPadded(t.substr(15, 2), out.minute) || !readPadded(t.substr(18, 2), out.second) ||
+        !readPadded(t.substr(21), milliseconds)) {
+        return WallTimeFailure::notDateTime;
+    }
+    // Three columns hold 0..999; only 1000 (ceil above .999) takes four.
+    if (t.size() == 25 && milliseconds != 1000) {
+        return WallTimeFailure::notDateTime;
+    }
+    out.nextSecond = milliseconds == 1000;
+    if (out.nextSecond) {
+        milliseconds = 0;
+    }
+    out.fractionDigits = 3;
+    out.fraction = {static_cast<char>('0' + milliseconds / 100), static_cast<char>('0' + milliseconds / 10 % 10),
+                    static_cast<char>('0' + milliseconds % 10)};
+    return WallTimeFailure::none;
+}
+
+// YYYY-MM-DD[(T| )HH:MM[:SS[.f]][Z|±HH:MM]]
+WallTimeFailure parseIso(std::u16string_view t, WallTime& out) {
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-' || !readDigits(t.substr(0, 4), out.year) ||
+        !readDigits(t.substr(5, 2), out.month) || !readDigits(t.substr(8, 2), out.day)) {
+        return WallTimeFailure::notDateTime;
+    }
+    std::size_t i = 10;
+    if (i < t.size()) {
+        if ((t[i] != u'T' && t[i] != u't' && t[i] != u' ') || t.size() < i + 6 || t[i + 3] != u':' ||
+            !readDigits(t.substr(i + 1, 2), out.hour) || !readDigits(t.substr(i + 4, 2), out.minute)) {
+            return WallTimeFailure::notDateTime;
+        }
+        i += 6;
+        if (i < t.size() && t[i] == u':') {
+            if (!readDigits(t.substr(i + 1, 2), out.second) || t.size() < i + 3) {
+                return WallTimeFailure::notDateTime;
+            }
+            i += 3;
+            if (i < t.size() && t[i] == u'.') {
+                ++i;
+                while (i < t.size() && isDigit(t[i])) {
+                    if (out.fractionDigits == out.fraction.size()) {
+                        return WallTimeFailure::notDateTime;  // ten digits or more
+                    }
+                    out.fraction[out.fractionDigits++] = static_cast<char>(t[i++]);
+                }
+                if (out.fractionDigits == 0) {
+                    return WallTimeFailure::notDateTime;
+                }
+            }
+        }
+        if (i < t.size() && (t[i] == u'Z' || t[i] == u'z') && i + 1 == t.size()) {
+            out.hasOffset = true;
+            ++i;
+        } else if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+            std::int32_t hours = 0, minutes = 0;
+            if (t.size() != i + 6 || t[i + 3] != u':' || !readDigits(t.substr(i + 1, 2), hours) ||
+                !readDigits(t.substr(i + 4, 2), minutes)) {
+                return WallTimeFailure::notDateTime;
+            }
+            if (hours > 23 || minutes > 59) {
+                return WallTimeFailure::noSuchOffset;
+            }
+            out.hasOffset = true;
+            out.offsetSeconds = (t[i] == u'-' ? -1 : 1) * (hours * 3600 + minutes * 60);
+            i = t.size();
+        }
+        if (i != t.size()) {
+            return WallTimeFailure::notDateTime;
+        }
+    }
+    return WallTimeFailure::none;
+}
+
+bool inRange(std::int64_t seconds) {
+    return seconds >= kFirstInstant && seconds <= kLastInstant;
+}
+
+// The resolved instant, with the result line's extra second.
+Resolution instant(std::int64_t seconds, const WallTime& wall, std::int32_t change = 0) {
+    if (wall.nextSecond) {
+        ++seconds;
+    }
+    if (!inRange(seconds)) {
+        return {WallTimeFailure::outOfRange, 0, change};
+    }
+    return {WallTimeFailure::none, seconds, change};
+}
+
+}  // namespace
+
+WallTimeFailure parseWallTime(std::u16string_view text, WallTime& out) {
+    out = WallTime{};
+    text = trimmed(text);
+    const bool resultLine = text.size() > 10 && text[10] == u',';
+    const WallTimeFailure failure = resultLine ? parseResultLine(text, out) : parseIso(text, out);
+    if (failure != WallTimeFailure::none) {
+        return failure;
+    }
+    if (out.month < 1 || out.month > 12 || out.day < 1 || out.day > daysInMonth(out.year, out.month)) {
+        return WallTimeFailure::noSuchDay;
+    }
+    if (out.hour > 23 || out.minute > 59 || out.second > 59) {
+        return WallTimeFailure::noSuchTime;
+    }
+    return WallTimeFailure::none;
+}
+
+Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation) {
+    // |local| below 2^39: years 0..9999.
+    const std::int64_t local = civilSeconds(wall.year, wall.month, wall.day, wall.hour, wall.minute, wall.second);
+    if (wall.hasOffset) {
+        return instant(local - wall.offsetSeconds, wall);
+    }
+
+    const auto localTime = systemServices().localTime;
+    // Local time less UTC at an instant, kept where both builds answer.
+    auto offsetAt = [&](std::int64_t seconds, std::int64_t& offset) {
+        seconds = std::clamp(seconds, kFirstInstant, kLastInstant);
+        CivilTime civil;
+        if (!localTime(seconds, civil)) {
+            return false;
+        }
+        offset = civilSeconds(civil.year, civil.month, civil.day, civil.hour, civil.minute, civil.second) - seconds;
+        return true;
+    };
+    auto breaksDownToWall = [&](std::int64_t seconds) {
+        CivilTime civil;
+        return inRange(seconds) && localTime(seconds, civil) && civil.year == wall.year &&
+               civil.month == wall.month && civil.day == wall.day && civil.hour == wall.hour &&
+               civil.minute == wall.minute && civil.second == wall.second;
+    };
+
+    // Offsets a day either side bound any change near the wall time (zone
+    // offsets stay within a day); those at the candidates themselves catch a
+    // second change within that window.
+    std::int64_t before = 0, after = 0;
+    if (!offsetAt(local - 86400, before) || !offsetAt(local + 86400, after)) {
+        return {WallTimeFailure::outOfRange, 0, 0};
+    }
+    std::array<std::int64_t, 4> offsets{before, after, before, after};
+    if (before != after) {
+        if (!offsetAt(local - before, offsets[2]) || !offsetAt(local - after, offsets[3])) {
+            return {WallTimeFailure::outOfRange, 0, 0};
+        }
+    }
+    std::array<std::int64_t, 4> found{};
+    std::size_t count = 0;
+    bool anyInRange = false;
+    for (std::int64_t offset : offsets) {
+        const std::int64_t candidate = local - offset;
+        anyInRange = anyInRange || inRange(candidate);
+        if (std::find(found.begin(), found.begin() + count, candidate) == found.begin() + count &&
+            breaksDownToWall(candidate)) {
+            found[count++] = candidate;
+        }
+    }
+    if (count == 1) {
+        return instant(found[0], wall);
+    }
+    if (count > 1) {
+        // A fold: the wall time occurs once before the change, once after.
+        const auto [earliest, latest] = std::minmax_element(found.begin(), found.begin() + count);
+        const auto length = static_cast<std::int32_t>(*latest - *earliest);  // below a day
+        switch (disambiguation) {
+            case Disambiguation::compatible:
+            case Disambiguation::earlier:
+                return instant(*earliest, wall, -length);
+            case Disambiguation::later:
+                return instant(*latest, wall, -length);
+            case Disambiguation::reject:
+                break;
+        }
+        return {WallTimeFailure::repeated, 0, -length};
+    }
+    if (!anyInRange) {
+        return {WallTimeFailure::outOfRange, 0, 0};
+    }
+    // A gap: the clocks went forward past the wall time.
+    const auto length = static_cast<std::int32_t>(after - before);  // below a day
+    if (length <= 0) {
+        return {WallTimeFailure::skipped, 0, 0};  // no change seen around it
+    }
+    switch (disambiguation) {
+        case Disambiguation::compatible:
+        case Disambiguation::later:
+            return instant(local - before, wall, length);  // read with the offset before the change
+        case Disambiguation::earlier:
+            return instant(local - after, wall, length);  // and with the one after it
+        case Disambiguation::reject:
+            break;
+    }
+    return {WallTimeFailure::skipped, 0, length};
+}
+
+char* formatSeconds(char* out, std::int64_t seconds, const WallTime& wall) {
+    out = std::to_chars(out, out + 20, seconds).ptr;
+    if (wall.fractionDigits > 0) {
+        *out++ = '.';
+        out = std::copy_n(wall.fraction.begin(), wall.fractionDigits, out);
+    }
+    return out;
+}
+
+}  // namespace kelvane

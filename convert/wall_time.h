@@ -1,0 +1,70 @@
+// Local date and time back to seconds since 1970-01-01 00:00:00 UTC.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kelvane {
+
+// What is done with a wall time that a clock change makes occur twice
+// (a fold) or not at all (a gap); the rules of JavaScript Temporal's
+// `disambiguation` option.
+enum class Disambiguation : std::uint8_t { compatible, earlier, later, reject };
+
+enum class WallTimeFailure : std::uint8_t {
+    none,
+    notDateTime,  // neither the result line nor an ISO 8601 form
+    noSuchDay,    // such as February 30
+    noSuchTime,   // hour 24, minute or second 60
+    noSuchOffset, // offset hours above 23 or minutes above 59
+    outOfRange,   // before 1970-01-01T00:00:00Z or after 3000-12-31T23:59:59Z
+    skipped,      // in a gap, under reject
+    repeated,     // in a fold, under reject
+};
+
+// The instants both builds can break down.
+inline constexpr std::int64_t kFirstInstant = 0;                // 1970-01-01T00:00:00Z
+inline constexpr std::int64_t kLastInstant = 32'535'215'999;  // 3000-12-31T23:59:59Z
+
+// A text's local date and time, its fraction's digits as written, and the
+// offset it names, if any.
+struct WallTime {
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+    std::int32_t hour = 0;
+    std::int32_t minute = 0;
+    std::int32_t second = 0;
+    std::array<char, 9> fraction{};  // ASCII digits
+    std::uint8_t fractionDigits = 0;
+    bool hasOffset = false;
+    std::int32_t offsetSeconds = 0;  // local time less UTC
+    // A result line's 1000 milliseconds: the instant one second on.
+    bool nextSecond = false;
+};
+
+// Accepted, with white space before and after:
+// - the result line as Kelvane prints it, milliseconds 0 to 1000;
+// - YYYY-MM-DD, then optionally T (or a space) and HH:MM, :SS, .f (1 to 9
+//   digits), then optionally Z or +HH:MM / -HH:MM.
+// Checks the calendar and the clock; not the zone.
+WallTimeFailure parseWallTime(std::u16string_view text, WallTime& out);
+
+struct Resolution {
+    WallTimeFailure failure = WallTimeFailure::none;
+    std::int64_t seconds = 0;  // whole seconds of the instant
+    // The clock change around the wall time, in seconds: > 0 the length of
+    // a gap it lies in, < 0 that of a fold; 0 for neither.
+    std::int32_t change = 0;
+};
+
+// The instant whose local breakdown on this platform gives the wall time
+// (or the text's own offset, where it names one).
+Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation);
+
+// "seconds" and, where the text had a fraction, "." and its digits; at most
+// 32 characters. Returns the end.
+char* formatSeconds(char* out, std::int64_t seconds, const WallTime& wall);
+
+}  // namespace kelvane
