@@ -87,7 +87,7 @@ WallTimeFailure parseIso(std::u16string_view t, WallTime& out) {
         }
         i += 6;
         if (i < t.size() && t[i] == u':') {
-            if (!readDigits(t.substr(i + 1, 2), out.second) || t.size() < i + 3) {
+            if (t.size() < i + 3 || !readDigits(t.substr(i + 1, 2), out.second)) {
                 return WallTimeFailure::notDateTime;
             }
             i += 3;
@@ -108,16 +108,19 @@ WallTimeFailure parseIso(std::u16string_view t, WallTime& out) {
             out.hasOffset = true;
             ++i;
         } else if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
-            std::int32_t hours = 0, minutes = 0;
-            if (t.size() != i + 6 || t[i + 3] != u':' || !readDigits(t.substr(i + 1, 2), hours) ||
-                !readDigits(t.substr(i + 4, 2), minutes)) {
+            // ±HH:MM, or ±HH:MM:SS as --iso writes an offset with seconds.
+            std::int32_t hours = 0, minutes = 0, seconds = 0;
+            const bool withSeconds = t.size() == i + 9;
+            if ((t.size() != i + 6 && !withSeconds) || t[i + 3] != u':' || !readDigits(t.substr(i + 1, 2), hours) ||
+                !readDigits(t.substr(i + 4, 2), minutes) ||
+                (withSeconds && (t[i + 6] != u':' || !readDigits(t.substr(i + 7, 2), seconds)))) {
                 return WallTimeFailure::notDateTime;
             }
-            if (hours > 23 || minutes > 59) {
+            if (hours > 23 || minutes > 59 || seconds > 59) {
                 return WallTimeFailure::noSuchOffset;
             }
             out.hasOffset = true;
-            out.offsetSeconds = (t[i] == u'-' ? -1 : 1) * (hours * 3600 + minutes * 60);
+            out.offsetSeconds = (t[i] == u'-' ? -1 : 1) * (hours * 3600 + minutes * 60 + seconds);
             i = t.size();
         }
         if (i != t.size()) {

@@ -17,7 +17,7 @@ enum class WallTimeFailure : std::uint8_t {
     notDateTime,  // neither the result line nor an ISO 8601 form
     noSuchDay,    // such as February 30
     noSuchTime,   // hour 24, minute or second 60
-    noSuchOffset, // offset hours above 23 or minutes above 59
+    noSuchOffset, // offset hours above 23, minutes or seconds above 59
     outOfRange,   // before 1970-01-01T00:00:00Z or after 3000-12-31T23:59:59Z
     skipped,      // in a gap, under reject
     repeated,     // in a fold, under reject
@@ -47,7 +47,8 @@ struct WallTime {
 // Accepted, with white space before and after:
 // - the result line as Kelvane prints it, milliseconds 0 to 1000;
 // - YYYY-MM-DD, then optionally T (or a space) and HH:MM, :SS, .f (1 to 9
-//   digits), then optionally Z or +HH:MM / -HH:MM.
+//   digits), then optionally Z or ±HH:MM (also ±HH:MM:SS, as --iso writes
+//   an offset with seconds).
 // Checks the calendar and the clock; not the zone.
 WallTimeFailure parseWallTime(std::u16string_view text, WallTime& out);
 
