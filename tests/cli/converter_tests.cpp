@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/converter.h"
 #include "cli/utf8.h"
+#include "convert/text.h"
 #include "convert/timestamp.h"
 
 namespace kelvane {
@@ -156,6 +159,120 @@ TEST(Converter, TenMegabyteLine) {
     std::string big = "1203990000.5" + std::string(10'000'000, '0') + "\n7\n";
     const Outcome run = runWith({}, big);
     EXPECT_EQ(run.out, lineOf(u"1203990000.5") + lineOf(u"7"));
+}
+
+TEST(Converter, IsoAndUnitsWithCeil) {
+    // Options apply to every text, wherever they stand.
+    const Outcome run = runWith({u"--iso", u"1203990000700", u"--ceil", u"--unit=ms", u"1203990000999"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "2008-02-26T10:40:00.701+09:00\n2008-02-26T10:40:01.000+09:00\n");
+    EXPECT_EQ(run.err, "");
+    // The default line, in smaller units.
+    EXPECT_EQ(runWith({u"--unit=us", u"1203990000700000"}).out, lineOf(u"1203990000.7"));
+    EXPECT_EQ(runWith({u"--unit=s", u"1203990000.7"}).out, lineOf(u"1203990000.7"));
+}
+
+TEST(Converter, EveryLineGivesOneLineAndAFailureIsNamed) {
+    const Outcome run = runWith({u"--to-seconds"},
+                                "2008-02-26T10:40:00.7\n"
+                                "hello\n"
+                                "2008- 2-26, 10:40: 0.  5\n"
+                                "\n"
+                                "2008-02-30\n"
+                                "1969-12-31T23:59:59Z\n"
+                                "1970-01-01T09:00:00.25+09:00");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "1203990000.7\n\n1203990000.005\n\n\n\n0.25\n");
+    EXPECT_EQ(run.err,
+              "kelvane-convert: line 2: hello is not a date and time\n"
+              "kelvane-convert: line 4:  is not a date and time\n"
+              "kelvane-convert: line 5: 2008-02-30 is not a day of the calendar\n"
+              "kelvane-convert: line 6: 1969-12-31T23:59:59Z is outside 1970-01-01T00:00:00Z to "
+              "3000-12-31T23:59:59Z\n");
+
+    const Outcome iso = runWith({u"--iso", u"5", u"-5.25", u"-0.5", u"6"});
+    EXPECT_EQ(iso.status, 1);
+    EXPECT_EQ(iso.out, "1970-01-01T09:00:05.000+09:00\n\n\n1970-01-01T09:00:06.000+09:00\n");
+    EXPECT_EQ(iso.err,
+              "kelvane-convert: argument 3: -5.25 has no local date and time\n"
+              "kelvane-convert: argument 4: -0.5 has negative milliseconds (-500)\n");
+
+    // The default line has no failures.
+    EXPECT_EQ(runWith({}, "-5.25\nabc\n").status, 0);
+}
+
+TEST(Converter, MessagesShowTheTextTrimmedWithoutControlsAndCut) {
+    const Outcome run = runWith({u"--to-seconds"}, " \x1b[31mred\x07\t\n" + std::string(100, 'x') + "\n");
+    EXPECT_EQ(run.err,
+              "kelvane-convert: line 1: ?[31mred? is not a date and time\n"
+              "kelvane-convert: line 2: " +
+                  std::string(60, 'x') + "... is not a date and time\n");
+    EXPECT_EQ(runWith({u"--to-seconds", u"\u65E5\u672C"}).err,
+              "kelvane-convert: argument 2: \xE6\x97\xA5\xE6\x9C\xAC is not a date and time\n");
+}
+
+TEST(Converter, ConflictingOptionsAreUsageErrors) {
+    const std::vector<std::vector<std::u16string>> cases = {
+        {u"--to-seconds", u"--iso"},         {u"--iso", u"--to-seconds"},
+        {u"--to-seconds", u"--ceil"},        {u"--unit=s", u"--to-seconds"},
+        {u"--unit=min"},                     {u"--unit="},
+        {u"--unit"},                         {u"--disambiguation=latest", u"--to-seconds"},
+        {u"--disambiguation=earlier"},       {u"--iso", u"--disambiguation=reject"},
+    };
+    for (const auto& args : cases) {
+        const Outcome run = runWith(args, "2008-02-26\n");
+        std::string shownArgs;
+        for (const auto& a : args) shownArgs += test::narrow(a) + " ";
+        EXPECT_EQ(run.status, 2) << shownArgs;
+        EXPECT_EQ(run.out, "") << shownArgs;
+        EXPECT_EQ(run.err.rfind("kelvane-convert: ", 0), 0u) << shownArgs << run.err;
+        EXPECT_NE(run.err.find("\nusage: kelvane-convert"), std::string::npos) << shownArgs << run.err;
+    }
+    EXPECT_EQ(runWith({u"--to-seconds", u"--disambiguation=later", u"2008-02-26"}).status, 0);
+}
+
+// A stream of the wrong direction fails every transfer, on every system.
+std::FILE* wrongWay(const char* mode) {
+    const std::string path = testing::TempDir() + "kelvane-wrong-way";
+    std::FILE* make = std::fopen(path.c_str(), "wb");
+    std::fclose(make);
+    return std::fopen(path.c_str(), mode);
+}
+
+TEST(Converter, AFailedWriteIsAnErrorWithTheSystemsReason) {
+    TempStream in("1\n2\n"), err;
+    std::FILE* out = wrongWay("rb");
+    ASSERT_NE(out, nullptr);
+    const int status = runConverter({}, in.get(), out, err.get());
+    std::fclose(out);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.contents(), std::string("kelvane-convert: write error: ") + std::strerror(EBADF) + "\n");
+#ifndef _WIN32
+    TempStream noInput, err2;
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(runConverter({u"--iso", u"1"}, noInput.get(), full, err2.get()), 1);
+    std::fclose(full);
+    EXPECT_EQ(err2.contents(), "kelvane-convert: write error: No space left on device\n");
+#endif
+}
+
+TEST(Converter, AFailedReadIsAnErrorWithTheSystemsReason) {
+    TempStream out, err;
+    std::FILE* in = wrongWay("wb");
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(runConverter({}, in, out.get(), err.get()), 1);
+    std::fclose(in);
+    EXPECT_EQ(err.contents(), std::string("kelvane-convert: read error: ") + std::strerror(EBADF) + "\n");
+#ifndef _WIN32
+    TempStream out2, err2;
+    std::FILE* folder = std::fopen("/", "rb");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(runConverter({}, folder, out2.get(), err2.get()), 1);
+    std::fclose(folder);
+    EXPECT_EQ(out2.contents(), "");
+    EXPECT_EQ(err2.contents(), "kelvane-convert: read error: Is a directory\n");
+#endif
 }
 
 TEST(Utf8, MaximalSubpartsBecomeOneReplacementEach) {
