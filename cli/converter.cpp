@@ -226,7 +226,8 @@ bool handle(std::u16string_view text, const char* where, std::size_t number, con
     if (convertText(text, options, out, why)) {
         return true;
     }
-    std::fprintf(err, "kelvane-convert: %s %zu: %s %s\n", where, number, shownText(text).c_str(), why.c_str());
+    std::fprintf(err, "kelvane-convert: %s %zu: %s %s\n", where, number, shownText(text).c_str(),
+                 why.c_str());
     return false;
 }
 

@@ -20,9 +20,9 @@ constexpr int daysInMonth(std::int64_t year, int month) {
 constexpr std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
     year -= month <= 2;  // years start in March, so the leap day comes last
     const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yearOfEra = year - era * 400;                                  // 0..399
+    const std::int64_t yearOfEra = year - era * 400;                                               // 0..399
     const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;  // 0..365
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;   // 0..146096
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;  // 0..146096
     return era * 146097 + dayOfEra - 719468;  // 719468: days from 0000-03-01 to 1970-01-01
 }
 
@@ -36,10 +36,11 @@ struct CivilDay {
 constexpr CivilDay civilFromDays(std::int64_t days) {
     days += 719468;  // from 0000-03-01
     const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const std::int64_t dayOfEra = days - era * 146097;                                          // 0..146096
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // 0..399
+    const std::int64_t dayOfEra = days - era * 146097;  // 0..146096
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;                  // 0..399
     const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // 0..365
-    const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;                                    // 0..11
+    const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;                                  // 0..11
     const int day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
     const int month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
     return {yearOfEra + era * 400 + (month <= 2), month, day};
@@ -54,7 +55,8 @@ static_assert(daysFromCivil(1970, 1, 1) == 0);
 static_assert(daysFromCivil(2000, 3, 1) == 11017);
 static_assert(civilSeconds(2038, 1, 19, 3, 14, 7) == 2147483647);
 static_assert(civilSeconds(3000, 12, 31, 23, 59, 59) == 32535215999);
-static_assert(civilFromDays(11016).year == 2000 && civilFromDays(11016).month == 2 && civilFromDays(11016).day == 29);
+static_assert(civilFromDays(11016).year == 2000 && civilFromDays(11016).month == 2 &&
+              civilFromDays(11016).day == 29);
 static_assert(civilFromDays(-1).year == 1969 && civilFromDays(-1).month == 12 && civilFromDays(-1).day == 31);
 
 }  // namespace kelvane

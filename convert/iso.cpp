@@ -31,7 +31,7 @@ IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit) {
         iso.failure = IsoFailure::negativeMilliseconds;
         return iso;
     }
-    std::int64_t seconds = whole;  // 0 .. 2^31 - 1
+    std::int64_t seconds = whole;                                               // 0 .. 2^31 - 1
     std::uint32_t milliseconds = static_cast<std::uint32_t>(iso.milliseconds);  // 0..1000
     if (milliseconds == 1000) {
         ++seconds;  // at most 2^31

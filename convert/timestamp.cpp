@@ -4,8 +4,8 @@
 #include <fast_float/fast_float.h>
 
 #include <array>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -102,9 +102,8 @@ std::size_t endOfAsciiDigits(std::u16string_view text, std::size_t from) {
     return i;
 }
 
-constexpr std::array<std::uint64_t, 10> kPowersOfTen{1,         10,         100,         1'000,
-                                                     10'000,    100'000,    1'000'000,   10'000'000,
-                                                     100'000'000, 1'000'000'000};
+constexpr std::array<std::uint64_t, 10> kPowersOfTen{
+    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
 
 // Powers of ten that a double holds exactly.
 constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -115,34 +114,39 @@ constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4, 
 // text can hold; capping keeps the sums below in range.
 constexpr std::int64_t kExponentCap = 1'000'000'000;
 
-}  // namespace
-
-std::int32_t parseWholeSeconds(std::u16string_view text, Unit unit) {
+// Both readings are made once per unit, so that a program reading seconds
+// only carries no code for the others.
+template <int Shift>
+std::int32_t readWholeSeconds(std::u16string_view text) {
     std::size_t i = skipWhiteSpace(text);
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
         ++i;
     }
-    const std::uint64_t scale = kPowersOfTen[static_cast<std::size_t>(unit)];  // 1..10^9
+    constexpr std::uint64_t kScale = kPowersOfTen[Shift];  // 1..10^9
     // A count above this is past 32 bits once shifted, whatever follows.
-    const std::uint64_t limit = (std::uint64_t{1} << 32) * scale - 1;  // below 2^62
-    std::uint64_t magnitude = 0;  // at most limit + 1
+    constexpr std::uint64_t kLimit = (std::uint64_t{1} << 32) * kScale - 1;  // below 2^62
+    std::uint64_t magnitude = 0;                                             // at most kLimit + 1
     for (; i < text.size(); ++i) {
         const int digit = digitValue(text[i]);
         if (digit < 0) {
             break;
         }
-        if (magnitude > (limit - static_cast<unsigned>(digit)) / 10) {
-            // It saturates; the rest is ignored.
-            magnitude = limit + 1;
-            break;
+        if constexpr (Shift == 0) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(digit);  // below 2^36
+            if (magnitude > kLimit) {
+                break;  // it saturates; the rest is ignored
+            }
+        } else {
+            if (magnitude > (kLimit - static_cast<unsigned>(digit)) / 10) {
+                magnitude = kLimit + 1;  // it saturates; the rest is ignored
+                break;
+            }
+            magnitude = magnitude * 10 + static_cast<unsigned>(digit);  // at most kLimit
         }
-        magnitude = magnitude * 10 + static_cast<unsigned>(digit);  // at most limit
     }
-    if (scale != 1) {
-        magnitude /= scale;  // cut toward zero, at most 2^32
-    }
+    magnitude /= kScale;  // cut toward zero; at most 2^36 for seconds, 2^32 otherwise
     if (negative) {
         return magnitude >= 0x8000'0000u ? std::numeric_limits<std::int32_t>::min()
                                          : -static_cast<std::int32_t>(magnitude);
@@ -151,7 +155,8 @@ std::int32_t parseWholeSeconds(std::u16string_view text, Unit unit) {
                                     : static_cast<std::int32_t>(magnitude);
 }
 
-double parseRealSeconds(std::u16string_view text, Unit unit) {
+template <int Shift>
+double readRealSeconds(std::u16string_view text) {
     std::size_t i = skipWhiteSpace(text);
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
@@ -206,6 +211,7 @@ double parseRealSeconds(std::u16string_view text, Unit unit) {
         return 0.0;  // +0.0, also after a "-"
     }
     const std::size_t mantissaEnd = i;
+    std::size_t end = i;  // and of the exponent, where there is one
 
     // Exponent: a letter, an optional sign and at least one ASCII digit;
     // without a digit the letter is not part of the number.
@@ -221,13 +227,14 @@ double parseRealSeconds(std::u16string_view text, Unit unit) {
             if (exponent < kExponentCap) {
                 exponent = exponent * 10 + (text[j] - u'0');  // below 10^10
             }
+            end = j + 1;
         }
         if (exponentNegative) {
             exponent = -exponent;
         }
     }
     // The unit moves the point left before the one rounding.
-    exponent -= static_cast<int>(unit);  // |exponent| below 10^10 + 9
+    exponent -= Shift;  // |exponent| below 10^10 + 9
 
     if (significantDigits == 0) {
         return negative ? -0.0 : 0.0;
@@ -244,11 +251,12 @@ double parseRealSeconds(std::u16string_view text, Unit unit) {
     }
 
     // Everything else: fast_float's exact conversion (correctly rounded for
-    // any number of digits), on the validated mantissa without its sign and
-    // the exponent written anew.
+    // any number of digits), on the validated prefix without its sign, with
+    // "e" for the exponent letter; in smaller units the exponent is written
+    // anew.
     // Most such texts fit the buffer on the stack; longer ones go to the heap.
-    constexpr std::size_t kExponentRoom = 24;  // "e" and a 64-bit value
-    const std::size_t length = mantissaEnd - mantissaBegin;
+    constexpr std::size_t kExponentRoom = Shift == 0 ? 0 : 24;  // "e" and a 64-bit value
+    const std::size_t length = (Shift == 0 ? end : mantissaEnd) - mantissaBegin;
     char onStack[512];
     std::string onHeap;
     char* ascii = onStack;
@@ -257,10 +265,11 @@ double parseRealSeconds(std::u16string_view text, Unit unit) {
         ascii = onHeap.data();
     }
     for (std::size_t k = 0; k < length; ++k) {
-        ascii[k] = static_cast<char>(text[mantissaBegin + k]);  // ASCII: validated above
+        const char16_t c = text[mantissaBegin + k];  // ASCII: validated above
+        ascii[k] = (c == u'd' || c == u'D') ? 'e' : static_cast<char>(c);
     }
     char* asciiEnd = ascii + length;
-    if (exponent != 0) {
+    if constexpr (Shift != 0) {
         *asciiEnd++ = 'e';
         asciiEnd = std::to_chars(asciiEnd, ascii + length + kExponentRoom, exponent).ptr;
     }
@@ -278,6 +287,44 @@ double parseRealSeconds(std::u16string_view text, Unit unit) {
         value = 0.0;
     }
     return negative ? -value : value;
+}
+
+}  // namespace
+
+std::int32_t parseWholeSeconds(std::u16string_view text) {
+    return readWholeSeconds<0>(text);
+}
+
+double parseRealSeconds(std::u16string_view text) {
+    return readRealSeconds<0>(text);
+}
+
+std::int32_t parseWholeSeconds(std::u16string_view text, Unit unit) {
+    switch (unit) {
+        case Unit::seconds:
+            return readWholeSeconds<0>(text);
+        case Unit::milliseconds:
+            return readWholeSeconds<3>(text);
+        case Unit::microseconds:
+            return readWholeSeconds<6>(text);
+        case Unit::nanoseconds:
+            return readWholeSeconds<9>(text);
+    }
+    return readWholeSeconds<0>(text);
+}
+
+double parseRealSeconds(std::u16string_view text, Unit unit) {
+    switch (unit) {
+        case Unit::seconds:
+            return readRealSeconds<0>(text);
+        case Unit::milliseconds:
+            return readRealSeconds<3>(text);
+        case Unit::microseconds:
+            return readRealSeconds<6>(text);
+        case Unit::nanoseconds:
+            return readRealSeconds<9>(text);
+    }
+    return readRealSeconds<0>(text);
 }
 
 std::int32_t millisecondsFromReal(double real, bool ceil) {
@@ -362,6 +409,13 @@ ConversionResult convertTimestamp(std::u16string_view text, bool ceil, Unit unit
     ConversionResult result = breakDownLocalTime(parseWholeSeconds(text, unit));
     result.milliseconds = millisecondsFromReal(parseRealSeconds(text, unit), ceil);
     return result;
+}
+
+std::u16string convertTimestampText(std::u16string_view text, bool ceil) {
+    text = textBeforeNul(text);
+    ConversionResult result = breakDownLocalTime(parseWholeSeconds(text));
+    result.milliseconds = millisecondsFromReal(parseRealSeconds(text), ceil);
+    return formatConversionResult(result);
 }
 
 std::u16string convertTimestampText(std::u16string_view text, bool ceil, Unit unit) {

@@ -28,12 +28,14 @@ enum class Unit : int { seconds = 0, milliseconds = 3, microseconds = 6, nanosec
 // Whole seconds: optional sign, then digits of eighteen scripts; the count,
 // shifted to seconds, is cut toward zero and saturates to the signed 32-bit
 // range; no digit gives 0.
-std::int32_t parseWholeSeconds(std::u16string_view text, Unit unit = Unit::seconds);
+std::int32_t parseWholeSeconds(std::u16string_view text);
+std::int32_t parseWholeSeconds(std::u16string_view text, Unit unit);
 
 // Real value: ASCII decimal with optional exponent (e, E, d or D), read
 // exactly, shifted to seconds and rounded once to the nearest double; no
 // digit gives +0.0.
-double parseRealSeconds(std::u16string_view text, Unit unit = Unit::seconds);
+double parseRealSeconds(std::u16string_view text);
+double parseRealSeconds(std::u16string_view text, Unit unit);
 
 // Thousandths of a second from the fraction of real, cut or rounded up;
 // -2147483648 when real is infinite.
@@ -50,10 +52,11 @@ std::u16string formatConversionResult(const ConversionResult& result);
 std::u16string_view textBeforeNul(std::u16string_view text);
 
 // The record of a seconds text, as the result line prints it.
-ConversionResult convertTimestamp(std::u16string_view text, bool ceil, Unit unit = Unit::seconds);
+ConversionResult convertTimestamp(std::u16string_view text, bool ceil, Unit unit);
 
 // The result line for a seconds text; only the part before the first U+0000
 // is read.
-std::u16string convertTimestampText(std::u16string_view text, bool ceil, Unit unit = Unit::seconds);
+std::u16string convertTimestampText(std::u16string_view text, bool ceil);
+std::u16string convertTimestampText(std::u16string_view text, bool ceil, Unit unit);
 
 }  // namespace kelvane

@@ -68,7 +68,8 @@ WallTimeFailure parseResultLine(std::u16string_view t, WallTime& out) {
         milliseconds = 0;
     }
     out.fractionDigits = 3;
-    out.fraction = {static_cast<char>('0' + milliseconds / 100), static_cast<char>('0' + milliseconds / 10 % 10),
+    out.fraction = {static_cast<char>('0' + milliseconds / 100),
+                    static_cast<char>('0' + milliseconds / 10 % 10),
                     static_cast<char>('0' + milliseconds % 10)};
     return WallTimeFailure::none;
 }
@@ -111,8 +112,8 @@ WallTimeFailure parseIso(std::u16string_view t, WallTime& out) {
             // ±HH:MM, or ±HH:MM:SS as --iso writes an offset with seconds.
             std::int32_t hours = 0, minutes = 0, seconds = 0;
             const bool withSeconds = t.size() == i + 9;
-            if ((t.size() != i + 6 && !withSeconds) || t[i + 3] != u':' || !readDigits(t.substr(i + 1, 2), hours) ||
-                !readDigits(t.substr(i + 4, 2), minutes) ||
+            if ((t.size() != i + 6 && !withSeconds) || t[i + 3] != u':' ||
+                !readDigits(t.substr(i + 1, 2), hours) || !readDigits(t.substr(i + 4, 2), minutes) ||
                 (withSeconds && (t[i + 6] != u':' || !readDigits(t.substr(i + 7, 2), seconds)))) {
                 return WallTimeFailure::notDateTime;
             }
@@ -166,7 +167,8 @@ WallTimeFailure parseWallTime(std::u16string_view text, WallTime& out) {
 
 Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation) {
     // |local| below 2^39: years 0..9999.
-    const std::int64_t local = civilSeconds(wall.year, wall.month, wall.day, wall.hour, wall.minute, wall.second);
+    const std::int64_t local =
+        civilSeconds(wall.year, wall.month, wall.day, wall.hour, wall.minute, wall.second);
     if (wall.hasOffset) {
         return instant(local - wall.offsetSeconds, wall);
     }
@@ -179,7 +181,8 @@ Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation) 
         if (!localTime(seconds, civil)) {
             return false;
         }
-        offset = civilSeconds(civil.year, civil.month, civil.day, civil.hour, civil.minute, civil.second) - seconds;
+        offset = civilSeconds(civil.year, civil.month, civil.day, civil.hour, civil.minute, civil.second) -
+                 seconds;
         return true;
     };
     auto breaksDownToWall = [&](std::int64_t seconds) {

@@ -14,17 +14,17 @@ enum class Disambiguation : std::uint8_t { compatible, earlier, later, reject };
 
 enum class WallTimeFailure : std::uint8_t {
     none,
-    notDateTime,  // neither the result line nor an ISO 8601 form
-    noSuchDay,    // such as February 30
-    noSuchTime,   // hour 24, minute or second 60
-    noSuchOffset, // offset hours above 23, minutes or seconds above 59
-    outOfRange,   // before 1970-01-01T00:00:00Z or after 3000-12-31T23:59:59Z
-    skipped,      // in a gap, under reject
-    repeated,     // in a fold, under reject
+    notDateTime,   // neither the result line nor an ISO 8601 form
+    noSuchDay,     // such as February 30
+    noSuchTime,    // hour 24, minute or second 60
+    noSuchOffset,  // offset hours above 23, minutes or seconds above 59
+    outOfRange,    // before 1970-01-01T00:00:00Z or after 3000-12-31T23:59:59Z
+    skipped,       // in a gap, under reject
+    repeated,      // in a fold, under reject
 };
 
 // The instants both builds can break down.
-inline constexpr std::int64_t kFirstInstant = 0;                // 1970-01-01T00:00:00Z
+inline constexpr std::int64_t kFirstInstant = 0;              // 1970-01-01T00:00:00Z
 inline constexpr std::int64_t kLastInstant = 32'535'215'999;  // 3000-12-31T23:59:59Z
 
 // A text's local date and time, its fraction's digits as written, and the

@@ -90,7 +90,8 @@ TEST(Converter, HelpAndVersion) {
               0u)
         << help.out;
     // Every option is described.
-    for (const char* option : {"--ceil", "--iso", "--unit=", "--to-seconds", "--disambiguation=", "--version"}) {
+    for (const char* option :
+         {"--ceil", "--iso", "--unit=", "--to-seconds", "--disambiguation=", "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     const Outcome version = runWith({u"5", u"--version"});
@@ -213,11 +214,16 @@ TEST(Converter, MessagesShowTheTextTrimmedWithoutControlsAndCut) {
 
 TEST(Converter, ConflictingOptionsAreUsageErrors) {
     const std::vector<std::vector<std::u16string>> cases = {
-        {u"--to-seconds", u"--iso"},         {u"--iso", u"--to-seconds"},
-        {u"--to-seconds", u"--ceil"},        {u"--unit=s", u"--to-seconds"},
-        {u"--unit=min"},                     {u"--unit="},
-        {u"--unit"},                         {u"--disambiguation=latest", u"--to-seconds"},
-        {u"--disambiguation=earlier"},       {u"--iso", u"--disambiguation=reject"},
+        {u"--to-seconds", u"--iso"},
+        {u"--iso", u"--to-seconds"},
+        {u"--to-seconds", u"--ceil"},
+        {u"--unit=s", u"--to-seconds"},
+        {u"--unit=min"},
+        {u"--unit="},
+        {u"--unit"},
+        {u"--disambiguation=latest", u"--to-seconds"},
+        {u"--disambiguation=earlier"},
+        {u"--iso", u"--disambiguation=reject"},
     };
     for (const auto& args : cases) {
         const Outcome run = runWith(args, "2008-02-26\n");

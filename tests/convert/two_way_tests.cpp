@@ -365,14 +365,16 @@ TEST(TwoWay, WallTimesAroundEveryChange) {
     std::size_t walls = 0;
     for (std::int64_t change : changes) {
         const std::int64_t before = offsetAt(change - 1), after = offsetAt(change);
-        const std::int64_t from = change + std::min(before, after) - 2, to = change + std::max(before, after) + 2;
+        const std::int64_t from = change + std::min(before, after) - 2,
+                           to = change + std::max(before, after) + 2;
         for (std::int64_t local = from; local <= to; local += (local - from < 3 || to - local < 3) ? 1 : 37) {
             const std::u16string text = wallText(local);
             WallTime wall;
             ASSERT_EQ(parseWallTime(text, wall), WallTimeFailure::none) << shown(text);
             const bool inGap = after > before && local >= change + before && local < change + after;
             const bool inFold = after < before && local >= change + after && local < change + before;
-            for (Disambiguation d : {Disambiguation::compatible, Disambiguation::earlier, Disambiguation::later}) {
+            for (Disambiguation d :
+                 {Disambiguation::compatible, Disambiguation::earlier, Disambiguation::later}) {
                 const Resolution r = resolveWallTime(wall, d);
                 if (r.failure == WallTimeFailure::outOfRange) {
                     EXPECT_LT(local - std::max(before, after), kFirstInstant + 86400) << shown(text);
@@ -382,15 +384,19 @@ TEST(TwoWay, WallTimesAroundEveryChange) {
                 ++walls;
                 if (inGap) {
                     EXPECT_EQ(r.change, after - before) << shown(text);
-                    EXPECT_EQ(r.seconds, local - (d == Disambiguation::earlier ? after : before)) << shown(text);
+                    EXPECT_EQ(r.seconds, local - (d == Disambiguation::earlier ? after : before))
+                        << shown(text);
                     continue;
                 }
                 if (inFold) {
                     EXPECT_EQ(r.change, after - before) << shown(text);
-                    EXPECT_EQ(r.seconds, local - (d == Disambiguation::later ? after : before)) << shown(text);
+                    EXPECT_EQ(r.seconds, local - (d == Disambiguation::later ? after : before))
+                        << shown(text);
                 }
-                const ConversionResult back = convertTimestamp(widen(std::to_string(r.seconds)), false);
-                EXPECT_EQ(wallText(civilSeconds(back.year, back.month, back.day, back.hour, back.minute, back.second)),
+                const ConversionResult back =
+                    convertTimestamp(widen(std::to_string(r.seconds)), false, Unit::seconds);
+                EXPECT_EQ(wallText(civilSeconds(back.year, back.month, back.day, back.hour, back.minute,
+                                                back.second)),
                           text)
                     << r.seconds;
             }
