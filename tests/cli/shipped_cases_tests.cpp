@@ -9,6 +9,7 @@
 #include <string>
 
 #include "convert/edge_table.h"
+#include "convert/two_way_table.h"
 
 namespace kelvane {
 namespace {
@@ -55,6 +56,27 @@ std::string daylightLines(bool input) {
     return all;
 }
 
+// Rows of a zone that have a result, with the options the shipped run uses.
+std::string isoLines(bool input) {
+    std::string all;
+    for (const auto& c : test::kIsoCases) {
+        if (c.zone == "JST-9" && !c.ceil && c.unit == Unit::seconds && !c.iso.empty()) {
+            all += (input ? utf8(c.text) : std::string(c.iso)) + "\n";
+        }
+    }
+    return all;
+}
+
+std::string toSecondsLines(bool input) {
+    std::string all;
+    for (const auto& c : test::kToSecondsCases) {
+        if (c.zone == "EST5EDT" && c.disambiguation == Disambiguation::compatible && !c.seconds.empty()) {
+            all += (input ? utf8(c.text) : std::string(c.seconds)) + "\n";
+        }
+    }
+    return all;
+}
+
 void expectFile(const std::string& name, const std::string& expected) {
     const std::string path = std::string(KELVANE_SOURCE_DIR) + "/tests/shipped/" + name;
     if (const char* update = std::getenv("KELVANE_UPDATE_SHIPPED_CASES"); update && *update == '1') {
@@ -73,6 +95,10 @@ TEST(ShippedCases, FilesHoldTheTables) {
     expectFile("edge.jst-9.ceil.out", edgeLines([](const test::EdgeCase& c) { return c.utc9Ceil; }));
     expectFile("daylight.in", daylightLines(true));
     expectFile("daylight.est5edt.out", daylightLines(false));
+    expectFile("iso.in", isoLines(true));
+    expectFile("iso.jst-9.out", isoLines(false));
+    expectFile("to-seconds.in", toSecondsLines(true));
+    expectFile("to-seconds.est5edt.out", toSecondsLines(false));
 }
 
 }  // namespace

@@ -143,6 +143,11 @@ inline constexpr ToSecondsCase kToSecondsCases[] = {
     {"EST5EDT", u"2008-03-09T01:59:59", reject, "1205045999"},
     {"EST5EDT", u"2008-03-09T03:00", reject, "1205046000"},
     {"EST5EDT", u"2008- 2-26, 10:40: 0.700", compatible, "1204040400.700"},
+    // The ends of the range, where the zone is asked a day beyond it.
+    {"EST5EDT", u"1969-12-31T19:00:00", compatible, "0"},
+    {"EST5EDT", u"1969-12-31T18:59:59", compatible, "", outOfRange},
+    {"EST5EDT", u"3000-12-31T18:59:59.5", compatible, "32535215999.5"},
+    {"EST5EDT", u"3000-12-31T19:00:00", compatible, "", outOfRange},
     {"America/New_York", u"2008-11-02 01:30", earlier, "1225603800", WallTimeFailure::none, -3600},
     {"America/New_York", u"2008-11-02 01:30", later, "1225607400", WallTimeFailure::none, -3600},
     {"America/New_York", u"2008-03-09T02:30", compatible, "1205047800", WallTimeFailure::none, 3600},
