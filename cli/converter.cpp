@@ -252,7 +252,9 @@ Run convertLines(std::FILE* in, const Options& options, Output& out, std::FILE* 
         errno = 0;
         const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
         if (got == 0) {
-            if (std::ferror(in)) {
+            // Not every run-time sets the error flag (msvcrt on a stream not
+            // open for reading); short of the end, nothing read is a failure.
+            if (std::ferror(in) || !std::feof(in)) {
                 run.readError = errno != 0 ? errno : EIO;
             }
             break;

@@ -269,8 +269,12 @@ TEST(Converter, AFailedReadIsAnErrorWithTheSystemsReason) {
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(runConverter({}, in, out.get(), err.get()), 1);
     std::fclose(in);
+#ifdef _WIN32
+    // msvcrt gives no reason for it.
+    EXPECT_EQ(err.contents().rfind("kelvane-convert: read error: ", 0), 0u) << err.contents();
+#else
     EXPECT_EQ(err.contents(), std::string("kelvane-convert: read error: ") + std::strerror(EBADF) + "\n");
-#ifndef _WIN32
+
     TempStream out2, err2;
     std::FILE* folder = std::fopen("/", "rb");
     ASSERT_NE(folder, nullptr);
