@@ -1,6 +1,7 @@
 // kelvane-convert's behaviour, apart from how the process gets its arguments.
 #include "converter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -79,9 +80,10 @@ public:
     }
     void line(std::string_view text) {
         char* out = room(text.size() + 1);
-        std::memcpy(out, text.data(), text.size());
-        out[text.size()] = '\n';
-        commit(out + text.size() + 1);
+        char* end =
+            std::copy(text.begin(), text.end(), out);  // also for an empty view, whose data may be null
+        *end++ = '\n';
+        commit(end);
     }
     // Result lines are ASCII, so they go out as UTF-8 unchanged.
     void line(const std::u16string& text) {

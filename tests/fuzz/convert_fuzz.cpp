@@ -1,11 +1,15 @@
 // Arbitrary UTF-16 into convertTimestampText: every result must be one
-// well-formed result line.
+// well-formed result line, and it and the ISO form go back to the instant
+// (in a zone without clock changes). The text also goes to the reverse
+// reading as it is.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "convert/iso.h"
 #include "convert/timestamp.h"
+#include "convert/wall_time.h"
 
 namespace {
 
@@ -85,5 +89,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The ceil choice touches nothing before the milliseconds.
     const std::u16string other = kelvane::convertTimestampText(text, !ceil);
     check(other.compare(0, line.find(u'.'), line, 0, line.find(u'.')) == 0);
+
+    // Back to seconds: the line where it has a date and time, the ISO form
+    // in any unit, and the text itself (which may parse or not, never more).
+    using kelvane::WallTime;
+    using kelvane::WallTimeFailure;
+    const std::int64_t whole = kelvane::parseWholeSeconds(kelvane::textBeforeNul(text));
+    WallTime wall;
+    const WallTimeFailure parsed = kelvane::parseWallTime(line, wall);
+    check((parsed == WallTimeFailure::none) == (!failed && milliseconds >= 0));
+    if (parsed == WallTimeFailure::none) {
+        const kelvane::Resolution back = kelvane::resolveWallTime(wall, kelvane::Disambiguation::reject);
+        check(back.failure == WallTimeFailure::none && back.seconds == whole + (milliseconds == 1000));
+    }
+    const auto unit = static_cast<kelvane::Unit>(3 * ((data[0] >> 1) & 3));
+    const kelvane::IsoTimestamp iso = kelvane::isoTimestampOf(text, ceil, unit);
+    if (iso.failure == kelvane::IsoFailure::none) {
+        const std::u16string isoText(iso.view().begin(), iso.view().end());
+        check(kelvane::parseWallTime(isoText, wall) == WallTimeFailure::none && wall.hasOffset);
+        const kelvane::Resolution back = kelvane::resolveWallTime(wall, kelvane::Disambiguation::reject);
+        check(back.failure == WallTimeFailure::none);
+        check(back.seconds ==
+              kelvane::parseWholeSeconds(kelvane::textBeforeNul(text), unit) + (iso.milliseconds == 1000));
+    }
+    if (kelvane::parseWallTime(text, wall) == WallTimeFailure::none) {
+        check(wall.month >= 1 && wall.month <= 12 && wall.day >= 1 && wall.day <= 31 && wall.hour <= 23 &&
+              wall.minute <= 59 && wall.second <= 59 && wall.fractionDigits <= 9);
+        const auto how = static_cast<kelvane::Disambiguation>((data[0] >> 3) & 3);
+        const kelvane::Resolution r = kelvane::resolveWallTime(wall, how);
+        check(r.failure != WallTimeFailure::none ||
+              (r.seconds >= kelvane::kFirstInstant && r.seconds <= kelvane::kLastInstant));
+    }
     return 0;
 }
