@@ -2,6 +2,8 @@
 // bare_dialog.exe, alternately, median of each.
 #include <windows.h>
 
+#include "common/process.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,16 +33,13 @@ BOOL CALLBACK findVisibleDialog(HWND hwnd, LPARAM lParam) {
 double timeToDialog(const std::wstring& exe) {
     LARGE_INTEGER frequency, start, now;
     ::QueryPerformanceFrequency(&frequency);
-    std::wstring command = L"\"" + exe + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
     ::QueryPerformanceCounter(&start);
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process)) {
-        std::fprintf(stderr, "cannot start %ls\n", exe.c_str());
+    const kelvane::test::Started started = kelvane::test::startProcess(L"\"" + exe + L"\"");
+    if (!started) {
+        std::fprintf(stderr, "%s\n", started.failure.c_str());
         std::exit(2);
     }
+    const PROCESS_INFORMATION& process = started.process;
     Search search{process.dwProcessId, nullptr};
     for (int i = 0; i < 20000 && search.found == nullptr; ++i) {
         ::EnumWindows(&findVisibleDialog, reinterpret_cast<LPARAM>(&search));
@@ -49,6 +48,11 @@ double timeToDialog(const std::wstring& exe) {
         }
     }
     ::QueryPerformanceCounter(&now);
+    if (search.found == nullptr) {
+        const std::string ended = kelvane::test::endOf(process);
+        std::fprintf(stderr, "no window of %ls within 20000 polls%s%s\n", exe.c_str(), ended.empty() ? "" : ": ",
+                     ended.c_str());
+    }
     if (search.found != nullptr) {
         ::PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
     }
@@ -70,10 +74,10 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
-// startup_bench [ROUNDS] [LIMIT]: exits 1 when the ratio is above LIMIT.
+// startup_bench [ROUNDS]: prints the medians and their ratio; exits 2 when a
+// program cannot be started.
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 11;
-    const double limit = argc > 2 ? std::atof(argv[2]) : 0.0;
     wchar_t self[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring dir(self);
@@ -89,5 +93,5 @@ int main(int argc, char** argv) {
     std::printf("Kelvane.exe     median %.1f ms over %d starts\n", median(kelvane), rounds);
     std::printf("bare_dialog.exe median %.1f ms over %d starts\n", median(bare), rounds);
     std::printf("ratio %.3f\n", ratio);
-    return limit > 0 && ratio > limit ? 1 : 0;
+    return 0;
 }

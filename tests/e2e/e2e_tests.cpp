@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/process.h"
 #include "common/win_input.h"
 #include "convert/timestamp.h"
 
@@ -51,15 +52,12 @@ std::wstring programUnderTest() {
 }
 
 PROCESS_INFORMATION startProgram(const std::wstring& arguments) {
-    std::wstring command = L"\"" + programUnderTest() + L"\"" + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process)) {
-        ADD_FAILURE() << "cannot start Kelvane.exe: " << ::GetLastError();
+    const kelvane::test::Started started =
+        kelvane::test::startProcess(L"\"" + programUnderTest() + L"\"" + arguments);
+    if (!started) {
+        ADD_FAILURE() << started.failure;
     }
-    return process;
+    return started.process;
 }
 
 std::string narrow(const std::wstring& text) {
@@ -145,15 +143,24 @@ private:
             }
         }
         // All of them up before the first test, so that none comes up on
-        // top of a dialog under test.
+        // top of a dialog under test. A copy that ended will never show one.
+        const ULONGLONG begun = ::GetTickCount64();
+        std::string ended;
         const bool up = waitFor(
             [&] {
+                for (const PROCESS_INFORMATION& process : ready_) {
+                    if (ended = kelvane::test::endOf(process); !ended.empty()) {
+                        return true;
+                    }
+                }
                 return std::all_of(ready_.begin(), ready_.end(), [](const PROCESS_INFORMATION& process) {
                     return mainDialogOf(process.dwProcessId) != nullptr;
                 });
             },
             900000);
-        EXPECT_TRUE(up) << "not every copy started ahead showed its dialog";
+        EXPECT_TRUE(up && ended.empty()) << "not every copy started ahead showed its dialog"
+                                         << (ended.empty() ? "" : ": " + ended) << ", after "
+                                         << ::GetTickCount64() - begun << " ms";
     }
 
     std::deque<PROCESS_INFORMATION> ready_;
@@ -169,9 +176,18 @@ public:
         if (process_.hProcess == nullptr) {
             return;
         }
-        // A minute or more where the 32-bit half is emulated.
-        waitFor([&] { return (dialog = mainDialogOf(process_.dwProcessId)) != nullptr; }, 300000);
-        EXPECT_NE(dialog, nullptr) << "no main dialog";
+        // A minute or more where the 32-bit half is emulated; at once where
+        // the process ended.
+        const ULONGLONG begun = ::GetTickCount64();
+        std::string ended;
+        waitFor(
+            [&] {
+                ended = kelvane::test::endOf(process_);
+                return (dialog = mainDialogOf(process_.dwProcessId)) != nullptr || !ended.empty();
+            },
+            300000);
+        EXPECT_NE(dialog, nullptr) << "no main dialog after " << ::GetTickCount64() - begun << " ms"
+                                   << (ended.empty() ? "" : ": " + ended);
         if (dialog != nullptr) {
             // Ready for input: in front, and its own start-up done, which
             // leaves the focus in the input box.
