@@ -280,6 +280,33 @@ Run convertLines(std::FILE* in, const Options& options, Output& out, std::FILE* 
     return run;
 }
 
+template <typename T>
+struct Named {
+    std::u16string_view option;  // with its "="
+    T value;
+};
+constexpr Named<Unit> kUnits[] = {{u"--unit=s", Unit::seconds},
+                                  {u"--unit=ms", Unit::milliseconds},
+                                  {u"--unit=us", Unit::microseconds},
+                                  {u"--unit=ns", Unit::nanoseconds}};
+constexpr Named<Disambiguation> kDisambiguations[] = {
+    {u"--disambiguation=compatible", Disambiguation::compatible},
+    {u"--disambiguation=earlier", Disambiguation::earlier},
+    {u"--disambiguation=later", Disambiguation::later},
+    {u"--disambiguation=reject", Disambiguation::reject}};
+
+// The value an option of this form names; false for none.
+template <typename T, std::size_t N>
+bool valueOf(std::u16string_view arg, const Named<T> (&names)[N], T& value) {
+    for (const Named<T>& name : names) {
+        if (arg == name.option) {
+            value = name.value;
+            return true;
+        }
+    }
+    return false;
+}
+
 int usageError(std::FILE* err, const std::string& message) {
     std::fprintf(err, "kelvane-convert: %s\n%s", message.c_str(), kUsage);
     return 2;
@@ -306,31 +333,13 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         } else if (arg == u"--to-seconds") {
             toSeconds = true;
         } else if (arg.starts_with(u"--unit=")) {
-            const std::u16string_view value = std::u16string_view(arg).substr(7);
-            if (value == u"s") {
-                options.unit = Unit::seconds;
-            } else if (value == u"ms") {
-                options.unit = Unit::milliseconds;
-            } else if (value == u"us") {
-                options.unit = Unit::microseconds;
-            } else if (value == u"ns") {
-                options.unit = Unit::nanoseconds;
-            } else {
-                return usageError(err, "unknown unit '" + shownText(value) + "' (s, ms, us or ns)");
+            if (!valueOf(arg, kUnits, options.unit)) {
+                return usageError(err, "unknown unit '" + shownText(arg.substr(7)) + "' (s, ms, us or ns)");
             }
             unitGiven = true;
         } else if (arg.starts_with(u"--disambiguation=")) {
-            const std::u16string_view value = std::u16string_view(arg).substr(17);
-            if (value == u"compatible") {
-                options.disambiguation = Disambiguation::compatible;
-            } else if (value == u"earlier") {
-                options.disambiguation = Disambiguation::earlier;
-            } else if (value == u"later") {
-                options.disambiguation = Disambiguation::later;
-            } else if (value == u"reject") {
-                options.disambiguation = Disambiguation::reject;
-            } else {
-                return usageError(err, "unknown disambiguation '" + shownText(value) +
+            if (!valueOf(arg, kDisambiguations, options.disambiguation)) {
+                return usageError(err, "unknown disambiguation '" + shownText(arg.substr(17)) +
                                            "' (compatible, earlier, later or reject)");
             }
             disambiguationGiven = true;

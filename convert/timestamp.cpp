@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 #include "platform.h"
 #include "white_space.h"
@@ -299,32 +300,32 @@ double parseRealSeconds(std::u16string_view text) {
     return readRealSeconds<0>(text);
 }
 
-std::int32_t parseWholeSeconds(std::u16string_view text, Unit unit) {
+namespace {
+
+// read(std::integral_constant<int, Shift>) for the unit's shift.
+template <typename Read>
+auto withShift(Unit unit, Read read) {
     switch (unit) {
-        case Unit::seconds:
-            return readWholeSeconds<0>(text);
         case Unit::milliseconds:
-            return readWholeSeconds<3>(text);
+            return read(std::integral_constant<int, 3>{});
         case Unit::microseconds:
-            return readWholeSeconds<6>(text);
+            return read(std::integral_constant<int, 6>{});
         case Unit::nanoseconds:
-            return readWholeSeconds<9>(text);
+            return read(std::integral_constant<int, 9>{});
+        case Unit::seconds:
+            break;
     }
-    return readWholeSeconds<0>(text);
+    return read(std::integral_constant<int, 0>{});
+}
+
+}  // namespace
+
+std::int32_t parseWholeSeconds(std::u16string_view text, Unit unit) {
+    return withShift(unit, [&](auto shift) { return readWholeSeconds<decltype(shift)::value>(text); });
 }
 
 double parseRealSeconds(std::u16string_view text, Unit unit) {
-    switch (unit) {
-        case Unit::seconds:
-            return readRealSeconds<0>(text);
-        case Unit::milliseconds:
-            return readRealSeconds<3>(text);
-        case Unit::microseconds:
-            return readRealSeconds<6>(text);
-        case Unit::nanoseconds:
-            return readRealSeconds<9>(text);
-    }
-    return readRealSeconds<0>(text);
+    return withShift(unit, [&](auto shift) { return readRealSeconds<decltype(shift)::value>(text); });
 }
 
 std::int32_t millisecondsFromReal(double real, bool ceil) {
