@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A newcomer's first run, over and over: removes the Wine prefix, makes it
 # anew (with its 32-bit half, as tools/test.sh does) and at once runs the
-# whole windows-x64 suite; with --load K, K busy loops share the cores.
+# whole windows-x64 suite, then the start-up benchmark; with --load K, K
+# busy loops share the cores.
 # Prints one line a round and exits 1 when any round failed. A tool, not part
 # of CI's run. Logs: build/stress/.
 # usage: tools/stress-fresh-prefix.sh ROUNDS [--load K]
@@ -45,6 +46,14 @@ for round in $(seq "$rounds"); do
     result="FAILED: $(grep -E '^\s+[0-9]+ - ' "$log" | sed 's/^ *//' | tr '\n' ' ')"
     failed=1
   fi
+  # Then the start-up benchmark, 44 starts in quick succession: a start the
+  # system refuses shows here with its error.
+  echo "=== start-up" >>"$log"
+  if ! tools/wine-run build/windows-x64/bin/startup_bench.exe 21 >>"$log" 2>&1; then
+    result="$result; start-up FAILED: $(grep -m1 'cannot start\|no window' "$log")"
+    failed=1
+  fi
+  result="$result; start-up ratio $(sed -n 's/^ratio //p' "$log")"
   echo "round $round: $result (prefix ${made} s, all $(($(date +%s) - start)) s, load $load) log $log"
 done
 exit $failed
