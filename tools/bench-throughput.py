@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
-"""kelvane-convert against the plain C filter on 1,000,000 lines.
+"""kelvane-convert on 1,000,000 lines against three yardsticks: a copy that
+converts nothing (the floor, bench/copy_filter.c), the plain C filter
+(bench/c_filter.c) and GNU date -f printing the same fields.
 
-Runs the commands of a kind alternately, prints the median of each and the
-ratio that matters for the kind.
+Runs all of a kind's commands alternately, prints the median of each and
+kelvane-convert's ratio to each yardstick.
 Usage: tools/bench-throughput.py [BUILD_DIR] [RUNS] [KIND]
-KIND: mixed (the default), log (log-like lines such as 1539898300.814),
-hard (long runs of digits, digits of other scripts, white space, trailing
-text), iso (log-like lines, --iso against the default line), reverse
-(--to-seconds on ISO 8601 local times such as 2018-10-18T17:31:40.814,
-against the C filter on log-like lines).
+KIND:
+  mixed    timestamps with 0 to 9 fraction digits, signs, exponents, blanks
+  log      log-like lines in random order, such as 1539898300.814
+  hard     long digit runs, digits of other scripts, white space, trailing text
+  sorted   a time-ordered log: about 10 lines a second, 3 fraction digits,
+           seconds repeated, crossing days and clock changes
+  iso      the sorted lines, --iso (also against the default line)
+  reverse  the sorted lines as ISO 8601 local times, --to-seconds (the C
+           filter reads the same instants as seconds)
 """
 import datetime
 import os
@@ -21,23 +27,23 @@ import time
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build/native"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
-kind_name = sys.argv[3] if len(sys.argv) > 3 else "mixed"
+kind = sys.argv[3] if len(sys.argv) > 3 else "mixed"
 lines = 1_000_000
+zone = os.environ.get("TZ", "America/New_York")
+env = dict(os.environ, TZ=zone)
 
-# Typical input: timestamps of the last decades with 0 to 9 fraction digits,
-# some signs, exponents and blanks.
 rng = random.Random(20081226)
-def text():
+def mixed_text():
     seconds = rng.randrange(0, 2_000_000_000)
-    kind = rng.randrange(10)
-    if kind < 6:
+    k = rng.randrange(10)
+    if k < 6:
         digits = rng.randrange(0, 10)
         return f"{seconds}.{rng.randrange(10**digits):0{digits}d}" if digits else str(seconds)
-    if kind == 6:
+    if k == 6:
         return f"  {seconds}"
-    if kind == 7:
+    if k == 7:
         return f"-{rng.randrange(100)}.{rng.randrange(1000)}"
-    if kind == 8:
+    if k == 8:
         return f"{seconds / 1e9:.6f}e9"
     return str(seconds)
 
@@ -46,57 +52,98 @@ def log_text():
 
 FULLWIDTH = "\uFF10\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18\uFF19"
 def hard_text():
-    kind = rng.randrange(4)
-    if kind == 0:  # hundreds of digits
+    k = rng.randrange(4)
+    if k == 0:  # hundreds of digits
         return f"{rng.randrange(10**9, 2 * 10**9)}.{rng.randrange(10**300):0300d}"
-    if kind == 1:  # digits of another script
+    if k == 1:  # digits of another script
         return "".join(rng.choice(FULLWIDTH) for _ in range(10)) + ".5"
-    if kind == 2:  # white space around
+    if k == 2:  # white space around
         return f" \t\u00A0\u3000 {rng.randrange(2 * 10**9)}.{rng.randrange(1000)}   \t"
     return f"{rng.randrange(2 * 10**9)}.{rng.randrange(10**6)} seconds since boot, see log"
 
-# Wall times of the same span, written as a log writes local time; which
-# zone they are read in changes only the few near a clock change.
-EPOCH = datetime.datetime(1970, 1, 1)
-def iso_text():
-    wall = EPOCH + datetime.timedelta(seconds=rng.randrange(1_500_000_000, 1_700_000_000))
-    return f"{wall:%Y-%m-%dT%H:%M:%S}.{rng.randrange(1000):03d}"
+# A log's own order: steps of 0 to 0.2 s (10 lines a second on average),
+# from a Saturday evening before a clock change in the zones used here, so
+# that 1,000,000 lines (about 28 hours) cross midnight and the change.
+sorted_start = 1_225_580_400  # 2008-11-01T23:00:00Z
+def sorted_instants():
+    t = sorted_start * 1000
+    for _ in range(lines):
+        t += rng.randrange(0, 201)
+        yield t
 
-generators = {"mixed": text, "log": log_text, "hard": hard_text, "iso": log_text, "reverse": iso_text}
-kelvane = os.path.join(build, "bin", "kelvane-convert")
-c_filter = os.path.join(build, "bin", "c_filter")
-# name: (command, input); the ratio printed is of the first two.
-kinds = {
-    "iso": {"kelvane-convert --iso": ([kelvane, "--iso"], "iso"), "kelvane-convert": ([kelvane], "iso"),
-            "c_filter": ([c_filter], "iso")},
-    "reverse": {"kelvane-convert --to-seconds": ([kelvane, "--to-seconds"], "reverse"),
-                "c_filter (log-like)": ([c_filter], "log")},
-}
-commands = kinds.get(kind_name, {"kelvane-convert": ([kelvane], kind_name), "c_filter": ([c_filter], kind_name)})
+def seconds_line(ms):
+    return f"{ms // 1000}.{ms % 1000:03d}"
 
-env = dict(os.environ, TZ=os.environ.get("TZ", "America/New_York"))
-paths = {}
+def iso_line(ms):
+    # The local wall time of the instant, as a log in that zone writes it.
+    wall = datetime.datetime.fromtimestamp(ms // 1000, tz=ZONE)
+    return f"{wall:%Y-%m-%dT%H:%M:%S}.{ms % 1000:03d}"
+
 try:
-    for _, source in commands.values():
-        if source not in paths:
-            make = generators[source]
-            with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
-                for _ in range(lines):
-                    f.write(make() + "\n")
-                paths[source] = f.name
-    times = {name: [] for name in commands}
+    import zoneinfo
+    ZONE = zoneinfo.ZoneInfo(zone) if "/" in zone else datetime.timezone.utc
+except Exception:  # a POSIX rule string: the wall times are then UTC ones
+    ZONE = datetime.timezone.utc
+
+def make(kind_of_input):
+    if kind_of_input in ("sorted", "iso"):
+        return [seconds_line(ms) for ms in sorted_instants()]
+    if kind_of_input == "reverse":
+        return [iso_line(ms) for ms in sorted_instants()]
+    generator = {"mixed": mixed_text, "log": log_text, "hard": hard_text}[kind_of_input]
+    return [generator() for _ in range(lines)]
+
+kelvane = os.path.join(build, "bin", "kelvane-convert")
+yardsticks = {
+    "copy filter": [os.path.join(build, "bin", "copy_filter")],
+    "C filter": [os.path.join(build, "bin", "c_filter")],
+    "date -f": ["/usr/bin/date", "-f", "-", "+%Y-%m-%d, %H:%M:%S.%3N"],
+}
+main = {"iso": [kelvane, "--iso"], "reverse": [kelvane, "--to-seconds"]}.get(kind, [kelvane])
+commands = {" ".join(["kelvane-convert", *main[1:]]): main}
+if kind == "iso":
+    commands["kelvane-convert (default line)"] = [kelvane]
+commands.update(yardsticks)
+if kind == "reverse":
+    commands["date -f"] = ["/usr/bin/date", "-f", "-", "+%s.%3N"]
+
+texts = make(kind)
+seconds_texts = texts
+if kind == "reverse":
+    rng.seed(20081226)
+    seconds_texts = [seconds_line(ms) for ms in sorted_instants()]
+inputs = {}
+def write(name, content):
+    with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
+        f.write("\n".join(content) + "\n")
+        inputs[name] = f.name
+
+write("texts", texts)
+# The C filter reads seconds; date reads "@seconds", or ISO local times.
+write("seconds", seconds_texts)
+write("date", texts if kind == "reverse" else ["@" + t for t in texts])
+source = {name: "texts" for name in commands}
+source["C filter"] = "seconds"
+source["date -f"] = "date"
+
+times = {name: [] for name in commands}
+try:
     for _ in range(runs):
-        for name, (command, source) in commands.items():
-            with open(paths[source], "rb") as stdin, open(os.devnull, "wb") as stdout:
+        for name, command in commands.items():
+            with open(inputs[source[name]], "rb") as stdin, open(os.devnull, "wb") as devnull:
                 start = time.perf_counter()
-                subprocess.run(command, stdin=stdin, stdout=stdout, env=env, check=True)
+                # date -f reports the lines it cannot read and exits 1: timed all the same.
+                run = subprocess.run(command, stdin=stdin, stdout=devnull, stderr=devnull, env=env)
                 times[name].append(time.perf_counter() - start)
+                if run.returncode != 0 and not name.startswith("date"):
+                    sys.exit(f"{name} failed with status {run.returncode}")
 finally:
-    for path in paths.values():
+    for path in inputs.values():
         os.unlink(path)
 
 medians = {name: statistics.median(t) for name, t in times.items()}
 for name, median in medians.items():
-    print(f"{name:30} median {median * 1000:8.1f} ms over {runs} runs of {lines} lines (TZ={env['TZ']})")
-first, second = list(medians)[:2]
-print(f"{kind_name} lines: ratio {first} / {second}: {medians[first] / medians[second]:.2f}")
+    print(f"{name:32} median {median * 1000:8.1f} ms over {runs} runs of {lines} lines (TZ={zone})")
+first = next(iter(medians))
+for name in list(medians)[1:]:
+    print(f"{kind}: {first} / {name}: {medians[first] / medians[name]:.2f}")
