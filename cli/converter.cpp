@@ -57,6 +57,8 @@ struct Options {
     bool ceil = false;
     Unit unit = Unit::seconds;
     Disambiguation disambiguation = Disambiguation::compatible;
+    // Consecutive lines of a log mostly share their second.
+    mutable LocalTimeCache cache;
 };
 
 // Buffered output that remembers its first failure.
@@ -168,9 +170,13 @@ std::string whyNoResult(const Resolution& r, WallTimeFailure failure) {
 // Writes the text's line, or an empty one and the reason into `why`.
 bool convertText(std::u16string_view text, const Options& options, Output& out, std::string& why) {
     switch (options.mode) {
-        case Mode::line:
-            out.line(convertTimestampText(text, options.ceil, options.unit));
+        case Mode::line: {
+            char* room = out.room(kMaxResultLine + 1);
+            char* end = writeResultLine(text, options.ceil, options.unit, options.cache, room);
+            *end++ = '\n';
+            out.commit(end);
             return true;
+        }
         case Mode::iso: {
             const IsoTimestamp iso = isoTimestampOf(text, options.ceil, options.unit);
             out.line(iso.view());
@@ -247,9 +253,18 @@ Run convertLines(std::FILE* in, const Options& options, Output& out, std::FILE* 
     std::u16string text;
     std::string chunk(1 << 16, '\0');
     auto convert = [&](std::string_view bytes) {
+        ++number;
+        // Most lines are ASCII: their bytes are read as they are.
+        if (options.mode == Mode::line && isAscii(bytes)) {
+            char* room = out.room(kMaxResultLine + 1);
+            char* end = writeResultLine(bytes, options.ceil, options.unit, options.cache, room);
+            *end++ = '\n';
+            out.commit(end);
+            return;
+        }
         text.clear();
         appendUtf8AsUtf16(bytes, text);
-        run.allConverted &= handle(text, "line", ++number, options, out, err);
+        run.allConverted &= handle(text, "line", number, options, out, err);
     };
     while (!out.failed()) {
         errno = 0;

@@ -10,6 +10,9 @@ namespace kelvane {
 // becomes one U+FFFD, as the Unicode standard recommends.
 void appendUtf8AsUtf16(std::string_view bytes, std::u16string& out);
 
+// Every byte below 0x80.
+bool isAscii(std::string_view bytes);
+
 // UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string utf16AsUtf8(std::u16string_view text);
 

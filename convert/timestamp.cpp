@@ -26,9 +26,17 @@ static_assert(std::numeric_limits<double>::is_iec559, "IEEE 754 doubles are assu
 // - leading white space is skipped (isWhiteSpace);
 // - at most one sign, "+" or "-", directly before the number;
 // - everything after the number is ignored.
-std::size_t skipWhiteSpace(std::u16string_view text) {
+// Both readings run on UTF-16 and, for texts that are ASCII throughout, on
+// their bytes, which are the same code units.
+template <typename Char>
+char16_t unitOf(Char c) {
+    return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
+}
+
+template <typename Char>
+std::size_t skipWhiteSpace(std::basic_string_view<Char> text) {
     std::size_t i = 0;
-    while (i < text.size() && isWhiteSpace(text[i])) {
+    while (i < text.size() && isWhiteSpace(unitOf(text[i]))) {
         ++i;
     }
     return i;
@@ -52,7 +60,8 @@ int digitValue(char16_t c) {
     return -1;
 }
 
-bool isAsciiDigit(char16_t c) {
+template <typename Char>
+bool isAsciiDigit(Char c) {
     return c >= u'0' && c <= u'9';
 }
 
@@ -84,6 +93,14 @@ std::size_t findNul(std::u16string_view text) {
 }
 
 // Where the run of ASCII digits from `from` ends.
+std::size_t endOfAsciiDigits(std::string_view text, std::size_t from) {
+    std::size_t i = from;
+    while (i < text.size() && isAsciiDigit(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
 std::size_t endOfAsciiDigits(std::u16string_view text, std::size_t from) {
     std::size_t i = from;
     for (; i + 4 <= text.size(); i += 4) {
@@ -117,8 +134,8 @@ constexpr std::int64_t kExponentCap = 1'000'000'000;
 
 // Both readings are made once per unit, so that a program reading seconds
 // only carries no code for the others.
-template <int Shift>
-std::int32_t readWholeSeconds(std::u16string_view text) {
+template <int Shift, typename Char>
+std::int32_t readWholeSeconds(std::basic_string_view<Char> text) {
     std::size_t i = skipWhiteSpace(text);
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
@@ -130,7 +147,7 @@ std::int32_t readWholeSeconds(std::u16string_view text) {
     constexpr std::uint64_t kLimit = (std::uint64_t{1} << 32) * kScale - 1;  // below 2^62
     std::uint64_t magnitude = 0;                                             // at most kLimit + 1
     for (; i < text.size(); ++i) {
-        const int digit = digitValue(text[i]);
+        const int digit = digitValue(unitOf(text[i]));
         if (digit < 0) {
             break;
         }
@@ -156,8 +173,8 @@ std::int32_t readWholeSeconds(std::u16string_view text) {
                                     : static_cast<std::int32_t>(magnitude);
 }
 
-template <int Shift>
-double readRealSeconds(std::u16string_view text) {
+template <int Shift, typename Char>
+double readRealSeconds(std::basic_string_view<Char> text) {
     std::size_t i = skipWhiteSpace(text);
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
@@ -175,7 +192,7 @@ double readRealSeconds(std::u16string_view text) {
     bool anyDigit = false;
     bool point = false;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i];
+        const char16_t c = unitOf(text[i]);
         if (isAsciiDigit(c)) {
             anyDigit = true;
             const unsigned digit = c - u'0';
@@ -266,7 +283,7 @@ double readRealSeconds(std::u16string_view text) {
         ascii = onHeap.data();
     }
     for (std::size_t k = 0; k < length; ++k) {
-        const char16_t c = text[mantissaBegin + k];  // ASCII: validated above
+        const char16_t c = unitOf(text[mantissaBegin + k]);  // ASCII: validated above
         ascii[k] = (c == u'd' || c == u'D') ? 'e' : static_cast<char>(c);
     }
     char* asciiEnd = ascii + length;
@@ -293,11 +310,11 @@ double readRealSeconds(std::u16string_view text) {
 }  // namespace
 
 std::int32_t parseWholeSeconds(std::u16string_view text) {
-    return readWholeSeconds<0>(text);
+    return readWholeSeconds<0, char16_t>(text);
 }
 
 double parseRealSeconds(std::u16string_view text) {
-    return readRealSeconds<0>(text);
+    return readRealSeconds<0, char16_t>(text);
 }
 
 namespace {
@@ -321,11 +338,11 @@ auto withShift(Unit unit, Read read) {
 }  // namespace
 
 std::int32_t parseWholeSeconds(std::u16string_view text, Unit unit) {
-    return withShift(unit, [&](auto shift) { return readWholeSeconds<decltype(shift)::value>(text); });
+    return withShift(unit, [&](auto shift) { return readWholeSeconds<decltype(shift)::value, char16_t>(text); });
 }
 
 double parseRealSeconds(std::u16string_view text, Unit unit) {
-    return withShift(unit, [&](auto shift) { return readRealSeconds<decltype(shift)::value>(text); });
+    return withShift(unit, [&](auto shift) { return readRealSeconds<decltype(shift)::value, char16_t>(text); });
 }
 
 std::int32_t millisecondsFromReal(double real, bool ceil) {
@@ -358,21 +375,22 @@ ConversionResult breakDownLocalTime(std::int32_t wholeSeconds) {
 namespace {
 
 // `value` right-aligned in `width` columns, as printf's "%*d" writes it.
-char16_t* putPadded(char16_t* out, std::int32_t value, int width) {
-    char16_t digits[11];  // "-2147483648"
+template <typename Char>
+Char* putPadded(Char* out, std::int32_t value, int width) {
+    Char digits[11];  // "-2147483648"
     int count = 0;
     // Unsigned, since the most negative value has no positive twin.
     std::uint32_t magnitude =
         value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     do {
-        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        digits[count++] = static_cast<Char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0) {
-        digits[count++] = u'-';
+        digits[count++] = '-';
     }
     for (int pad = width - count; pad > 0; --pad) {
-        *out++ = u' ';
+        *out++ = ' ';
     }
     while (count > 0) {
         *out++ = digits[--count];
@@ -380,25 +398,89 @@ char16_t* putPadded(char16_t* out, std::int32_t value, int width) {
     return out;
 }
 
+// "00" to "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int v = 0; v < 100; ++v) {
+        pairs[2 * v] = static_cast<char>('0' + v / 10);
+        pairs[2 * v + 1] = static_cast<char>('0' + v % 10);
+    }
+    return pairs;
+}();
+
+// A field of 0..99 in two columns, space-padded.
+char* putTwo(char* out, std::int32_t value) {
+    if (value < 10) {
+        out[0] = ' ';
+        out[1] = static_cast<char>('0' + value);
+    } else {
+        std::memcpy(out, &kDigitPairs[2 * static_cast<std::size_t>(value)], 2);
+    }
+    return out + 2;
+}
+
+// The line of a year of four digits, fields of two and 0..999 milliseconds:
+// the same text as the general form, written with no loop.
+char* putUsualResultLine(const ConversionResult& result, char* out) {
+    const auto year = static_cast<std::size_t>(result.year);  // 1000..9999
+    std::memcpy(out, &kDigitPairs[2 * (year / 100)], 2);
+    std::memcpy(out + 2, &kDigitPairs[2 * (year % 100)], 2);
+    out[4] = '-';
+    putTwo(out + 5, result.month);
+    out[7] = '-';
+    putTwo(out + 8, result.day);
+    out[10] = ',';
+    out[11] = ' ';
+    putTwo(out + 12, result.hour);
+    out[14] = ':';
+    putTwo(out + 15, result.minute);
+    out[17] = ':';
+    putTwo(out + 18, result.second);
+    out[20] = '.';
+    const std::int32_t ms = result.milliseconds;  // 0..999
+    out[21] = ms >= 100 ? static_cast<char>('0' + ms / 100) : ' ';
+    if (ms >= 10) {
+        std::memcpy(out + 22, &kDigitPairs[2 * static_cast<std::size_t>(ms % 100)], 2);
+    } else {
+        out[22] = ' ';
+        out[23] = static_cast<char>('0' + ms);
+    }
+    return out + 24;
+}
+
+// The result line into `line`, which has room for kMaxResultLine units.
+template <typename Char>
+Char* putResultLine(const ConversionResult& result, Char* line) {
+    if constexpr (sizeof(Char) == 1) {
+        // Batch work: the usual widths by pairs of digits.
+        if (result.year >= 1000 && result.year <= 9999 && result.month >= 0 && result.day >= 0 &&
+            result.hour >= 0 && result.minute >= 0 && result.second >= 0 && result.month <= 99 &&
+            result.day <= 99 && result.hour <= 99 && result.minute <= 99 && result.second <= 99 &&
+            result.milliseconds >= 0 && result.milliseconds <= 999) {
+            return putUsualResultLine(result, line);
+        }
+    }
+    Char* end = putPadded(line, result.year, 4);
+    *end++ = '-';
+    end = putPadded(end, result.month, 2);
+    *end++ = '-';
+    end = putPadded(end, result.day, 2);
+    *end++ = ',';
+    *end++ = ' ';
+    end = putPadded(end, result.hour, 2);
+    *end++ = ':';
+    end = putPadded(end, result.minute, 2);
+    *end++ = ':';
+    end = putPadded(end, result.second, 2);
+    *end++ = '.';
+    return putPadded(end, result.milliseconds, 3);
+}
+
 }  // namespace
 
 std::u16string formatConversionResult(const ConversionResult& result) {
-    char16_t line[7 * 11 + 8];  // seven fields of at most 11 units, 8 separators
-    char16_t* end = putPadded(line, result.year, 4);
-    *end++ = u'-';
-    end = putPadded(end, result.month, 2);
-    *end++ = u'-';
-    end = putPadded(end, result.day, 2);
-    *end++ = u',';
-    *end++ = u' ';
-    end = putPadded(end, result.hour, 2);
-    *end++ = u':';
-    end = putPadded(end, result.minute, 2);
-    *end++ = u':';
-    end = putPadded(end, result.second, 2);
-    *end++ = u'.';
-    end = putPadded(end, result.milliseconds, 3);
-    return std::u16string(line, end);
+    char16_t line[kMaxResultLine];
+    return std::u16string(line, putResultLine(result, line));
 }
 
 std::u16string_view textBeforeNul(std::u16string_view text) {
@@ -421,6 +503,86 @@ std::u16string convertTimestampText(std::u16string_view text, bool ceil) {
 
 std::u16string convertTimestampText(std::u16string_view text, bool ceil, Unit unit) {
     return formatConversionResult(convertTimestamp(text, ceil, unit));
+}
+
+namespace {
+
+// Most lines of a log: white space, a sign, digits and at most one point, at
+// most 18 digits in all and no exponent. Both readings then come from one
+// pass, with the same arithmetic as theirs (the whole seconds from the
+// digits before the point, the real value by the fast path of Clinger);
+// false for any other text, which the readings take as usual.
+bool readPlainDecimal(std::string_view text, std::int32_t& whole, double& real) {
+    std::size_t i = skipWhiteSpace(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::uint64_t integer = 0;   // below 10^18
+    std::uint64_t mantissa = 0;  // below 10^18 < 2^60
+    int digits = 0, fractionDigits = 0;
+    for (; i < text.size() && isAsciiDigit(text[i]); ++i, ++digits) {
+        integer = integer * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    mantissa = integer;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && isAsciiDigit(text[i]); ++i, ++digits, ++fractionDigits) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
+        }
+    }
+    if (digits == 0 || digits > 18 || mantissa > (std::uint64_t{1} << 53) ||
+        (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D'))) {
+        return false;
+    }
+    if (negative) {
+        whole = integer >= 0x8000'0000u ? std::numeric_limits<std::int32_t>::min()
+                                        : -static_cast<std::int32_t>(integer);
+    } else {
+        whole = integer > 0x7FFF'FFFFu ? std::numeric_limits<std::int32_t>::max()
+                                       : static_cast<std::int32_t>(integer);
+    }
+    const double value = static_cast<double>(mantissa) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    real = negative ? -value : value;
+    return true;
+}
+
+}  // namespace
+
+ConversionResult LocalTimeCache::breakDown(std::int32_t wholeSeconds) {
+    if (!valid_ || wholeSeconds != second_) {
+        result_ = breakDownLocalTime(wholeSeconds);
+        second_ = wholeSeconds;
+        valid_ = true;
+    }
+    return result_;
+}
+
+char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {
+    const void* nul = std::memchr(asciiText.data(), '\0', asciiText.size());
+    if (nul != nullptr) {
+        asciiText = asciiText.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - asciiText.data()));
+    }
+    std::int32_t whole = 0;
+    double real = 0.0;
+    if (unit == Unit::seconds && readPlainDecimal(asciiText, whole, real)) {
+        ConversionResult result = cache.breakDown(whole);
+        result.milliseconds = millisecondsFromReal(real, ceil);
+        return putResultLine(result, out);
+    }
+    return withShift(unit, [&](auto shift) {
+        constexpr int kShift = decltype(shift)::value;
+        ConversionResult result = cache.breakDown(readWholeSeconds<kShift, char>(asciiText));
+        result.milliseconds = millisecondsFromReal(readRealSeconds<kShift, char>(asciiText), ceil);
+        return putResultLine(result, out);
+    });
+}
+
+char* writeResultLine(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {
+    text = textBeforeNul(text);
+    ConversionResult result = cache.breakDown(parseWholeSeconds(text, unit));
+    result.milliseconds = millisecondsFromReal(parseRealSeconds(text, unit), ceil);
+    return putResultLine(result, out);
 }
 
 }  // namespace kelvane

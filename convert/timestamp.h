@@ -45,6 +45,9 @@ std::int32_t millisecondsFromReal(double real, bool ceil);
 // milliseconds are 0.
 ConversionResult breakDownLocalTime(std::int32_t wholeSeconds);
 
+// The longest result line: seven fields of at most 11 units, 8 separators.
+inline constexpr std::size_t kMaxResultLine = 7 * 11 + 8;
+
 // "%4d-%2d-%2d, %2d:%2d:%2d.%3d" with space padding, never cut.
 std::u16string formatConversionResult(const ConversionResult& result);
 
@@ -58,5 +61,23 @@ ConversionResult convertTimestamp(std::u16string_view text, bool ceil, Unit unit
 // is read.
 std::u16string convertTimestampText(std::u16string_view text, bool ceil);
 std::u16string convertTimestampText(std::u16string_view text, bool ceil, Unit unit);
+
+// The breakdown of the last whole second asked for, handed back for the same
+// second only: the platform's own answer for it, never a neighbour's.
+class LocalTimeCache {
+public:
+    ConversionResult breakDown(std::int32_t wholeSeconds);
+
+private:
+    std::int32_t second_ = 0;
+    bool valid_ = false;
+    ConversionResult result_;
+};
+
+// The result line into `out` (room for kMaxResultLine), for batch work: no
+// allocation. The first form takes a text of bytes below 0x80 only, read as
+// the same text in UTF-16 is. Returns the end.
+char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out);
+char* writeResultLine(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache, char* out);
 
 }  // namespace kelvane
