@@ -338,11 +338,13 @@ auto withShift(Unit unit, Read read) {
 }  // namespace
 
 std::int32_t parseWholeSeconds(std::u16string_view text, Unit unit) {
-    return withShift(unit, [&](auto shift) { return readWholeSeconds<decltype(shift)::value, char16_t>(text); });
+    return withShift(unit,
+                     [&](auto shift) { return readWholeSeconds<decltype(shift)::value, char16_t>(text); });
 }
 
 double parseRealSeconds(std::u16string_view text, Unit unit) {
-    return withShift(unit, [&](auto shift) { return readRealSeconds<decltype(shift)::value, char16_t>(text); });
+    return withShift(unit,
+                     [&](auto shift) { return readRealSeconds<decltype(shift)::value, char16_t>(text); });
 }
 
 std::int32_t millisecondsFromReal(double real, bool ceil) {
@@ -542,7 +544,8 @@ bool readPlainDecimal(std::string_view text, std::int32_t& whole, double& real) 
         whole = integer > 0x7FFF'FFFFu ? std::numeric_limits<std::int32_t>::max()
                                        : static_cast<std::int32_t>(integer);
     }
-    const double value = static_cast<double>(mantissa) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    const double value =
+        static_cast<double>(mantissa) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
     real = negative ? -value : value;
     return true;
 }
@@ -561,7 +564,8 @@ ConversionResult LocalTimeCache::breakDown(std::int32_t wholeSeconds) {
 char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {
     const void* nul = std::memchr(asciiText.data(), '\0', asciiText.size());
     if (nul != nullptr) {
-        asciiText = asciiText.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - asciiText.data()));
+        asciiText =
+            asciiText.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - asciiText.data()));
     }
     std::int32_t whole = 0;
     double real = 0.0;

@@ -1,0 +1,108 @@
+// The batch form of the result line against the dialog's: the same text for
+// every ASCII text, unit and ceil choice, and the kept breakdown against the
+// platform's own, second by second. The Batch tests run once per zone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "convert/timestamp.h"
+#include "text.h"
+
+namespace kelvane {
+namespace {
+
+using test::narrow;
+using test::widen;
+
+std::string batchLine(std::string_view ascii, bool ceil, Unit unit, LocalTimeCache& cache) {
+    char out[kMaxResultLine];
+    return std::string(out, writeResultLine(ascii, ceil, unit, cache, out));
+}
+
+// Texts of the readings' own alphabet: digits, points, signs, exponent
+// letters, white space, letters and NUL, in runs of any length, plus the
+// shapes logs have.
+std::string randomText(std::mt19937_64& rng) {
+    static const char alphabet[] = "0123456789012345678901234567890123456789..+-eEdD \t\nx,\0";
+    // Appends only: GCC 12 warns wrongly on inserts and sums of strings.
+    std::string text;
+    if (rng() % 4 == 0) {
+        text.append(rng() % 2 ? "-" : " ");
+    }
+    switch (rng() % 4) {
+        case 0:  // a log's
+            text.append(std::to_string(rng() % 3'000'000'000ull));
+            if (rng() % 2) {
+                text.append(".").append(std::to_string(rng() % 1'000'000'000ull));
+            }
+            break;
+        case 1: {  // long runs of digits
+            const std::size_t before = rng() % 25, after = rng() % 25;
+            text.append(before + 1, '9');
+            if (rng() % 2) {
+                text.append(".").append(after, '3');
+            }
+            break;
+        }
+        default:
+            for (std::size_t n = rng() % 30; n > 0; --n) {
+                text.push_back(alphabet[rng() % (sizeof alphabet - 1)]);
+            }
+    }
+    return text;
+}
+
+TEST(Batch, EveryAsciiTextGivesTheDialogsLine) {
+    std::mt19937_64 rng(1539898300);
+    LocalTimeCache cache;
+    const Unit units[] = {Unit::seconds, Unit::milliseconds, Unit::microseconds, Unit::nanoseconds};
+    for (int round = 0; round < 100000; ++round) {
+        const std::string text = randomText(rng);
+        const bool ceil = rng() % 2 != 0;
+        const Unit unit = units[rng() % 4];
+        const std::u16string wide = widen(text);
+        EXPECT_EQ(batchLine(text, ceil, unit, cache), narrow(convertTimestampText(wide, ceil, unit)))
+            << test::shown(wide) << (ceil ? " ceil" : "") << " unit " << static_cast<int>(unit);
+        if (HasFailure()) {
+            break;
+        }
+    }
+    // The UTF-16 form of the batch line, for texts that are not ASCII.
+    const std::u16string other = u"\u3000\uFF11\uFF12\uFF13.5";
+    char out[kMaxResultLine];
+    EXPECT_EQ(std::string(out, writeResultLine(other, false, Unit::seconds, cache, out)),
+              narrow(convertTimestampText(other, false)));
+}
+
+bool sameBreakDown(std::int32_t second, LocalTimeCache& cache) {
+    return cache.breakDown(second) == breakDownLocalTime(second);
+}
+
+// Every second of two days around each change of 2008 in time order, as a
+// log runs, then back and forth, then random seconds: the kept breakdown is
+// the platform's every time.
+TEST(Batch, KeptBreakdownIsThePlatformsForEverySecond) {
+    LocalTimeCache cache;
+    std::int64_t differences = 0, seconds = 0;
+    for (std::int32_t change : {1205046000, 1225605600, 1206838800, 1224982800, 1207407600, 1223134200}) {
+        for (std::int32_t t = change - 86400; t <= change + 86400; ++t, ++seconds) {
+            differences += !sameBreakDown(t, cache);
+            differences += !sameBreakDown(t, cache);  // the kept one
+        }
+        for (std::int32_t t = change + 3600; t >= change - 3600; t -= 7, ++seconds) {
+            differences += !sameBreakDown(t, cache);
+        }
+    }
+    std::mt19937_64 rng(20081226);
+    for (int k = 0; k < 100000; ++k, ++seconds) {
+        const auto t = static_cast<std::int32_t>(rng() % (std::uint64_t{1} << 31));
+        differences += !sameBreakDown(t, cache);
+        differences += !sameBreakDown(k % 2 ? t : -t, cache);
+    }
+    EXPECT_EQ(differences, 0) << "over " << seconds << " seconds";
+}
+
+}  // namespace
+}  // namespace kelvane
