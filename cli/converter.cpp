@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/iso.h"
+#include "convert/local_time_cache.h"
 #include "convert/timestamp.h"
 #include "convert/wall_time.h"
 #include "convert/white_space.h"
@@ -167,8 +168,10 @@ std::string whyNoResult(const Resolution& r, WallTimeFailure failure) {
     return {};
 }
 
-// Writes the text's line, or an empty one and the reason into `why`.
-bool convertText(std::u16string_view text, const Options& options, Output& out, std::string& why) {
+// Writes the text's line, or an empty one and the reason into `why`. The
+// text is UTF-16, or bytes below 0x80 (read as the same text in UTF-16).
+template <typename Text>
+bool convertText(Text text, const Options& options, Output& out, std::string& why) {
     switch (options.mode) {
         case Mode::line: {
             char* room = out.room(kMaxResultLine + 1);
@@ -178,7 +181,7 @@ bool convertText(std::u16string_view text, const Options& options, Output& out, 
             return true;
         }
         case Mode::iso: {
-            const IsoTimestamp iso = isoTimestampOf(text, options.ceil, options.unit);
+            const IsoTimestamp iso = isoTimestampOf(text, options.ceil, options.unit, options.cache);
             out.line(iso.view());
             if (iso.failure == IsoFailure::noLocalTime) {
                 why = "has no local date and time";
@@ -192,7 +195,7 @@ bool convertText(std::u16string_view text, const Options& options, Output& out, 
             Resolution resolution;
             WallTimeFailure failure = parseWallTime(textBeforeNul(text), wall);
             if (failure == WallTimeFailure::none) {
-                resolution = resolveWallTime(wall, options.disambiguation);
+                resolution = resolveWallTime(wall, options.disambiguation, options.cache);
                 failure = resolution.failure;
             }
             if (failure != WallTimeFailure::none) {
@@ -229,13 +232,15 @@ std::string shownText(std::u16string_view text) {
 }
 
 // Converts and reports one text; false when it had no result.
-bool handle(std::u16string_view text, const char* where, std::size_t number, const Options& options,
-            Output& out, std::FILE* err) {
+template <typename Text>
+bool handle(Text text, const char* where, std::size_t number, const Options& options, Output& out,
+            std::FILE* err) {
     std::string why;
     if (convertText(text, options, out, why)) {
         return true;
     }
-    std::fprintf(err, "kelvane-convert: %s %zu: %s %s\n", where, number, shownText(text).c_str(),
+    const std::u16string wide(text.begin(), text.end());  // ASCII stays as it is
+    std::fprintf(err, "kelvane-convert: %s %zu: %s %s\n", where, number, shownText(wide).c_str(),
                  why.c_str());
     return false;
 }
@@ -255,16 +260,13 @@ Run convertLines(std::FILE* in, const Options& options, Output& out, std::FILE* 
     auto convert = [&](std::string_view bytes) {
         ++number;
         // Most lines are ASCII: their bytes are read as they are.
-        if (options.mode == Mode::line && isAscii(bytes)) {
-            char* room = out.room(kMaxResultLine + 1);
-            char* end = writeResultLine(bytes, options.ceil, options.unit, options.cache, room);
-            *end++ = '\n';
-            out.commit(end);
+        if (isAscii(bytes)) {
+            run.allConverted &= handle(bytes, "line", number, options, out, err);
             return;
         }
         text.clear();
         appendUtf8AsUtf16(bytes, text);
-        run.allConverted &= handle(text, "line", number, options, out, err);
+        run.allConverted &= handle(std::u16string_view(text), "line", number, options, out, err);
     };
     while (!out.failed()) {
         errno = 0;
@@ -387,7 +389,7 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         if (output.failed()) {
             break;
         }
-        run.allConverted &= handle(args[k], "argument", k + 1, options, output, err);
+        run.allConverted &= handle(std::u16string_view(args[k]), "argument", k + 1, options, output, err);
     }
     if (!output.flush()) {
         // A reader that went away is no error of ours to report.

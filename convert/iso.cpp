@@ -2,6 +2,7 @@
 #include "iso.h"
 
 #include "civil.h"
+#include "local_time_cache.h"
 #include "platform.h"
 
 namespace kelvane {
@@ -18,7 +19,11 @@ char* putDigits(char* out, std::uint32_t value, int width) {
 
 }  // namespace
 
-IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit) {
+namespace {
+
+// Either text form, with the platform's breakdown or the cache's.
+template <typename Text, typename LocalTime>
+IsoTimestamp isoOf(Text text, bool ceil, Unit unit, LocalTime localTime) {
     IsoTimestamp iso;
     text = textBeforeNul(text);
     const std::int32_t whole = parseWholeSeconds(text, unit);
@@ -38,7 +43,7 @@ IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit) {
         milliseconds = 0;
     }
     CivilTime civil;
-    if (!systemServices().localTime(seconds, civil) || civil.year < 0 || civil.year > 9999) {
+    if (!localTime(seconds, civil) || civil.year < 0 || civil.year > 9999) {
         iso.failure = IsoFailure::noLocalTime;
         return iso;
     }
@@ -71,6 +76,22 @@ IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit) {
     }
     iso.length = static_cast<std::uint8_t>(out - iso.chars.data());
     return iso;
+}
+
+}  // namespace
+
+IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit) {
+    return isoOf(text, ceil, unit, systemServices().localTime);
+}
+
+IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache) {
+    return isoOf(asciiText, ceil, unit,
+                 [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); });
+}
+
+IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache) {
+    return isoOf(text, ceil, unit,
+                 [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); });
 }
 
 }  // namespace kelvane

@@ -31,4 +31,11 @@ struct IsoTimestamp {
 // 1000 milliseconds (ceil above .999) is the next second, broken down anew.
 IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit);
 
+class LocalTimeCache;
+
+// For batch work, broken down through the cache; the first form takes a
+// text of bytes below 0x80, read as the same text in UTF-16 is.
+IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache);
+IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache);
+
 }  // namespace kelvane

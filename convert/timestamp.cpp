@@ -14,6 +14,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "local_time_cache.h"
 #include "platform.h"
 #include "white_space.h"
 
@@ -374,6 +375,20 @@ ConversionResult breakDownLocalTime(std::int32_t wholeSeconds) {
     return result;
 }
 
+ConversionResult breakDownLocalTime(std::int32_t wholeSeconds, LocalTimeCache& cache) {
+    ConversionResult result;  // the failure values
+    CivilTime civil;
+    if (wholeSeconds >= 0 && cache.localTime(wholeSeconds, civil)) {
+        result.year = civil.year;
+        result.month = civil.month;
+        result.day = civil.day;
+        result.hour = civil.hour;
+        result.minute = civil.minute;
+        result.second = civil.second;
+    }
+    return result;
+}
+
 namespace {
 
 // `value` right-aligned in `width` columns, as printf's "%*d" writes it.
@@ -489,6 +504,13 @@ std::u16string_view textBeforeNul(std::u16string_view text) {
     return text.substr(0, findNul(text));
 }
 
+std::string_view textBeforeNul(std::string_view asciiText) {
+    const void* nul = std::memchr(asciiText.data(), '\0', asciiText.size());
+    return nul == nullptr ? asciiText
+                          : asciiText.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) -
+                                                                          asciiText.data()));
+}
+
 ConversionResult convertTimestamp(std::u16string_view text, bool ceil, Unit unit) {
     text = textBeforeNul(text);
     ConversionResult result = breakDownLocalTime(parseWholeSeconds(text, unit));
@@ -552,13 +574,12 @@ bool readPlainDecimal(std::string_view text, std::int32_t& whole, double& real) 
 
 }  // namespace
 
-ConversionResult LocalTimeCache::breakDown(std::int32_t wholeSeconds) {
-    if (!valid_ || wholeSeconds != second_) {
-        result_ = breakDownLocalTime(wholeSeconds);
-        second_ = wholeSeconds;
-        valid_ = true;
-    }
-    return result_;
+std::int32_t parseWholeSeconds(std::string_view asciiText, Unit unit) {
+    return withShift(unit, [&](auto shift) { return readWholeSeconds<decltype(shift)::value, char>(asciiText); });
+}
+
+double parseRealSeconds(std::string_view asciiText, Unit unit) {
+    return withShift(unit, [&](auto shift) { return readRealSeconds<decltype(shift)::value, char>(asciiText); });
 }
 
 char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {
@@ -570,13 +591,13 @@ char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTim
     std::int32_t whole = 0;
     double real = 0.0;
     if (unit == Unit::seconds && readPlainDecimal(asciiText, whole, real)) {
-        ConversionResult result = cache.breakDown(whole);
+        ConversionResult result = breakDownLocalTime(whole, cache);
         result.milliseconds = millisecondsFromReal(real, ceil);
         return putResultLine(result, out);
     }
     return withShift(unit, [&](auto shift) {
         constexpr int kShift = decltype(shift)::value;
-        ConversionResult result = cache.breakDown(readWholeSeconds<kShift, char>(asciiText));
+        ConversionResult result = breakDownLocalTime(readWholeSeconds<kShift, char>(asciiText), cache);
         result.milliseconds = millisecondsFromReal(readRealSeconds<kShift, char>(asciiText), ceil);
         return putResultLine(result, out);
     });
@@ -584,7 +605,7 @@ char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTim
 
 char* writeResultLine(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {
     text = textBeforeNul(text);
-    ConversionResult result = cache.breakDown(parseWholeSeconds(text, unit));
+    ConversionResult result = breakDownLocalTime(parseWholeSeconds(text, unit), cache);
     result.milliseconds = millisecondsFromReal(parseRealSeconds(text, unit), ceil);
     return putResultLine(result, out);
 }

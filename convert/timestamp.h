@@ -53,6 +53,7 @@ std::u16string formatConversionResult(const ConversionResult& result);
 
 // The text before its first U+0000, the only part either reading sees.
 std::u16string_view textBeforeNul(std::u16string_view text);
+std::string_view textBeforeNul(std::string_view asciiText);
 
 // The record of a seconds text, as the result line prints it.
 ConversionResult convertTimestamp(std::u16string_view text, bool ceil, Unit unit);
@@ -62,17 +63,15 @@ ConversionResult convertTimestamp(std::u16string_view text, bool ceil, Unit unit
 std::u16string convertTimestampText(std::u16string_view text, bool ceil);
 std::u16string convertTimestampText(std::u16string_view text, bool ceil, Unit unit);
 
-// The breakdown of the last whole second asked for, handed back for the same
-// second only: the platform's own answer for it, never a neighbour's.
-class LocalTimeCache {
-public:
-    ConversionResult breakDown(std::int32_t wholeSeconds);
+class LocalTimeCache;
 
-private:
-    std::int32_t second_ = 0;
-    bool valid_ = false;
-    ConversionResult result_;
-};
+// breakDownLocalTime through the cache.
+ConversionResult breakDownLocalTime(std::int32_t wholeSeconds, LocalTimeCache& cache);
+
+// ASCII forms of the readings: a text of bytes below 0x80 only, read as the
+// same text in UTF-16 is.
+std::int32_t parseWholeSeconds(std::string_view asciiText, Unit unit);
+double parseRealSeconds(std::string_view asciiText, Unit unit);
 
 // The result line into `out` (room for kMaxResultLine), for batch work: no
 // allocation. The first form takes a text of bytes below 0x80 only, read as

@@ -3,57 +3,65 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 
 #include "civil.h"
+#include "local_time_cache.h"
 #include "platform.h"
 #include "white_space.h"
 
 namespace kelvane {
 namespace {
 
-bool isDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
+template <typename Char>
+bool isDigit(Char c) {
+    return c >= '0' && c <= '9';
 }
 
 // Exactly text.size() ASCII digits.
-bool readDigits(std::u16string_view text, std::int32_t& value) {
+template <typename Char>
+bool readDigits(std::basic_string_view<Char> text, std::int32_t& value) {
     value = 0;
-    for (char16_t c : text) {
+    for (Char c : text) {
         if (!isDigit(c)) {
             return false;
         }
-        value = value * 10 + (c - u'0');  // at most 4 digits here
+        value = value * 10 + (c - '0');  // at most 4 digits here
     }
     return !text.empty();
 }
 
 // A field as printf's "%*d" writes a value of 0 or more: spaces, then the
 // digits without a leading zero (unless the value is 0).
-bool readPadded(std::u16string_view field, std::int32_t& value) {
-    const std::size_t digits = field.size() - std::min(field.find_first_not_of(u' '), field.size());
-    const std::u16string_view number = field.substr(field.size() - digits);
-    return readDigits(number, value) && (number.size() == 1 || number[0] != u'0');
+template <typename Char>
+bool readPadded(std::basic_string_view<Char> field, std::int32_t& value) {
+    const std::size_t digits = field.size() - std::min(field.find_first_not_of(Char(' ')), field.size());
+    const std::basic_string_view<Char> number = field.substr(field.size() - digits);
+    return readDigits(number, value) && (number.size() == 1 || number[0] != '0');
 }
 
-std::u16string_view trimmed(std::u16string_view text) {
-    while (!text.empty() && isWhiteSpace(text.front())) {
+template <typename Char>
+std::basic_string_view<Char> trimmed(std::basic_string_view<Char> text) {
+    auto space = [](Char c) { return isWhiteSpace(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c))); };
+    while (!text.empty() && space(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && isWhiteSpace(text.back())) {
+    while (!text.empty() && space(text.back())) {
         text.remove_suffix(1);
     }
     return text;
 }
 
 // "YYYY- M- D, hh:mm:ss.mmm" as the result line prints it.
-WallTimeFailure parseResultLine(std::u16string_view t, WallTime& out) {
+template <typename Char>
+WallTimeFailure parseResultLine(std::basic_string_view<Char> t, WallTime& out) {
     // Fixed columns up to the point; the milliseconds take the rest.
-    if (t.size() < 24 || t.size() > 25 || t[4] != u'-' || t[7] != u'-' || t.substr(10, 2) != u", " ||
-        t[14] != u':' || t[17] != u':' || t[20] != u'.') {
+    if (t.size() < 24 || t.size() > 25 || t[4] != '-' || t[7] != '-' || t[10] != ',' || t[11] != ' ' ||
+        t[14] != ':' || t[17] != ':' || t[20] != '.') {
         return WallTimeFailure::notDateTime;
     }
     std::int32_t milliseconds = 0;
-    if (!readDigits(t.substr(0, 4), out.year) || t[0] == u'0' || !readPadded(t.substr(5, 2), out.month) ||
+    if (!readDigits(t.substr(0, 4), out.year) || t[0] == '0' || !readPadded(t.substr(5, 2), out.month) ||
         !readPadded(t.substr(8, 2), out.day) || !readPadded(t.substr(12, 2), out.hour) ||
         !readPadded(t.substr(15, 2), out.minute) || !readPadded(t.substr(18, 2), out.second) ||
         !readPadded(t.substr(21), milliseconds)) {
@@ -75,24 +83,25 @@ WallTimeFailure parseResultLine(std::u16string_view t, WallTime& out) {
 }
 
 // YYYY-MM-DD[(T| )HH:MM[:SS[.f]][Z|±HH:MM]]
-WallTimeFailure parseIso(std::u16string_view t, WallTime& out) {
-    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-' || !readDigits(t.substr(0, 4), out.year) ||
+template <typename Char>
+WallTimeFailure parseIso(std::basic_string_view<Char> t, WallTime& out) {
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-' || !readDigits(t.substr(0, 4), out.year) ||
         !readDigits(t.substr(5, 2), out.month) || !readDigits(t.substr(8, 2), out.day)) {
         return WallTimeFailure::notDateTime;
     }
     std::size_t i = 10;
     if (i < t.size()) {
-        if ((t[i] != u'T' && t[i] != u't' && t[i] != u' ') || t.size() < i + 6 || t[i + 3] != u':' ||
+        if ((t[i] != 'T' && t[i] != 't' && t[i] != ' ') || t.size() < i + 6 || t[i + 3] != ':' ||
             !readDigits(t.substr(i + 1, 2), out.hour) || !readDigits(t.substr(i + 4, 2), out.minute)) {
             return WallTimeFailure::notDateTime;
         }
         i += 6;
-        if (i < t.size() && t[i] == u':') {
+        if (i < t.size() && t[i] == ':') {
             if (t.size() < i + 3 || !readDigits(t.substr(i + 1, 2), out.second)) {
                 return WallTimeFailure::notDateTime;
             }
             i += 3;
-            if (i < t.size() && t[i] == u'.') {
+            if (i < t.size() && t[i] == '.') {
                 ++i;
                 while (i < t.size() && isDigit(t[i])) {
                     if (out.fractionDigits == out.fraction.size()) {
@@ -105,23 +114,23 @@ WallTimeFailure parseIso(std::u16string_view t, WallTime& out) {
                 }
             }
         }
-        if (i < t.size() && (t[i] == u'Z' || t[i] == u'z') && i + 1 == t.size()) {
+        if (i < t.size() && (t[i] == 'Z' || t[i] == 'z') && i + 1 == t.size()) {
             out.hasOffset = true;
             ++i;
-        } else if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        } else if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
             // ±HH:MM, or ±HH:MM:SS as --iso writes an offset with seconds.
             std::int32_t hours = 0, minutes = 0, seconds = 0;
             const bool withSeconds = t.size() == i + 9;
-            if ((t.size() != i + 6 && !withSeconds) || t[i + 3] != u':' ||
+            if ((t.size() != i + 6 && !withSeconds) || t[i + 3] != ':' ||
                 !readDigits(t.substr(i + 1, 2), hours) || !readDigits(t.substr(i + 4, 2), minutes) ||
-                (withSeconds && (t[i + 6] != u':' || !readDigits(t.substr(i + 7, 2), seconds)))) {
+                (withSeconds && (t[i + 6] != ':' || !readDigits(t.substr(i + 7, 2), seconds)))) {
                 return WallTimeFailure::notDateTime;
             }
             if (hours > 23 || minutes > 59 || seconds > 59) {
                 return WallTimeFailure::noSuchOffset;
             }
             out.hasOffset = true;
-            out.offsetSeconds = (t[i] == u'-' ? -1 : 1) * (hours * 3600 + minutes * 60 + seconds);
+            out.offsetSeconds = (t[i] == '-' ? -1 : 1) * (hours * 3600 + minutes * 60 + seconds);
             i = t.size();
         }
         if (i != t.size()) {
@@ -148,10 +157,13 @@ Resolution instant(std::int64_t seconds, const WallTime& wall, std::int32_t chan
 
 }  // namespace
 
-WallTimeFailure parseWallTime(std::u16string_view text, WallTime& out) {
+namespace {
+
+template <typename Char>
+WallTimeFailure parseAny(std::basic_string_view<Char> text, WallTime& out) {
     out = WallTime{};
     text = trimmed(text);
-    const bool resultLine = text.size() > 10 && text[10] == u',';
+    const bool resultLine = text.size() > 10 && text[10] == ',';
     const WallTimeFailure failure = resultLine ? parseResultLine(text, out) : parseIso(text, out);
     if (failure != WallTimeFailure::none) {
         return failure;
@@ -165,7 +177,20 @@ WallTimeFailure parseWallTime(std::u16string_view text, WallTime& out) {
     return WallTimeFailure::none;
 }
 
-Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation) {
+}  // namespace
+
+WallTimeFailure parseWallTime(std::u16string_view text, WallTime& out) {
+    return parseAny(text, out);
+}
+
+WallTimeFailure parseWallTime(std::string_view asciiText, WallTime& out) {
+    return parseAny(asciiText, out);
+}
+
+namespace {
+
+template <typename LocalTime>
+Resolution resolve(const WallTime& wall, Disambiguation disambiguation, LocalTime localTime) {
     // |local| below 2^39: years 0..9999.
     const std::int64_t local =
         civilSeconds(wall.year, wall.month, wall.day, wall.hour, wall.minute, wall.second);
@@ -173,7 +198,6 @@ Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation) 
         return instant(local - wall.offsetSeconds, wall);
     }
 
-    const auto localTime = systemServices().localTime;
     // Local time less UTC at an instant, kept where both builds answer.
     auto offsetAt = [&](std::int64_t seconds, std::int64_t& offset) {
         seconds = std::clamp(seconds, kFirstInstant, kLastInstant);
@@ -252,6 +276,17 @@ Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation) 
             break;
     }
     return {WallTimeFailure::skipped, 0, length};
+}
+
+}  // namespace
+
+Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation) {
+    return resolve(wall, disambiguation, systemServices().localTime);
+}
+
+Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation, LocalTimeCache& cache) {
+    return resolve(wall, disambiguation,
+                   [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); });
 }
 
 char* formatSeconds(char* out, std::int64_t seconds, const WallTime& wall) {

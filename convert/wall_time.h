@@ -51,6 +51,8 @@ struct WallTime {
 //   an offset with seconds).
 // Checks the calendar and the clock; not the zone.
 WallTimeFailure parseWallTime(std::u16string_view text, WallTime& out);
+// The same for a text of bytes below 0x80 only.
+WallTimeFailure parseWallTime(std::string_view asciiText, WallTime& out);
 
 struct Resolution {
     WallTimeFailure failure = WallTimeFailure::none;
@@ -63,6 +65,11 @@ struct Resolution {
 // The instant whose local breakdown on this platform gives the wall time
 // (or the text's own offset, where it names one).
 Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation);
+
+class LocalTimeCache;
+
+// The same, breaking down through the cache (for batch work).
+Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation, LocalTimeCache& cache);
 
 // "seconds" and, where the text had a fraction, "." and its digits; at most
 // 32 characters. Returns the end.

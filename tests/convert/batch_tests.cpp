@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "convert/local_time_cache.h"
+#include "convert/platform.h"
 #include "convert/timestamp.h"
 #include "text.h"
 
@@ -77,7 +79,15 @@ TEST(Batch, EveryAsciiTextGivesTheDialogsLine) {
 }
 
 bool sameBreakDown(std::int32_t second, LocalTimeCache& cache) {
-    return cache.breakDown(second) == breakDownLocalTime(second);
+    return breakDownLocalTime(second, cache) == breakDownLocalTime(second);
+}
+
+bool sameCivilTime(std::int64_t second, LocalTimeCache& cache) {
+    CivilTime kept, direct;
+    const bool keptOk = cache.localTime(second, kept), directOk = systemServices().localTime(second, direct);
+    return keptOk == directOk && (!keptOk || (kept.year == direct.year && kept.month == direct.month &&
+                                              kept.day == direct.day && kept.hour == direct.hour &&
+                                              kept.minute == direct.minute && kept.second == direct.second));
 }
 
 // Every second of two days around each change of 2008 in time order, as a
@@ -100,6 +110,9 @@ TEST(Batch, KeptBreakdownIsThePlatformsForEverySecond) {
         const auto t = static_cast<std::int32_t>(rng() % (std::uint64_t{1} << 31));
         differences += !sameBreakDown(t, cache);
         differences += !sameBreakDown(k % 2 ? t : -t, cache);
+        // Instants a table slot apart, and the reverse direction's range.
+        differences += !sameCivilTime(t + 16, cache);
+        differences += !sameCivilTime(static_cast<std::int64_t>(rng() % 32'535'216'000), cache);
     }
     EXPECT_EQ(differences, 0) << "over " << seconds << " seconds";
 }
