@@ -96,6 +96,18 @@ std::size_t findNul(std::u16string_view text) {
 // Where the run of ASCII digits from `from` ends.
 std::size_t endOfAsciiDigits(std::string_view text, std::size_t from) {
     std::size_t i = from;
+    // Eight bytes to a word, as for UTF-16 above: per byte, a top bit of
+    // `low` stays set only for bytes of 0x30 and above, one of `high` comes
+    // only for bytes above 0x39 (or of 0x80 and above).
+    constexpr std::uint64_t kBytes = 0x0101'0101'0101'0101, kTop = 0x8080'8080'8080'8080;
+    for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t low = (word | kTop) - 0x30 * kBytes;
+        const std::uint64_t high = ((word & ~kTop) + (0x7F - 0x39) * kBytes) | word;
+        if ((low & kTop) != kTop || (high & kTop) != 0) {
+            break;
+        }
+    }
     while (i < text.size() && isAsciiDigit(text[i])) {
         ++i;
     }
@@ -546,16 +558,23 @@ bool readPlainDecimal(std::string_view text, std::int32_t& whole, double& real) 
     std::uint64_t integer = 0;   // below 10^18
     std::uint64_t mantissa = 0;  // below 10^18 < 2^60
     int digits = 0, fractionDigits = 0;
+    constexpr int kMostDigits = 18;
     for (; i < text.size() && isAsciiDigit(text[i]); ++i, ++digits) {
+        if (digits == kMostDigits) {
+            return false;
+        }
         integer = integer * 10 + static_cast<unsigned>(text[i] - '0');
     }
     mantissa = integer;
     if (i < text.size() && text[i] == '.') {
         for (++i; i < text.size() && isAsciiDigit(text[i]); ++i, ++digits, ++fractionDigits) {
+            if (digits == kMostDigits) {
+                return false;
+            }
             mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
         }
     }
-    if (digits == 0 || digits > 18 || mantissa > (std::uint64_t{1} << 53) ||
+    if (digits == 0 || mantissa > (std::uint64_t{1} << 53) ||
         (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D'))) {
         return false;
     }
