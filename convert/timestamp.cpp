@@ -518,9 +518,10 @@ std::u16string_view textBeforeNul(std::u16string_view text) {
 
 std::string_view textBeforeNul(std::string_view asciiText) {
     const void* nul = std::memchr(asciiText.data(), '\0', asciiText.size());
-    return nul == nullptr ? asciiText
-                          : asciiText.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) -
-                                                                          asciiText.data()));
+    return nul == nullptr
+               ? asciiText
+               : asciiText.substr(0,
+                                  static_cast<std::size_t>(static_cast<const char*>(nul) - asciiText.data()));
 }
 
 ConversionResult convertTimestamp(std::u16string_view text, bool ceil, Unit unit) {
@@ -594,11 +595,13 @@ bool readPlainDecimal(std::string_view text, std::int32_t& whole, double& real) 
 }  // namespace
 
 std::int32_t parseWholeSeconds(std::string_view asciiText, Unit unit) {
-    return withShift(unit, [&](auto shift) { return readWholeSeconds<decltype(shift)::value, char>(asciiText); });
+    return withShift(unit,
+                     [&](auto shift) { return readWholeSeconds<decltype(shift)::value, char>(asciiText); });
 }
 
 double parseRealSeconds(std::string_view asciiText, Unit unit) {
-    return withShift(unit, [&](auto shift) { return readRealSeconds<decltype(shift)::value, char>(asciiText); });
+    return withShift(unit,
+                     [&](auto shift) { return readRealSeconds<decltype(shift)::value, char>(asciiText); });
 }
 
 char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {

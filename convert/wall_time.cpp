@@ -42,7 +42,9 @@ bool readPadded(std::basic_string_view<Char> field, std::int32_t& value) {
 
 template <typename Char>
 std::basic_string_view<Char> trimmed(std::basic_string_view<Char> text) {
-    auto space = [](Char c) { return isWhiteSpace(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c))); };
+    auto space = [](Char c) {
+        return isWhiteSpace(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c)));
+    };
     while (!text.empty() && space(text.front())) {
         text.remove_prefix(1);
     }

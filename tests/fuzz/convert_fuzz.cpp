@@ -2,12 +2,14 @@
 // well-formed result line, and it and the ISO form go back to the instant
 // (in a zone without clock changes). The text also goes to the reverse
 // reading as it is.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "convert/iso.h"
+#include "convert/local_time_cache.h"
 #include "convert/timestamp.h"
 #include "convert/wall_time.h"
 
@@ -85,6 +87,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 60);
     }
     check(milliseconds == -2147483648LL || (milliseconds >= -999 && milliseconds <= (ceil ? 1000 : 999)));
+
+    // The batch line, of the bytes where the text is ASCII, is the same.
+    {
+        kelvane::LocalTimeCache cache;
+        char batch[kelvane::kMaxResultLine];
+        const char* end =
+            kelvane::writeResultLine(std::u16string_view(text), ceil, kelvane::Unit::seconds, cache, batch);
+        check(std::u16string(static_cast<const char*>(batch), end) == line);
+        if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+            const std::string ascii(text.begin(), text.end());
+            end = kelvane::writeResultLine(ascii, ceil, kelvane::Unit::seconds, cache, batch);
+            check(std::u16string(static_cast<const char*>(batch), end) == line);
+        }
+    }
 
     // The ceil choice touches nothing before the milliseconds.
     const std::u16string other = kelvane::convertTimestampText(text, !ceil);
