@@ -28,6 +28,22 @@ inline std::wstring expectedLine(const std::wstring& text, bool ceil) {
     return std::wstring(line.begin(), line.end());
 }
 
+// VK codes pressed in order, modifiers first, released in reverse order.
+inline void pressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    auto key = [](WORD vk, DWORD flags) {
+        return INPUT{.type = INPUT_KEYBOARD,
+                     .ki = {.wVk = vk, .wScan = 0, .dwFlags = flags, .time = 0, .dwExtraInfo = 0}};
+    };
+    for (WORD vk : keys) {
+        inputs.push_back(key(vk, 0));
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        inputs.push_back(key(*--it, KEYEVENTF_KEYUP));
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 // Polls until the condition holds or the time is up; true when it held.
 template <typename Condition>
 bool pollFor(Condition condition, int milliseconds) {
@@ -55,80 +71,6 @@ inline HostSpawn hostSpawn() {
     static const auto spawn = reinterpret_cast<HostSpawn>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
     return spawn;
-}
-
-// The X keysym of each key the tests press.
-inline const char* keysymOf(WORD vk) {
-    switch (vk) {
-        case VK_MENU:
-            return "alt";
-        case VK_CONTROL:
-            return "ctrl";
-        case VK_SHIFT:
-            return "shift";
-        case VK_SPACE:
-            return "space";
-        case VK_RETURN:
-            return "Return";
-        case VK_TAB:
-            return "Tab";
-        case VK_BACK:
-            return "BackSpace";
-        case VK_ESCAPE:
-            return "Escape";
-        case VK_UP:
-            return "Up";
-        case VK_F1:
-            return "F1";
-        case VK_F4:
-            return "F4";
-        case 'A':
-            return "a";
-        case 'C':
-            return "c";
-        case 'X':
-            return "x";
-        default:
-            return nullptr;
-    }
-}
-
-// VK codes pressed in order, modifiers first, released in reverse order.
-// Under Wine they go in through the X server (xdotool), as a person's keys
-// do: Wine takes the modifiers' state from the X server when it handles a
-// focus or keymap event, and under load such an event, late, undid a Ctrl
-// that had only gone into Wine's own queue, so Ctrl+C came as a plain C.
-inline void pressKeys(std::initializer_list<WORD> keys) {
-    if (HostSpawn spawn = hostSpawn()) {
-        std::string chord;
-        bool known = true;
-        for (WORD vk : keys) {
-            const char* name = keysymOf(vk);
-            known = known && name != nullptr;
-            if (!chord.empty()) {
-                chord += '+';
-            }
-            chord += name != nullptr ? name : "?";
-        }
-        std::string xdotool = "/usr/bin/xdotool", verb = "key";
-        std::vector<char*> argv{xdotool.data(), verb.data(), chord.data(), nullptr};
-        if (known && spawn(argv.data(), 1) == 0) {
-            return;
-        }
-        std::fprintf(stderr, "xdotool key %s failed; using the system's own input\n", chord.c_str());
-    }
-    std::vector<INPUT> inputs;
-    auto key = [](WORD vk, DWORD flags) {
-        return INPUT{.type = INPUT_KEYBOARD,
-                     .ki = {.wVk = vk, .wScan = 0, .dwFlags = flags, .time = 0, .dwExtraInfo = 0}};
-    };
-    for (WORD vk : keys) {
-        inputs.push_back(key(vk, 0));
-    }
-    for (auto it = keys.end(); it != keys.begin();) {
-        inputs.push_back(key(*--it, KEYEVENTF_KEYUP));
-    }
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // Pointer input. Under Wine it goes in through the X server (xdotool), as a
