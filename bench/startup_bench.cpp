@@ -2,13 +2,13 @@
 // bare_dialog.exe, alternately, median of each.
 #include <windows.h>
 
-#include "common/process.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "common/process.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ double timeToDialog(const std::wstring& exe) {
     ::QueryPerformanceCounter(&now);
     if (search.found == nullptr) {
         const std::string ended = kelvane::test::endOf(process);
-        std::fprintf(stderr, "no window of %ls within 20000 polls%s%s\n", exe.c_str(), ended.empty() ? "" : ": ",
-                     ended.c_str());
+        std::fprintf(stderr, "no window of %ls within 20000 polls%s%s\n", exe.c_str(),
+                     ended.empty() ? "" : ": ", ended.c_str());
     }
     if (search.found != nullptr) {
         ::PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);

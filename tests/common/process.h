@@ -35,11 +35,13 @@ inline std::string systemError(DWORD code) {
         ::FormatMessageW(flags, from, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring message = length > 0 ? std::wstring(buffer, length) : L"no message for it";
     ::LocalFree(buffer);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
+    while (!message.empty() &&
+           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
         message.pop_back();
     }
     char number[16];
-    std::snprintf(number, sizeof number, code >= 0x10000 ? "0x%08lX" : "%lu", static_cast<unsigned long>(code));
+    std::snprintf(number, sizeof number, code >= 0x10000 ? "0x%08lX" : "%lu",
+                  static_cast<unsigned long>(code));
     return std::string("error ") + number + " (" + utf8Of(message) + ")";
 }
 
@@ -58,8 +60,8 @@ inline Started startProcess(std::wstring command) {
                           &started.process)) {
         const DWORD code = ::GetLastError();
         started.process = {};
-        started.failure = "cannot start " + utf8Of(command) + ": CreateProcessW failed with " + systemError(code) +
-                          " after " + std::to_string(::GetTickCount64() - begun) + " ms";
+        started.failure = "cannot start " + utf8Of(command) + ": CreateProcessW failed with " +
+                          systemError(code) + " after " + std::to_string(::GetTickCount64() - begun) + " ms";
     }
     return started;
 }

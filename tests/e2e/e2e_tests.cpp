@@ -158,9 +158,9 @@ private:
                 });
             },
             900000);
-        EXPECT_TRUE(up && ended.empty()) << "not every copy started ahead showed its dialog"
-                                         << (ended.empty() ? "" : ": " + ended) << ", after "
-                                         << ::GetTickCount64() - begun << " ms";
+        EXPECT_TRUE(up && ended.empty())
+            << "not every copy started ahead showed its dialog" << (ended.empty() ? "" : ": " + ended)
+            << ", after " << ::GetTickCount64() - begun << " ms";
     }
 
     std::deque<PROCESS_INFORMATION> ready_;
