@@ -93,37 +93,23 @@ std::size_t findNul(std::u16string_view text) {
     return i;
 }
 
-// Where the run of ASCII digits from `from` ends.
-std::size_t endOfAsciiDigits(std::string_view text, std::size_t from) {
+// Where the run of ASCII digits from `from` ends, a word at a time: eight
+// bytes or four UTF-16 units.
+template <typename Char>
+std::size_t endOfAsciiDigits(std::basic_string_view<Char> text, std::size_t from) {
+    constexpr int kBits = 8 * sizeof(Char);
+    constexpr std::uint64_t kOnes = sizeof(Char) == 1 ? 0x0101'0101'0101'0101 : kLanes;  // 1 in each lane
+    constexpr std::uint64_t kTop = kOnes << (kBits - 1);                       // each lane's top bit
+    constexpr std::uint64_t kLaneMax = (std::uint64_t{1} << (kBits - 1)) - 1;  // 0x7F or 0x7FFF
     std::size_t i = from;
-    // Eight bytes to a word, as for UTF-16 above: per byte, a top bit of
-    // `low` stays set only for bytes of 0x30 and above, one of `high` comes
-    // only for bytes above 0x39 (or of 0x80 and above).
-    constexpr std::uint64_t kBytes = 0x0101'0101'0101'0101, kTop = 0x8080'8080'8080'8080;
-    for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+    for (std::uint64_t word; i + 8 / sizeof(Char) <= text.size(); i += 8 / sizeof(Char)) {
         std::memcpy(&word, text.data() + i, sizeof word);
-        const std::uint64_t low = (word | kTop) - 0x30 * kBytes;
-        const std::uint64_t high = ((word & ~kTop) + (0x7F - 0x39) * kBytes) | word;
-        if ((low & kTop) != kTop || (high & kTop) != 0) {
-            break;
-        }
-    }
-    while (i < text.size() && isAsciiDigit(text[i])) {
-        ++i;
-    }
-    return i;
-}
-
-std::size_t endOfAsciiDigits(std::u16string_view text, std::size_t from) {
-    std::size_t i = from;
-    for (; i + 4 <= text.size(); i += 4) {
-        const std::uint64_t word = fourUnits(text.data() + i);
         // Per lane, with no borrow or carry across lanes: a top bit of
         // `low` stays set only for units of 0x30 and above, a top bit of
-        // `high` comes only for units above 0x39 (or of 0x8000 and above).
-        const std::uint64_t low = (word | kHigh) - 0x30 * kLanes;
-        const std::uint64_t high = ((word & ~kHigh) + (0x7FFF - 0x39) * kLanes) | word;
-        if ((low & kHigh) != kHigh || (high & kHigh) != 0) {
+        // `high` comes only for units above 0x39 (or with the top bit set).
+        const std::uint64_t low = (word | kTop) - 0x30 * kOnes;
+        const std::uint64_t high = ((word & ~kTop) + (kLaneMax - 0x39) * kOnes) | word;
+        if ((low & kTop) != kTop || (high & kTop) != 0) {
             break;
         }
     }
@@ -373,10 +359,13 @@ std::int32_t millisecondsFromReal(double real, bool ceil) {
     return static_cast<std::int32_t>(value);  // truncates toward zero
 }
 
-ConversionResult breakDownLocalTime(std::int32_t wholeSeconds) {
+namespace {
+
+template <typename LocalTime>
+ConversionResult breakDown(std::int32_t wholeSeconds, LocalTime localTime) {
     ConversionResult result;  // the failure values
     CivilTime civil;
-    if (wholeSeconds >= 0 && systemServices().localTime(wholeSeconds, civil)) {
+    if (wholeSeconds >= 0 && localTime(wholeSeconds, civil)) {
         result.year = civil.year;
         result.month = civil.month;
         result.day = civil.day;
@@ -387,18 +376,15 @@ ConversionResult breakDownLocalTime(std::int32_t wholeSeconds) {
     return result;
 }
 
+}  // namespace
+
+ConversionResult breakDownLocalTime(std::int32_t wholeSeconds) {
+    return breakDown(wholeSeconds, systemServices().localTime);
+}
+
 ConversionResult breakDownLocalTime(std::int32_t wholeSeconds, LocalTimeCache& cache) {
-    ConversionResult result;  // the failure values
-    CivilTime civil;
-    if (wholeSeconds >= 0 && cache.localTime(wholeSeconds, civil)) {
-        result.year = civil.year;
-        result.month = civil.month;
-        result.day = civil.day;
-        result.hour = civil.hour;
-        result.minute = civil.minute;
-        result.second = civil.second;
-    }
-    return result;
+    return breakDown(wholeSeconds,
+                     [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); });
 }
 
 namespace {
