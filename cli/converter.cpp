@@ -182,7 +182,11 @@ bool convertText(Text text, const Options& options, Output& out, std::string& wh
         }
         case Mode::iso: {
             const IsoTimestamp iso = isoTimestampOf(text, options.ceil, options.unit, options.cache);
-            out.line(iso.view());
+            // All of the fixed-size buffer: a copy of known size, no call.
+            char* room = out.room(IsoTimestamp::kCapacity + 1);
+            std::memcpy(room, iso.chars.data(), IsoTimestamp::kCapacity);
+            room[iso.length] = '\n';
+            out.commit(room + iso.length + 1);
             if (iso.failure == IsoFailure::noLocalTime) {
                 why = "has no local date and time";
             } else if (iso.failure == IsoFailure::negativeMilliseconds) {

@@ -1,18 +1,24 @@
 // The instant of a seconds text in ISO 8601, with the local offset.
 #include "iso.h"
 
+#include <cstring>
+
 #include "civil.h"
+#include "digit_pairs.h"
 #include "local_time_cache.h"
 #include "platform.h"
 
 namespace kelvane {
 namespace {
 
-// `value` (0 .. 10^width - 1) in exactly `width` digits.
+// `value` (0 .. 10^width - 1) in exactly `width` digits, two at a time.
 char* putDigits(char* out, std::uint32_t value, int width) {
-    for (int k = width - 1; k >= 0; --k) {
-        out[k] = static_cast<char>('0' + value % 10);
-        value /= 10;
+    for (int k = width - 2; k >= 0; k -= 2) {
+        std::memcpy(out + k, &kDigitPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (width % 2 != 0) {
+        out[0] = static_cast<char>('0' + value % 10);
     }
     return out + width;
 }
@@ -21,13 +27,12 @@ char* putDigits(char* out, std::uint32_t value, int width) {
 
 namespace {
 
-// Either text form, with the platform's breakdown or the cache's.
-template <typename Text, typename LocalTime>
-IsoTimestamp isoOf(Text text, bool ceil, Unit unit, LocalTime localTime) {
+// From both readings, with the platform's breakdown or the cache's.
+template <typename LocalTime>
+IsoTimestamp isoOf(SecondsReadings readings, bool ceil, LocalTime localTime) {
     IsoTimestamp iso;
-    text = textBeforeNul(text);
-    const std::int32_t whole = parseWholeSeconds(text, unit);
-    iso.milliseconds = millisecondsFromReal(parseRealSeconds(text, unit), ceil);
+    const std::int32_t whole = readings.whole;
+    iso.milliseconds = millisecondsFromReal(readings.real, ceil);
     if (whole < 0) {
         iso.failure = IsoFailure::noLocalTime;
         return iso;
@@ -80,17 +85,26 @@ IsoTimestamp isoOf(Text text, bool ceil, Unit unit, LocalTime localTime) {
 
 }  // namespace
 
+namespace {
+
+SecondsReadings readingsOf(std::u16string_view text, Unit unit) {
+    text = textBeforeNul(text);
+    return {parseWholeSeconds(text, unit), parseRealSeconds(text, unit)};
+}
+
+}  // namespace
+
 IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit) {
-    return isoOf(text, ceil, unit, systemServices().localTime);
+    return isoOf(readingsOf(text, unit), ceil, systemServices().localTime);
 }
 
 IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache) {
-    return isoOf(asciiText, ceil, unit,
+    return isoOf(readSeconds(asciiText, unit), ceil,
                  [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); });
 }
 
 IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache) {
-    return isoOf(text, ceil, unit,
+    return isoOf(readingsOf(text, unit), ceil,
                  [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); });
 }
 

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "digit_pairs.h"
 #include "local_time_cache.h"
 #include "platform.h"
 #include "white_space.h"
@@ -413,16 +414,6 @@ Char* putPadded(Char* out, std::int32_t value, int width) {
     return out;
 }
 
-// "00" to "99".
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int v = 0; v < 100; ++v) {
-        pairs[2 * v] = static_cast<char>('0' + v / 10);
-        pairs[2 * v + 1] = static_cast<char>('0' + v % 10);
-    }
-    return pairs;
-}();
-
 // A field of 0..99 in two columns, space-padded.
 char* putTwo(char* out, std::int32_t value) {
     if (value < 10) {
@@ -590,25 +581,24 @@ double parseRealSeconds(std::string_view asciiText, Unit unit) {
                      [&](auto shift) { return readRealSeconds<decltype(shift)::value, char>(asciiText); });
 }
 
-char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {
-    const void* nul = std::memchr(asciiText.data(), '\0', asciiText.size());
-    if (nul != nullptr) {
-        asciiText =
-            asciiText.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - asciiText.data()));
-    }
-    std::int32_t whole = 0;
-    double real = 0.0;
-    if (unit == Unit::seconds && readPlainDecimal(asciiText, whole, real)) {
-        ConversionResult result = breakDownLocalTime(whole, cache);
-        result.milliseconds = millisecondsFromReal(real, ceil);
-        return putResultLine(result, out);
+SecondsReadings readSeconds(std::string_view asciiText, Unit unit) {
+    asciiText = textBeforeNul(asciiText);
+    SecondsReadings readings;
+    if (unit == Unit::seconds && readPlainDecimal(asciiText, readings.whole, readings.real)) {
+        return readings;
     }
     return withShift(unit, [&](auto shift) {
         constexpr int kShift = decltype(shift)::value;
-        ConversionResult result = breakDownLocalTime(readWholeSeconds<kShift, char>(asciiText), cache);
-        result.milliseconds = millisecondsFromReal(readRealSeconds<kShift, char>(asciiText), ceil);
-        return putResultLine(result, out);
+        return SecondsReadings{readWholeSeconds<kShift, char>(asciiText),
+                               readRealSeconds<kShift, char>(asciiText)};
     });
+}
+
+char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {
+    const SecondsReadings readings = readSeconds(asciiText, unit);
+    ConversionResult result = breakDownLocalTime(readings.whole, cache);
+    result.milliseconds = millisecondsFromReal(readings.real, ceil);
+    return putResultLine(result, out);
 }
 
 char* writeResultLine(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {

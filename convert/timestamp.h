@@ -68,10 +68,14 @@ class LocalTimeCache;
 // breakDownLocalTime through the cache.
 ConversionResult breakDownLocalTime(std::int32_t wholeSeconds, LocalTimeCache& cache);
 
-// ASCII forms of the readings: a text of bytes below 0x80 only, read as the
-// same text in UTF-16 is.
-std::int32_t parseWholeSeconds(std::string_view asciiText, Unit unit);
-double parseRealSeconds(std::string_view asciiText, Unit unit);
+struct SecondsReadings {
+    std::int32_t whole = 0;
+    double real = 0.0;
+};
+
+// Both readings of a text of bytes below 0x80 only (before its first NUL),
+// as the same text in UTF-16 reads; plain decimals in one pass.
+SecondsReadings readSeconds(std::string_view asciiText, Unit unit);
 
 // The result line into `out` (room for kMaxResultLine), for batch work: no
 // allocation. The first form takes a text of bytes below 0x80 only, read as

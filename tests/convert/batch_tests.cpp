@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "convert/iso.h"
 #include "convert/local_time_cache.h"
 #include "convert/platform.h"
 #include "convert/timestamp.h"
+#include "convert/wall_time.h"
 #include "text.h"
+#include "two_way_table.h"
 
 namespace kelvane {
 namespace {
@@ -71,11 +75,56 @@ TEST(Batch, EveryAsciiTextGivesTheDialogsLine) {
             break;
         }
     }
+    // The ISO form of the bytes is that of the UTF-16 text too.
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomText(rng);
+        const bool ceil = rng() % 2 != 0;
+        const Unit unit = units[rng() % 4];
+        const std::u16string wide = widen(text);
+        const IsoTimestamp bytes = isoTimestampOf(text, ceil, unit, cache);
+        const IsoTimestamp units16 = isoTimestampOf(wide, ceil, unit);
+        EXPECT_EQ(bytes.view(), units16.view()) << test::shown(wide) << (ceil ? " ceil" : "");
+        EXPECT_EQ(bytes.failure, units16.failure) << test::shown(wide);
+        EXPECT_EQ(bytes.milliseconds, units16.milliseconds) << test::shown(wide);
+        if (HasFailure()) {
+            break;
+        }
+    }
     // The UTF-16 form of the batch line, for texts that are not ASCII.
     const std::u16string other = u"\u3000\uFF11\uFF12\uFF13.5";
     char out[kMaxResultLine];
     EXPECT_EQ(std::string(out, writeResultLine(other, false, Unit::seconds, cache, out)),
               narrow(convertTimestampText(other, false)));
+}
+
+// Local dates and times read from their bytes as from UTF-16, and resolved
+// through the cache as directly, for every text of the tables.
+TEST(Batch, WallTimesReadFromBytesAsFromUtf16) {
+    LocalTimeCache cache;
+    int compared = 0;
+    for (const auto& c : test::kToSecondsCases) {
+        const std::string bytes(c.text.begin(), c.text.end());
+        WallTime fromBytes, fromUnits;
+        const WallTimeFailure a = parseWallTime(bytes, fromBytes), b = parseWallTime(c.text, fromUnits);
+        EXPECT_EQ(a, b) << test::shown(c.text);
+        if (a != WallTimeFailure::none || b != WallTimeFailure::none) {
+            continue;
+        }
+        ++compared;
+        EXPECT_EQ(std::vector<int>({fromBytes.year, fromBytes.month, fromBytes.day, fromBytes.hour,
+                                    fromBytes.minute, fromBytes.second, fromBytes.offsetSeconds}),
+                  std::vector<int>({fromUnits.year, fromUnits.month, fromUnits.day, fromUnits.hour,
+                                    fromUnits.minute, fromUnits.second, fromUnits.offsetSeconds}))
+            << test::shown(c.text);
+        EXPECT_EQ(std::string_view(fromBytes.fraction.data(), fromBytes.fractionDigits),
+                  std::string_view(fromUnits.fraction.data(), fromUnits.fractionDigits));
+        const Resolution kept = resolveWallTime(fromBytes, c.disambiguation, cache);
+        const Resolution direct = resolveWallTime(fromUnits, c.disambiguation);
+        EXPECT_EQ(kept.failure, direct.failure) << test::shown(c.text);
+        EXPECT_EQ(kept.seconds, direct.seconds) << test::shown(c.text);
+        EXPECT_EQ(kept.change, direct.change) << test::shown(c.text);
+    }
+    EXPECT_GT(compared, 50);
 }
 
 bool sameBreakDown(std::int32_t second, LocalTimeCache& cache) {
