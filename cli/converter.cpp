@@ -89,15 +89,6 @@ public:
         *end++ = '\n';
         commit(end);
     }
-    // Result lines are ASCII, so they go out as UTF-8 unchanged.
-    void line(const std::u16string& text) {
-        char* out = room(text.size() + 1);
-        for (char16_t c : text) {
-            *out++ = static_cast<char>(c);
-        }
-        *out++ = '\n';
-        commit(out);
-    }
 
     // False once a write has failed; error() is its errno.
     bool flush() {
