@@ -132,6 +132,16 @@ constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4, 
 // text can hold; capping keeps the sums below in range.
 constexpr std::int64_t kExponentCap = 1'000'000'000;
 
+// The signed value of a magnitude, saturated to the 32-bit range.
+std::int32_t saturated(bool negative, std::uint64_t magnitude) {
+    if (negative) {
+        return magnitude >= 0x8000'0000u ? std::numeric_limits<std::int32_t>::min()
+                                         : -static_cast<std::int32_t>(magnitude);
+    }
+    return magnitude > 0x7FFF'FFFFu ? std::numeric_limits<std::int32_t>::max()
+                                    : static_cast<std::int32_t>(magnitude);
+}
+
 // Both readings are made once per unit, so that a program reading seconds
 // only carries no code for the others.
 template <int Shift, typename Char>
@@ -165,12 +175,7 @@ std::int32_t readWholeSeconds(std::basic_string_view<Char> text) {
         }
     }
     magnitude /= kScale;  // cut toward zero; at most 2^36 for seconds, 2^32 otherwise
-    if (negative) {
-        return magnitude >= 0x8000'0000u ? std::numeric_limits<std::int32_t>::min()
-                                         : -static_cast<std::int32_t>(magnitude);
-    }
-    return magnitude > 0x7FFF'FFFFu ? std::numeric_limits<std::int32_t>::max()
-                                    : static_cast<std::int32_t>(magnitude);
+    return saturated(negative, magnitude);
 }
 
 template <int Shift, typename Char>
@@ -556,13 +561,7 @@ bool readPlainDecimal(std::string_view text, std::int32_t& whole, double& real) 
         (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D'))) {
         return false;
     }
-    if (negative) {
-        whole = integer >= 0x8000'0000u ? std::numeric_limits<std::int32_t>::min()
-                                        : -static_cast<std::int32_t>(integer);
-    } else {
-        whole = integer > 0x7FFF'FFFFu ? std::numeric_limits<std::int32_t>::max()
-                                       : static_cast<std::int32_t>(integer);
-    }
+    whole = saturated(negative, integer);
     const double value =
         static_cast<double>(mantissa) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
     real = negative ? -value : value;
@@ -570,16 +569,6 @@ bool readPlainDecimal(std::string_view text, std::int32_t& whole, double& real) 
 }
 
 }  // namespace
-
-std::int32_t parseWholeSeconds(std::string_view asciiText, Unit unit) {
-    return withShift(unit,
-                     [&](auto shift) { return readWholeSeconds<decltype(shift)::value, char>(asciiText); });
-}
-
-double parseRealSeconds(std::string_view asciiText, Unit unit) {
-    return withShift(unit,
-                     [&](auto shift) { return readRealSeconds<decltype(shift)::value, char>(asciiText); });
-}
 
 SecondsReadings readSeconds(std::string_view asciiText, Unit unit) {
     asciiText = textBeforeNul(asciiText);
