@@ -60,6 +60,7 @@ struct Options {
     Disambiguation disambiguation = Disambiguation::compatible;
     // Consecutive lines of a log mostly share their second.
     mutable LocalTimeCache cache;
+    mutable IsoMemo isoMemo;
 };
 
 // Buffered output that remembers its first failure.
@@ -172,7 +173,8 @@ bool convertText(Text text, const Options& options, Output& out, std::string& wh
             return true;
         }
         case Mode::iso: {
-            const IsoTimestamp iso = isoTimestampOf(text, options.ceil, options.unit, options.cache);
+            const IsoTimestamp iso =
+                isoTimestampOf(text, options.ceil, options.unit, options.cache, options.isoMemo);
             // All of the fixed-size buffer: a copy of known size, no call.
             char* room = out.room(IsoTimestamp::kCapacity + 1);
             std::memcpy(room, iso.chars.data(), IsoTimestamp::kCapacity);

@@ -28,8 +28,11 @@ char* putDigits(char* out, std::uint32_t value, int width) {
 namespace {
 
 // From both readings, with the platform's breakdown or the cache's.
+// The milliseconds stand after "YYYY-MM-DDTHH:MM:SS.".
+constexpr std::size_t kMillisecondsAt = 20;
+
 template <typename LocalTime>
-IsoTimestamp isoOf(SecondsReadings readings, bool ceil, LocalTime localTime) {
+IsoTimestamp isoOf(SecondsReadings readings, bool ceil, LocalTime localTime, IsoMemo* memo = nullptr) {
     IsoTimestamp iso;
     const std::int32_t whole = readings.whole;
     iso.milliseconds = millisecondsFromReal(readings.real, ceil);
@@ -46,6 +49,12 @@ IsoTimestamp isoOf(SecondsReadings readings, bool ceil, LocalTime localTime) {
     if (milliseconds == 1000) {
         ++seconds;  // at most 2^31
         milliseconds = 0;
+    }
+    if (memo != nullptr && memo->seconds == seconds) {
+        IsoTimestamp same = memo->last;  // the same second, so all but the milliseconds
+        same.milliseconds = iso.milliseconds;
+        putDigits(same.chars.data() + kMillisecondsAt, milliseconds, 3);
+        return same;
     }
     CivilTime civil;
     if (!localTime(seconds, civil) || civil.year < 0 || civil.year > 9999) {
@@ -80,6 +89,10 @@ IsoTimestamp isoOf(SecondsReadings readings, bool ceil, LocalTime localTime) {
         out = putDigits(out, offsetMagnitude % 60, 2);
     }
     iso.length = static_cast<std::uint8_t>(out - iso.chars.data());
+    if (memo != nullptr) {
+        memo->seconds = seconds;
+        memo->last = iso;
+    }
     return iso;
 }
 
@@ -98,14 +111,18 @@ IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit) {
     return isoOf(readingsOf(text, unit), ceil, systemServices().localTime);
 }
 
-IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache) {
-    return isoOf(readSeconds(asciiText, unit), ceil,
-                 [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); });
+IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
+                            IsoMemo& memo) {
+    return isoOf(
+        readSeconds(asciiText, unit), ceil,
+        [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); }, &memo);
 }
 
-IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache) {
-    return isoOf(readingsOf(text, unit), ceil,
-                 [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); });
+IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache,
+                            IsoMemo& memo) {
+    return isoOf(
+        readingsOf(text, unit), ceil,
+        [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); }, &memo);
 }
 
 }  // namespace kelvane

@@ -33,9 +33,19 @@ IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit);
 
 class LocalTimeCache;
 
-// For batch work, broken down through the cache; the first form takes a
-// text of bytes below 0x80, read as the same text in UTF-16 is.
-IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache);
-IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache);
+// The last second's ISO form: a line of the same second differs from it in
+// its milliseconds only.
+struct IsoMemo {
+    std::int64_t seconds = -1;  // none yet
+    IsoTimestamp last;
+};
+
+// For batch work, broken down through the cache, and the memo for lines of
+// the same second; the first form takes a text of bytes below 0x80, read as
+// the same text in UTF-16 is.
+IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
+                            IsoMemo& memo);
+IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache,
+                            IsoMemo& memo);
 
 }  // namespace kelvane

@@ -75,13 +75,22 @@ TEST(Batch, EveryAsciiTextGivesTheDialogsLine) {
             break;
         }
     }
-    // The ISO form of the bytes is that of the UTF-16 text too.
+    // The ISO form of the bytes is that of the UTF-16 text too, also for a
+    // line of the second before (half the lines repeat its whole seconds
+    // with other digits after the point).
+    IsoMemo memo;
+    std::string previous;
     for (int round = 0; round < 20000; ++round) {
-        const std::string text = randomText(rng);
+        std::string text = randomText(rng);
+        if (round % 2 == 1 && !previous.empty() && previous.find_first_of(".eEdD") == std::string::npos) {
+            text = previous;
+            text.append(".").append(std::to_string(rng() % 100000));
+        }
+        previous = text;
         const bool ceil = rng() % 2 != 0;
         const Unit unit = units[rng() % 4];
         const std::u16string wide = widen(text);
-        const IsoTimestamp bytes = isoTimestampOf(text, ceil, unit, cache);
+        const IsoTimestamp bytes = isoTimestampOf(text, ceil, unit, cache, memo);
         const IsoTimestamp units16 = isoTimestampOf(wide, ceil, unit);
         EXPECT_EQ(bytes.view(), units16.view()) << test::shown(wide) << (ceil ? " ceil" : "");
         EXPECT_EQ(bytes.failure, units16.failure) << test::shown(wide);
