@@ -244,6 +244,30 @@ private:
     PROCESS_INFORMATION process_{};
 };
 
+// The clipboard's text once it has changed since `before`, or empty after
+// about five seconds. The clipboard is opened only after a change: under
+// Wine a copy made while a poll opens and closes it can come to nothing
+// (3 copies in 1,000 were lost so with the machine overloaded, none with
+// this wait).
+std::wstring clipboardTextAfter(DWORD before) {
+    std::wstring text;
+    DWORD seen = before;
+    waitFor([&] {
+        if (const DWORD now = ::GetClipboardSequenceNumber(); now == seen || !::OpenClipboard(nullptr)) {
+            return false;
+        } else {
+            seen = now;
+        }
+        if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+            text = static_cast<const wchar_t*>(::GlobalLock(data));
+            ::GlobalUnlock(data);
+        }
+        ::CloseClipboard();
+        return !text.empty();
+    });
+    return text;
+}
+
 TEST(EndToEnd, OpensWithTheSampleAndFocusInTheInputBox) {
     Kelvane k;
     ASSERT_NE(k.dialog, nullptr);
@@ -345,19 +369,9 @@ TEST(EndToEnd, ResultBoxIsReadOnlyFocusableAndCopyable) {
     EXPECT_EQ(k.text(kResultEdit), line);
     pressKeys({VK_CONTROL, 'A'});
     ::SendMessageW(k.item(kResultEdit), EM_SETSEL, 0, -1);
+    const DWORD before = ::GetClipboardSequenceNumber();
     pressKeys({VK_CONTROL, 'C'});
-    std::wstring copied;
-    EXPECT_TRUE(waitFor([&] {
-        if (!::OpenClipboard(nullptr)) {
-            return false;
-        }
-        if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-            copied = static_cast<const wchar_t*>(::GlobalLock(data));
-            ::GlobalUnlock(data);
-        }
-        ::CloseClipboard();
-        return copied == line;
-    }));
+    EXPECT_EQ(narrow(clipboardTextAfter(before)), narrow(line));
 }
 
 TEST(EndToEnd, EachWayOfClosingEndsTheProcess) {
