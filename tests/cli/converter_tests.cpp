@@ -162,6 +162,68 @@ TEST(Converter, TenMegabyteLine) {
     EXPECT_EQ(run.out, lineOf(u"1203990000.5") + lineOf(u"7"));
 }
 
+// Input long enough to be read in several blocks, each cut into parts that
+// are converted side by side: every line's output and message in input
+// order, with its own number, as the same texts give one at a time.
+TEST(Converter, LongInputKeepsOrderAndLineNumbers) {
+    const std::string texts[] = {"1225580400.814",
+                                 "1225605599.999",
+                                 "-0.5",
+                                 "-5.25",
+                                 "\xEF\xBC\x91\xEF\xBC\x92",
+                                 "\xFF"
+                                 "42",
+                                 "",
+                                 "  2147483647.0005  ",
+                                 "1e3",
+                                 "abc",
+                                 "1225580400.8",
+                                 std::string(300'000, '7') + ".5"};
+    for (const bool iso : {false, true}) {
+        std::vector<std::u16string> options;
+        if (iso) {
+            options.push_back(u"--iso");
+        }
+        // Each text alone, as an argument: its line and message.
+        std::vector<Outcome> alone;
+        for (const std::string& text : texts) {
+            std::vector<std::u16string> args = options;
+            args.emplace_back();
+            appendUtf8AsUtf16(text, args.back());
+            alone.push_back(runWith(args));
+        }
+        std::string input, out, err;
+        std::uint32_t state = 20081226;
+        constexpr int kLines = 400'000;  // about 6 MB
+        for (int number = 1; number <= kLines; ++number) {
+            state = state * 1103515245u + 12345u;
+            // The long text now and then, the rest at random.
+            const std::size_t which =
+                number % 100'000 == 0 ? std::size(texts) - 1 : (state >> 16) % (std::size(texts) - 1);
+            input.append(texts[which]);
+            if (number < kLines) {
+                input.push_back('\n');  // the last line has none
+            }
+            out.append(alone[which].out);
+            if (const std::string& message = alone[which].err; !message.empty()) {
+                const std::string prefix = "kelvane-convert: argument " + std::to_string(options.size() + 1);
+                ASSERT_EQ(message.substr(0, prefix.size()), prefix);
+                err.append("kelvane-convert: line ").append(std::to_string(number));
+                err.append(message.substr(prefix.size()));
+            }
+        }
+        const Outcome run = runWith(options, input);
+        EXPECT_EQ(run.status, iso ? 1 : 0) << "iso " << iso;
+        EXPECT_TRUE(run.out == out)
+            << "iso " << iso << ": output differs at byte "
+            << std::mismatch(run.out.begin(), run.out.end(), out.begin(), out.end()).first - run.out.begin();
+        EXPECT_TRUE(run.err == err)
+            << "iso " << iso << ": messages differ at byte "
+            << std::mismatch(run.err.begin(), run.err.end(), err.begin(), err.end()).first - run.err.begin();
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), kLines);
+    }
+}
+
 TEST(Converter, IsoAndUnitsWithCeil) {
     // Options apply to every text, wherever they stand.
     const Outcome run = runWith({u"--iso", u"1203990000700", u"--ceil", u"--unit=ms", u"1203990000999"});
