@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "convert/iso.h"
 #include "convert/local_time_cache.h"
@@ -14,7 +12,6 @@
 #include "convert/wall_time.h"
 #include "convert/white_space.h"
 #include "utf8.h"
-#include "worker.h"
 
 namespace kelvane {
 namespace {
@@ -69,7 +66,6 @@ struct Options {
 // Buffered output that remembers its first failure.
 class Output {
 public:
-    // Null: the bytes stay here for bytes(), as a part's output does.
     explicit Output(std::FILE* out) : out_(out) {}
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
@@ -83,21 +79,10 @@ public:
     }
     void commit(const char* end) {
         used_ = static_cast<std::size_t>(end - buffer_.data());
-        if (used_ >= kFlushSize && out_ != nullptr) {
+        if (used_ >= kFlushSize) {
             flush();
         }
     }
-    // Another part's output, after this one's.
-    void write(std::string_view bytes) {
-        if (flush() && !bytes.empty()) {
-            errno = 0;
-            if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
-                error_ = errno != 0 ? errno : EIO;
-            }
-        }
-    }
-    std::string_view bytes() const { return {buffer_.data(), used_}; }
-    void clear() { used_ = 0; }
     void line(std::string_view text) {
         char* out = room(text.size() + 1);
         char* end =
@@ -243,18 +228,17 @@ std::string shownText(std::u16string_view text) {
     return cut ? shown + "..." : shown;
 }
 
-// Converts one text; false when it had no result, whose message then goes
-// to `messages`.
+// Converts and reports one text; false when it had no result.
 template <typename Text>
 bool handle(Text text, const char* where, std::size_t number, const Options& options, Output& out,
-            std::string& messages) {
+            std::FILE* err) {
     std::string why;
     if (convertText(text, options, out, why)) {
         return true;
     }
     const std::u16string wide(text.begin(), text.end());  // ASCII stays as it is
-    messages.append("kelvane-convert: ").append(where).append(" ").append(std::to_string(number));
-    messages.append(": ").append(shownText(wide)).append(" ").append(why).append("\n");
+    std::fprintf(err, "kelvane-convert: %s %zu: %s %s\n", where, number, shownText(wide).c_str(),
+                 why.c_str());
     return false;
 }
 
@@ -263,163 +247,52 @@ struct Run {
     int readError = 0;
 };
 
-// One stretch of whole lines, converted on its own thread: its own output,
-// messages and caches.
-struct Part {
-    explicit Part(const Options& options) : options(options) {}
-    Options options;
-    Output out{nullptr};
-    std::string messages;
-    bool allConverted = true;
-};
-
-// Lines that each end with LF, numbered from `number` on.
-void convertPart(std::string_view lines, std::size_t number, Part& part, Output& out) {
+// Lines end at LF only; a last line without LF still counts.
+Run convertLines(std::FILE* in, const Options& options, Output& out, std::FILE* err) {
+    Run run;
+    std::size_t number = 0;
+    std::string pending;  // the current line's bytes read so far
     std::u16string text;
-    for (std::size_t lf; !out.failed() && (lf = lines.find('\n')) != std::string_view::npos;
-         lines.remove_prefix(lf + 1), ++number) {
-        const std::string_view bytes = lines.substr(0, lf);
+    std::string chunk(1 << 16, '\0');
+    auto convert = [&](std::string_view bytes) {
+        ++number;
         // Most lines are ASCII: their bytes are read as they are.
         if (isAscii(bytes)) {
-            part.allConverted &= handle(bytes, "line", number, part.options, out, part.messages);
-            continue;
+            run.allConverted &= handle(bytes, "line", number, options, out, err);
+            return;
         }
         text.clear();
         appendUtf8AsUtf16(bytes, text);
-        part.allConverted &=
-            handle(std::u16string_view(text), "line", number, part.options, out, part.messages);
+        run.allConverted &= handle(std::u16string_view(text), "line", number, options, out, err);
+    };
+    while (!out.failed()) {
+        errno = 0;
+        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
+        if (got == 0) {
+            // Not every run-time sets the error flag (msvcrt on a stream not
+            // open for reading); short of the end, nothing read is a failure.
+            if (std::ferror(in) || !std::feof(in)) {
+                run.readError = errno != 0 ? errno : EIO;
+            }
+            break;
+        }
+        std::string_view data(chunk.data(), got);
+        for (std::size_t lf; (lf = data.find('\n')) != std::string_view::npos; data.remove_prefix(lf + 1)) {
+            if (pending.empty()) {
+                convert(data.substr(0, lf));
+            } else {
+                pending.append(data.substr(0, lf));
+                convert(pending);
+                pending.clear();
+            }
+        }
+        pending.append(data);
     }
+    if (!pending.empty() && !out.failed()) {
+        convert(pending);
+    }
+    return run;
 }
-
-std::size_t countLines(std::string_view lines) {
-    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
-}
-
-// Input is read in blocks and each block's whole lines are cut into as many
-// parts as the machine runs threads; the parts' output and messages follow
-// in input order. Lines end at LF only; a last line without LF still counts.
-class LineConverter {
-public:
-    LineConverter(const Options& options, Output& out, std::FILE* err) : out_(out), err_(err) {
-        const unsigned threads = std::min(Worker::concurrency(), kMostParts);
-        for (unsigned k = 0; k < threads; ++k) {
-            parts_.push_back(std::make_unique<Part>(options));
-        }
-        workers_.resize(threads - 1);
-        for (auto& worker : workers_) {
-            worker = std::make_unique<Worker>();
-        }
-    }
-
-    Run run(std::FILE* in) {
-        Run run;
-        std::string block;     // whole lines, then the start of the next
-        std::size_t kept = 0;  // bytes of that start
-        bool ended = false;
-        while (!ended && !out_.failed()) {
-            block.resize(kept + kBlockSize);
-            errno = 0;
-            const std::size_t got = std::fread(block.data() + kept, 1, kBlockSize, in);
-            if (got < kBlockSize) {
-                // Not every run-time sets the error flag (msvcrt on a stream
-                // not open for reading); short of the end, a short read is a
-                // failure.
-                if (std::ferror(in) || !std::feof(in)) {
-                    run.readError = errno != 0 ? errno : EIO;
-                }
-                ended = true;
-            }
-            const std::string_view data(block.data(), kept + got);
-            // Only the new bytes are searched: a long line costs one pass.
-            const std::size_t lastLf = data.substr(kept).rfind('\n');
-            const std::size_t whole = lastLf == std::string_view::npos ? 0 : kept + lastLf + 1;
-            convertWholeLines(data.substr(0, whole), run);
-            // What follows the last LF waits for the rest of its line.
-            kept = data.size() - whole;
-            std::memmove(block.data(), block.data() + whole, kept);
-        }
-        if (kept > 0 && !out_.failed()) {
-            block.resize(kept);
-            block.push_back('\n');
-            convertWholeLines(block, run);
-        }
-        return run;
-    }
-
-private:
-    static constexpr std::size_t kBlockSize = 1 << 20;
-    // Below this a block is one part: a thread would cost more than it saves.
-    static constexpr std::size_t kLeastSplit = 1 << 16;
-    static constexpr unsigned kMostParts = 8;
-
-    void convertWholeLines(std::string_view lines, Run& run) {
-        // The parts: cut after the LF nearest each share of the bytes.
-        std::vector<std::string_view> pieces;
-        const std::size_t count = lines.size() < kLeastSplit ? 1 : parts_.size();
-        for (std::size_t k = 1; k < count && !lines.empty(); ++k) {
-            const std::size_t share = lines.size() / (count - k + 1);
-            const std::size_t lf = lines.find('\n', share);
-            const std::size_t cut = lf == std::string_view::npos ? lines.size() : lf + 1;
-            pieces.push_back(lines.substr(0, cut));
-            lines.remove_prefix(cut);
-        }
-        pieces.push_back(lines);
-        // Each part after the first on a worker; the first here, straight
-        // into the output. A part whose worker did not start is done here
-        // after the first.
-        std::vector<std::size_t> firstNumbers;
-        std::size_t number = number_;
-        for (std::string_view piece : pieces) {
-            firstNumbers.push_back(number);
-            number += countLines(piece);
-        }
-        std::vector<bool> started(pieces.size(), false);
-        for (std::size_t k = 1; k < pieces.size(); ++k) {
-            Part& part = *parts_[k];
-            part.out.clear();
-            started[k] = workers_[k - 1]->start([&part, piece = pieces[k], first = firstNumbers[k]] {
-                convertPart(piece, first, part, part.out);
-            });
-        }
-        std::exception_ptr thrown;
-        try {
-            convertPart(pieces[0], firstNumbers[0], *parts_[0], out_);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-        for (std::size_t k = 1; k < pieces.size(); ++k) {
-            try {
-                if (started[k]) {
-                    workers_[k - 1]->join();
-                } else if (!thrown) {
-                    parts_[k]->out.clear();
-                    convertPart(pieces[k], firstNumbers[k], *parts_[k], parts_[k]->out);
-                }
-            } catch (...) {
-                thrown = thrown ? thrown : std::current_exception();
-            }
-        }
-        if (thrown) {
-            std::rethrow_exception(thrown);
-        }
-        for (std::size_t k = 0; k < pieces.size(); ++k) {
-            Part& part = *parts_[k];
-            if (k > 0) {
-                out_.write(part.out.bytes());
-            }
-            std::fputs(part.messages.c_str(), err_);
-            part.messages.clear();
-            run.allConverted &= part.allConverted;
-        }
-        number_ = number;
-    }
-
-    Output& out_;
-    std::FILE* err_;
-    std::vector<std::unique_ptr<Part>> parts_;
-    std::vector<std::unique_ptr<Worker>> workers_;
-    std::size_t number_ = 1;  // of the next line
-};
 
 template <typename T>
 struct Named {
@@ -507,15 +380,13 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
     Output output(out);
     Run run;
     if (texts.empty()) {
-        run = LineConverter(options, output, err).run(in);
+        run = convertLines(in, options, output, err);
     }
     for (std::size_t k : texts) {
         if (output.failed()) {
             break;
         }
-        std::string message;
-        run.allConverted &= handle(std::u16string_view(args[k]), "argument", k + 1, options, output, message);
-        std::fputs(message.c_str(), err);
+        run.allConverted &= handle(std::u16string_view(args[k]), "argument", k + 1, options, output, err);
     }
     if (!output.flush()) {
         // A reader that went away is no error of ours to report.

@@ -162,9 +162,9 @@ TEST(Converter, TenMegabyteLine) {
     EXPECT_EQ(run.out, lineOf(u"1203990000.5") + lineOf(u"7"));
 }
 
-// Input long enough to be read in several blocks, each cut into parts that
-// are converted side by side: every line's output and message in input
-// order, with its own number, as the same texts give one at a time.
+// Input read in many pieces, lines across their ends: every line's output
+// and message in input order, with its own number, as the same texts give
+// one at a time.
 TEST(Converter, LongInputKeepsOrderAndLineNumbers) {
     const std::string texts[] = {"1225580400.814",
                                  "1225605599.999",
