@@ -61,6 +61,7 @@ struct Options {
     // Consecutive lines of a log mostly share their second.
     mutable LocalTimeCache cache;
     mutable IsoMemo isoMemo;
+    mutable ResultLineMemo lineMemo;
 };
 
 // Buffered output that remembers its first failure.
@@ -160,6 +161,13 @@ std::string whyNoResult(const Resolution& r, WallTimeFailure failure) {
     return {};
 }
 
+char* writeLine(std::string_view asciiText, const Options& options, char* out) {
+    return writeResultLine(asciiText, options.ceil, options.unit, options.cache, options.lineMemo, out);
+}
+char* writeLine(std::u16string_view text, const Options& options, char* out) {
+    return writeResultLine(text, options.ceil, options.unit, options.cache, out);
+}
+
 // Writes the text's line, or an empty one and the reason into `why`. The
 // text is UTF-16, or bytes below 0x80 (read as the same text in UTF-16).
 template <typename Text>
@@ -167,7 +175,7 @@ bool convertText(Text text, const Options& options, Output& out, std::string& wh
     switch (options.mode) {
         case Mode::line: {
             char* room = out.room(kMaxResultLine + 1);
-            char* end = writeResultLine(text, options.ceil, options.unit, options.cache, room);
+            char* end = writeLine(text, options, room);
             *end++ = '\n';
             out.commit(end);
             return true;

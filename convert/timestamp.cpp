@@ -430,6 +430,24 @@ char* putTwo(char* out, std::int32_t value) {
     return out + 2;
 }
 
+// The fields of the usual line: a year of four digits, the others of two.
+bool usualFields(const ConversionResult& r) {
+    return r.year >= 1000 && r.year <= 9999 && r.month >= 0 && r.day >= 0 && r.hour >= 0 && r.minute >= 0 &&
+           r.second >= 0 && r.month <= 99 && r.day <= 99 && r.hour <= 99 && r.minute <= 99 && r.second <= 99;
+}
+
+// The three columns of 0..999 milliseconds, space-padded.
+char* putMilliseconds(char* out, std::int32_t ms) {
+    out[0] = ms >= 100 ? static_cast<char>('0' + ms / 100) : ' ';
+    if (ms >= 10) {
+        std::memcpy(out + 1, &kDigitPairs[2 * static_cast<std::size_t>(ms % 100)], 2);
+    } else {
+        out[1] = ' ';
+        out[2] = static_cast<char>('0' + ms);
+    }
+    return out + 3;
+}
+
 // The line of a year of four digits, fields of two and 0..999 milliseconds:
 // the same text as the general form, written with no loop.
 char* putUsualResultLine(const ConversionResult& result, char* out) {
@@ -448,15 +466,7 @@ char* putUsualResultLine(const ConversionResult& result, char* out) {
     out[17] = ':';
     putTwo(out + 18, result.second);
     out[20] = '.';
-    const std::int32_t ms = result.milliseconds;  // 0..999
-    out[21] = ms >= 100 ? static_cast<char>('0' + ms / 100) : ' ';
-    if (ms >= 10) {
-        std::memcpy(out + 22, &kDigitPairs[2 * static_cast<std::size_t>(ms % 100)], 2);
-    } else {
-        out[22] = ' ';
-        out[23] = static_cast<char>('0' + ms);
-    }
-    return out + 24;
+    return putMilliseconds(out + 21, result.milliseconds);  // 0..999
 }
 
 // The result line into `line`, which has room for kMaxResultLine units.
@@ -464,10 +474,7 @@ template <typename Char>
 Char* putResultLine(const ConversionResult& result, Char* line) {
     if constexpr (sizeof(Char) == 1) {
         // Batch work: the usual widths by pairs of digits.
-        if (result.year >= 1000 && result.year <= 9999 && result.month >= 0 && result.day >= 0 &&
-            result.hour >= 0 && result.minute >= 0 && result.second >= 0 && result.month <= 99 &&
-            result.day <= 99 && result.hour <= 99 && result.minute <= 99 && result.second <= 99 &&
-            result.milliseconds >= 0 && result.milliseconds <= 999) {
+        if (usualFields(result) && result.milliseconds >= 0 && result.milliseconds <= 999) {
             return putUsualResultLine(result, line);
         }
     }
@@ -530,51 +537,58 @@ namespace {
 // most 18 digits in all and no exponent. Both readings then come from one
 // pass, with the same arithmetic as theirs (the whole seconds from the
 // digits before the point, the real value by the fast path of Clinger);
-// false for any other text, which the readings take as usual.
-bool readPlainDecimal(std::string_view text, std::int32_t& whole, double& real) {
-    std::size_t i = skipWhiteSpace(text);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::uint64_t integer = 0;   // below 10^18
-    std::uint64_t mantissa = 0;  // below 10^18 < 2^60
-    int digits = 0, fractionDigits = 0;
-    constexpr int kMostDigits = 18;
-    for (; i < text.size() && isAsciiDigit(text[i]); ++i, ++digits) {
-        if (digits == kMostDigits) {
+// any other text is left to the readings.
+constexpr int kMostPlainDigits = 18;
+
+// From just after the point (or where the digits ended without one): the
+// fraction's digits, then the checks on the whole. False for a text that is
+// not a plain decimal.
+bool readPlainFraction(std::string_view text, std::size_t i, PlainDecimal& d) {
+    for (; i < text.size() && isAsciiDigit(text[i]); ++i, ++d.digits, ++d.fractionDigits) {
+        if (d.digits == kMostPlainDigits) {
             return false;
         }
-        integer = integer * 10 + static_cast<unsigned>(text[i] - '0');
+        d.mantissa = d.mantissa * 10 + static_cast<unsigned>(text[i] - '0');  // below 10^18 < 2^60
     }
-    mantissa = integer;
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && isAsciiDigit(text[i]); ++i, ++digits, ++fractionDigits) {
-            if (digits == kMostDigits) {
-                return false;
-            }
-            mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
+    return d.digits != 0 && d.mantissa <= (std::uint64_t{1} << 53) &&
+           !(i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D'));
+}
+
+// `afterPoint` is where the fraction starts, 0 for a text without a point.
+bool readPlainDecimal(std::string_view text, PlainDecimal& d, std::size_t& afterPoint) {
+    std::size_t i = skipWhiteSpace(text);
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        d.negative = text[i] == '-';
+        ++i;
+    }
+    for (; i < text.size() && isAsciiDigit(text[i]); ++i, ++d.digits) {
+        if (d.digits == kMostPlainDigits) {
+            return false;
         }
+        d.integer = d.integer * 10 + static_cast<unsigned>(text[i] - '0');  // below 10^18
     }
-    if (digits == 0 || mantissa > (std::uint64_t{1} << 53) ||
-        (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D'))) {
-        return false;
+    d.mantissa = d.integer;
+    afterPoint = 0;
+    if (i < text.size() && text[i] == '.') {
+        afterPoint = ++i;
     }
-    whole = saturated(negative, integer);
+    return readPlainFraction(text, i, d);
+}
+
+SecondsReadings readingsOf(const PlainDecimal& d) {
     const double value =
-        static_cast<double>(mantissa) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
-    real = negative ? -value : value;
-    return true;
+        static_cast<double>(d.mantissa) / kExactPowersOfTen[static_cast<std::size_t>(d.fractionDigits)];
+    return {saturated(d.negative, d.integer), d.negative ? -value : value};
 }
 
 }  // namespace
 
 SecondsReadings readSeconds(std::string_view asciiText, Unit unit) {
     asciiText = textBeforeNul(asciiText);
-    SecondsReadings readings;
-    if (unit == Unit::seconds && readPlainDecimal(asciiText, readings.whole, readings.real)) {
-        return readings;
+    PlainDecimal d;
+    std::size_t afterPoint;
+    if (unit == Unit::seconds && readPlainDecimal(asciiText, d, afterPoint)) {
+        return readingsOf(d);
     }
     return withShift(unit, [&](auto shift) {
         constexpr int kShift = decltype(shift)::value;
@@ -587,6 +601,51 @@ char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTim
     const SecondsReadings readings = readSeconds(asciiText, unit);
     ConversionResult result = breakDownLocalTime(readings.whole, cache);
     result.milliseconds = millisecondsFromReal(readings.real, ceil);
+    return putResultLine(result, out);
+}
+
+char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
+                      ResultLineMemo& memo, char* out) {
+    asciiText = textBeforeNul(asciiText);
+    if (unit != Unit::seconds) {
+        return writeResultLine(asciiText, ceil, unit, cache, out);
+    }
+    // The same bytes up to the point give the same whole seconds, so the
+    // same fields: only the fraction is read, by the same rules.
+    if (memo.textLength != 0 && asciiText.size() >= memo.textLength &&
+        std::memcmp(asciiText.data(), memo.text.data(), memo.textLength) == 0) {
+        PlainDecimal d = memo.decimal;
+        if (readPlainFraction(asciiText, memo.textLength, d)) {
+            const std::int32_t ms = millisecondsFromReal(readingsOf(d).real, ceil);
+            if (ms >= 0 && ms <= 999) {
+                std::memcpy(out, memo.line.data(), memo.line.size());
+                return putMilliseconds(out + memo.line.size(), ms);
+            }
+        }
+    }
+    PlainDecimal d;
+    std::size_t afterPoint = 0;
+    if (!readPlainDecimal(asciiText, d, afterPoint)) {
+        memo.textLength = 0;
+        return writeResultLine(asciiText, ceil, unit, cache, out);
+    }
+    const SecondsReadings readings = readingsOf(d);
+    ConversionResult result = breakDownLocalTime(readings.whole, cache);
+    result.milliseconds = millisecondsFromReal(readings.real, ceil);
+    memo.textLength = 0;
+    if (afterPoint != 0 && afterPoint <= memo.text.size() && usualFields(result)) {
+        std::memcpy(memo.text.data(), asciiText.data(), afterPoint);
+        memo.textLength = static_cast<std::uint8_t>(afterPoint);
+        memo.decimal = d;  // as it stood at the point
+        memo.decimal.mantissa = d.integer;
+        memo.decimal.digits -= d.fractionDigits;
+        memo.decimal.fractionDigits = 0;
+        char line[kMaxResultLine];
+        ConversionResult fields = result;
+        fields.milliseconds = 0;
+        putResultLine(fields, line);
+        std::memcpy(memo.line.data(), line, memo.line.size());
+    }
     return putResultLine(result, out);
 }
 

@@ -1,6 +1,7 @@
 // Seconds text to the local date-and-time result line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -77,10 +78,32 @@ struct SecondsReadings {
 // as the same text in UTF-16 reads; plain decimals in one pass.
 SecondsReadings readSeconds(std::string_view asciiText, Unit unit);
 
+// A plain decimal as read so far: sign, digits before the point and all.
+struct PlainDecimal {
+    bool negative = false;
+    std::uint64_t integer = 0;   // the digits before the point: below 10^18
+    std::uint64_t mantissa = 0;  // all the digits: below 10^18
+    int digits = 0;              // of both parts: 0..18
+    int fractionDigits = 0;
+};
+
+// The last line's text up to and including its point, and the start of its
+// result line up to the milliseconds: a log's next line with the same text
+// before the point has the same whole seconds, so the same fields.
+struct ResultLineMemo {
+    std::array<char, 40> text{};
+    std::uint8_t textLength = 0;  // 0: none
+    PlainDecimal decimal;         // as read up to the point
+    std::array<char, 21> line{};  // "YYYY-MM-DD, HH:MM:SS."
+};
+
 // The result line into `out` (room for kMaxResultLine), for batch work: no
 // allocation. The first form takes a text of bytes below 0x80 only, read as
 // the same text in UTF-16 is. Returns the end.
 char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out);
 char* writeResultLine(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache, char* out);
+// The same line, with the memo of the last one.
+char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
+                      ResultLineMemo& memo, char* out);
 
 }  // namespace kelvane

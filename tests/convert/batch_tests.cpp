@@ -106,6 +106,64 @@ TEST(Batch, EveryAsciiTextGivesTheDialogsLine) {
               narrow(convertTimestampText(other, false)));
 }
 
+std::string memoLine(std::string_view ascii, bool ceil, LocalTimeCache& cache, ResultLineMemo& memo) {
+    char out[kMaxResultLine];
+    return std::string(out, writeResultLine(ascii, ceil, Unit::seconds, cache, memo, out));
+}
+
+// A line with the last one's text up to the point takes its fields from the
+// memo and reads its own fraction: the dialog's line all the same, also at
+// the limits of the one-pass reading (18 digits, 2^53) and where the
+// milliseconds leave 0..999.
+TEST(Batch, LinesOfTheSameSecondGiveTheDialogsLine) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"1225580400.814", "1225580400.9", "1225580400.", "1225580400.0005", "1225580400.999"},
+        {"1225580400.12345678", "1225580400.123456789", "1225580400.12345678"},  // 18 digits, then 19
+        {"900719925474099.2", "900719925474099.3", "900719925474099.1"},         // 2^53, then 2^53 + 1
+        {"1225580400.5", "1225580400.5e1", "1225580400.5E-1", "1225580400.5d0", "1225580400.5D2",
+         "1225580400.5x"},
+        {"  +1225580400.25", "  +1225580400.75 trailing", "  +1225580400.5\t", " +1225580400.5"},
+        {"-5.25", "-5.75", "-0.5", "-0.25"},
+        {".5", ".", ".25", "0.5"},
+        {"99999999999.5", "99999999999.25", "2147483647.5"},
+        {"1225580400.9999", "1225580400.9995", "1225580400.99951", "1225580400.1"},
+        {"1225580400.814", "\x31\x32.5", "1225580400.7"},
+    };
+    for (const bool ceil : {false, true}) {
+        LocalTimeCache cache;
+        ResultLineMemo memo;
+        for (const auto& run : runs) {
+            for (const std::string& text : run) {
+                EXPECT_EQ(memoLine(text, ceil, cache, memo), narrow(convertTimestampText(widen(text), ceil)))
+                    << '"' << text << '"' << (ceil ? " ceil" : "");
+            }
+        }
+    }
+    // At random: half the lines repeat the last one's text up to its point.
+    std::mt19937_64 rng(1225580400);
+    LocalTimeCache cache;
+    ResultLineMemo memo;
+    std::string previous = "1225580400.814";
+    for (int round = 0; round < 100000 && !HasFailure(); ++round) {
+        std::string text;
+        if (const std::size_t point = previous.find('.'); round % 2 == 1 && point != std::string::npos) {
+            text = previous.substr(0, point + 1);
+            for (std::size_t n = rng() % 12; n > 0; --n) {
+                text.push_back(static_cast<char>('0' + rng() % 10));
+            }
+            if (rng() % 8 == 0) {
+                text.append(rng() % 2 ? "e" : " x").append(std::to_string(rng() % 30));
+            }
+        } else {
+            text = randomText(rng);
+        }
+        previous = text;
+        const bool ceil = rng() % 2 != 0;
+        EXPECT_EQ(memoLine(text, ceil, cache, memo), narrow(convertTimestampText(widen(text), ceil)))
+            << test::shown(widen(text)) << (ceil ? " ceil" : "");
+    }
+}
+
 // Local dates and times read from their bytes as from UTF-16, and resolved
 // through the cache as directly, for every text of the tables.
 TEST(Batch, WallTimesReadFromBytesAsFromUtf16) {

@@ -99,6 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string ascii(text.begin(), text.end());
             end = kelvane::writeResultLine(ascii, ceil, kelvane::Unit::seconds, cache, batch);
             check(std::u16string(static_cast<const char*>(batch), end) == line);
+            // Also after a line of the text up to its point, through the memo.
+            kelvane::ResultLineMemo memo;
+            if (const std::size_t point = ascii.find('.'); point != std::string::npos) {
+                kelvane::writeResultLine(std::string_view(ascii).substr(0, point + 1), ceil,
+                                         kelvane::Unit::seconds, cache, memo, batch);
+            }
+            end = kelvane::writeResultLine(ascii, ceil, kelvane::Unit::seconds, cache, memo, batch);
+            check(std::u16string(static_cast<const char*>(batch), end) == line);
         }
     }
 
