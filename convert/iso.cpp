@@ -113,9 +113,30 @@ IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit) {
 
 IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
                             IsoMemo& memo) {
-    return isoOf(
-        readSeconds(asciiText, unit), ceil,
+    asciiText = textBeforeNul(asciiText);
+    // A text of the memo's second up to the point: its fraction only. (A
+    // line of UTF-16 between may have left the memo at another second.)
+    double real;
+    if (unit == Unit::seconds && memo.prefix.realOf(asciiText, real) && memo.prefix.whole() == memo.seconds) {
+        if (const std::int32_t ms = millisecondsFromReal(real, ceil); ms >= 0 && ms <= 999) {
+            IsoTimestamp same = memo.last;
+            same.milliseconds = ms;
+            putDigits(same.chars.data() + kMillisecondsAt, static_cast<std::uint32_t>(ms), 3);
+            return same;
+        }
+    }
+    SecondsReadings readings;
+    if (unit != Unit::seconds || !memo.prefix.read(asciiText, readings)) {
+        readings = readSeconds(asciiText, unit);
+    }
+    const IsoTimestamp iso = isoOf(
+        readings, ceil,
         [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); }, &memo);
+    // The prefix stands for the memo's second only when this line was of it.
+    if (iso.failure != IsoFailure::none || iso.milliseconds > 999 || memo.seconds != readings.whole) {
+        memo.prefix.length = 0;
+    }
+    return iso;
 }
 
 IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache,

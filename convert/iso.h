@@ -34,10 +34,12 @@ IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit);
 class LocalTimeCache;
 
 // The last second's ISO form: a line of the same second differs from it in
-// its milliseconds only.
+// its milliseconds only; the prefix, when there is one, is a text of that
+// second up to its point.
 struct IsoMemo {
     std::int64_t seconds = -1;  // none yet
     IsoTimestamp last;
+    PointPrefix prefix;
 };
 
 // For batch work, broken down through the cache, and the memo for lines of

@@ -583,6 +583,41 @@ SecondsReadings readingsOf(const PlainDecimal& d) {
 
 }  // namespace
 
+bool PointPrefix::realOf(std::string_view asciiText, double& real) const {
+    if (length == 0 || asciiText.size() < length || std::memcmp(asciiText.data(), text.data(), length) != 0) {
+        return false;
+    }
+    PlainDecimal d = decimal;
+    if (!readPlainFraction(asciiText, length, d)) {
+        return false;
+    }
+    real = readingsOf(d).real;
+    return true;
+}
+
+std::int32_t PointPrefix::whole() const {
+    return saturated(decimal.negative, decimal.integer);
+}
+
+bool PointPrefix::read(std::string_view asciiText, SecondsReadings& readings) {
+    PlainDecimal d;
+    std::size_t afterPoint = 0;
+    length = 0;
+    if (!readPlainDecimal(asciiText, d, afterPoint)) {
+        return false;
+    }
+    readings = readingsOf(d);
+    if (afterPoint != 0 && afterPoint <= text.size()) {
+        std::memcpy(text.data(), asciiText.data(), afterPoint);
+        length = static_cast<std::uint8_t>(afterPoint);
+        decimal = d;  // as it stood at the point
+        decimal.mantissa = d.integer;
+        decimal.digits -= d.fractionDigits;
+        decimal.fractionDigits = 0;
+    }
+    return true;
+}
+
 SecondsReadings readSeconds(std::string_view asciiText, Unit unit) {
     asciiText = textBeforeNul(asciiText);
     PlainDecimal d;
@@ -607,44 +642,30 @@ char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTim
 char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
                       ResultLineMemo& memo, char* out) {
     asciiText = textBeforeNul(asciiText);
-    if (unit != Unit::seconds) {
-        return writeResultLine(asciiText, ceil, unit, cache, out);
-    }
-    // The same bytes up to the point give the same whole seconds, so the
-    // same fields: only the fraction is read, by the same rules.
-    if (memo.textLength != 0 && asciiText.size() >= memo.textLength &&
-        std::memcmp(asciiText.data(), memo.text.data(), memo.textLength) == 0) {
-        PlainDecimal d = memo.decimal;
-        if (readPlainFraction(asciiText, memo.textLength, d)) {
-            const std::int32_t ms = millisecondsFromReal(readingsOf(d).real, ceil);
-            if (ms >= 0 && ms <= 999) {
-                std::memcpy(out, memo.line.data(), memo.line.size());
-                return putMilliseconds(out + memo.line.size(), ms);
-            }
+    // The same bytes up to the point: the same whole seconds, so the same
+    // fields; only the milliseconds are the line's own.
+    double real;
+    if (unit == Unit::seconds && memo.prefix.realOf(asciiText, real)) {
+        const std::int32_t ms = millisecondsFromReal(real, ceil);
+        if (ms >= 0 && ms <= 999) {
+            std::memcpy(out, memo.line.data(), memo.line.size());
+            return putMilliseconds(out + memo.line.size(), ms);
         }
     }
-    PlainDecimal d;
-    std::size_t afterPoint = 0;
-    if (!readPlainDecimal(asciiText, d, afterPoint)) {
-        memo.textLength = 0;
+    SecondsReadings readings;
+    if (unit != Unit::seconds || !memo.prefix.read(asciiText, readings)) {
         return writeResultLine(asciiText, ceil, unit, cache, out);
     }
-    const SecondsReadings readings = readingsOf(d);
     ConversionResult result = breakDownLocalTime(readings.whole, cache);
     result.milliseconds = millisecondsFromReal(readings.real, ceil);
-    memo.textLength = 0;
-    if (afterPoint != 0 && afterPoint <= memo.text.size() && usualFields(result)) {
-        std::memcpy(memo.text.data(), asciiText.data(), afterPoint);
-        memo.textLength = static_cast<std::uint8_t>(afterPoint);
-        memo.decimal = d;  // as it stood at the point
-        memo.decimal.mantissa = d.integer;
-        memo.decimal.digits -= d.fractionDigits;
-        memo.decimal.fractionDigits = 0;
+    if (usualFields(result)) {
         char line[kMaxResultLine];
         ConversionResult fields = result;
         fields.milliseconds = 0;
         putResultLine(fields, line);
         std::memcpy(memo.line.data(), line, memo.line.size());
+    } else {
+        memo.prefix.length = 0;
     }
     return putResultLine(result, out);
 }

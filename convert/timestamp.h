@@ -87,13 +87,29 @@ struct PlainDecimal {
     int fractionDigits = 0;
 };
 
-// The last line's text up to and including its point, and the start of its
-// result line up to the milliseconds: a log's next line with the same text
-// before the point has the same whole seconds, so the same fields.
-struct ResultLineMemo {
+// A text of seconds up to and including its point, as read: a log's next
+// line with the same bytes there has the same whole seconds, so only its
+// fraction is read (by the same rules).
+struct PointPrefix {
     std::array<char, 40> text{};
-    std::uint8_t textLength = 0;  // 0: none
-    PlainDecimal decimal;         // as read up to the point
+    std::uint8_t length = 0;  // 0: none
+    PlainDecimal decimal;     // as read up to the point
+
+    // The real value of a text of bytes below 0x80 (before its first NUL)
+    // that starts with these bytes and is a plain decimal; false otherwise.
+    bool realOf(std::string_view asciiText, double& real) const;
+    // Both readings of a plain decimal in seconds, as readSeconds gives
+    // them; its text up to the point becomes the prefix (none without a
+    // point). False, with no prefix, for any other text.
+    bool read(std::string_view asciiText, SecondsReadings& readings);
+    // The whole seconds of every text with the prefix.
+    std::int32_t whole() const;
+};
+
+// The prefix of the last line and the start of its result line, up to the
+// milliseconds.
+struct ResultLineMemo {
+    PointPrefix prefix;
     std::array<char, 21> line{};  // "YYYY-MM-DD, HH:MM:SS."
 };
 

@@ -77,19 +77,29 @@ TEST(Batch, EveryAsciiTextGivesTheDialogsLine) {
     }
     // The ISO form of the bytes is that of the UTF-16 text too, also for a
     // line of the second before (half the lines repeat its whole seconds
-    // with other digits after the point).
+    // with other digits after the point, or its text up to the point), and
+    // with a text of UTF-16 now and then through the same memo.
     IsoMemo memo;
     std::string previous;
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 40000; ++round) {
         std::string text = randomText(rng);
-        if (round % 2 == 1 && !previous.empty() && previous.find_first_of(".eEdD") == std::string::npos) {
+        const std::size_t point = previous.find('.');
+        if (round % 4 == 1 && !previous.empty() && previous.find_first_of(".eEdD") == std::string::npos) {
             text = previous;
             text.append(".").append(std::to_string(rng() % 100000));
+        } else if (round % 4 == 3 && point != std::string::npos) {
+            text = previous.substr(0, point + 1).append(std::to_string(rng() % 10000));
         }
         previous = text;
         const bool ceil = rng() % 2 != 0;
-        const Unit unit = units[rng() % 4];
+        const Unit unit = rng() % 2 ? Unit::seconds : units[rng() % 4];
         const std::u16string wide = widen(text);
+        if (rng() % 8 == 0) {
+            const std::u16string other = u"\uFF11" + widen(randomText(rng));
+            EXPECT_EQ(isoTimestampOf(other, ceil, unit, cache, memo).view(),
+                      isoTimestampOf(other, ceil, unit).view())
+                << test::shown(other);
+        }
         const IsoTimestamp bytes = isoTimestampOf(text, ceil, unit, cache, memo);
         const IsoTimestamp units16 = isoTimestampOf(wide, ceil, unit);
         EXPECT_EQ(bytes.view(), units16.view()) << test::shown(wide) << (ceil ? " ceil" : "");

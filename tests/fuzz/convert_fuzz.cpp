@@ -128,6 +128,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto unit = static_cast<kelvane::Unit>(3 * ((data[0] >> 1) & 3));
     const kelvane::IsoTimestamp iso = kelvane::isoTimestampOf(text, ceil, unit);
+    // The batch form is the same, also after a line of the text up to its
+    // point, through the memo.
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        const std::string ascii(text.begin(), text.end());
+        kelvane::LocalTimeCache cache;
+        kelvane::IsoMemo memo;
+        if (const std::size_t point = ascii.find('.'); point != std::string::npos) {
+            kelvane::isoTimestampOf(std::string_view(ascii).substr(0, point + 1), ceil, unit, cache, memo);
+        }
+        const kelvane::IsoTimestamp batch = kelvane::isoTimestampOf(ascii, ceil, unit, cache, memo);
+        check(batch.view() == iso.view() && batch.failure == iso.failure &&
+              batch.milliseconds == iso.milliseconds);
+    }
     if (iso.failure == kelvane::IsoFailure::none) {
         const std::u16string isoText(iso.view().begin(), iso.view().end());
         check(kelvane::parseWallTime(isoText, wall) == WallTimeFailure::none && wall.hasOffset);
