@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "convert/iso.h"
 #include "convert/local_time_cache.h"
@@ -181,6 +182,14 @@ bool convertText(Text text, const Options& options, Output& out, std::string& wh
             return true;
         }
         case Mode::iso: {
+            if constexpr (std::is_same_v<Text, std::string_view>) {
+                char* room = out.room(IsoTimestamp::kCapacity + 1);
+                if (char* end = writeSameSecondIso(text, options.ceil, options.unit, options.isoMemo, room)) {
+                    *end++ = '\n';
+                    out.commit(end);
+                    return true;
+                }
+            }
             const IsoTimestamp iso =
                 isoTimestampOf(text, options.ceil, options.unit, options.cache, options.isoMemo);
             // All of the fixed-size buffer: a copy of known size, no call.

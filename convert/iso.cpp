@@ -111,19 +111,43 @@ IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit) {
     return isoOf(readingsOf(text, unit), ceil, systemServices().localTime);
 }
 
-IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
-                            IsoMemo& memo) {
-    asciiText = textBeforeNul(asciiText);
-    // A text of the memo's second up to the point: its fraction only. (A
-    // line of UTF-16 between may have left the memo at another second.)
+namespace {
+
+// The milliseconds of a text of the memo's second up to the point, read
+// from its fraction only; -1 for any other text. (A line of UTF-16 between
+// may have left the memo at another second.)
+std::int32_t sameSecondMilliseconds(std::string_view asciiText, bool ceil, Unit unit, const IsoMemo& memo) {
     double real;
     if (unit == Unit::seconds && memo.prefix.realOf(asciiText, real) && memo.prefix.whole() == memo.seconds) {
         if (const std::int32_t ms = millisecondsFromReal(real, ceil); ms >= 0 && ms <= 999) {
-            IsoTimestamp same = memo.last;
-            same.milliseconds = ms;
-            putDigits(same.chars.data() + kMillisecondsAt, static_cast<std::uint32_t>(ms), 3);
-            return same;
+            return ms;
         }
+    }
+    return -1;
+}
+
+}  // namespace
+
+char* writeSameSecondIso(std::string_view asciiText, bool ceil, Unit unit, const IsoMemo& memo, char* out) {
+    const std::int32_t ms = sameSecondMilliseconds(textBeforeNul(asciiText), ceil, unit, memo);
+    if (ms < 0) {
+        return nullptr;
+    }
+    // Straight from the memo into the output: a copy made and then partly
+    // overwritten would stall the next read of it.
+    std::memcpy(out, memo.last.chars.data(), IsoTimestamp::kCapacity);
+    putDigits(out + kMillisecondsAt, static_cast<std::uint32_t>(ms), 3);
+    return out + memo.last.length;
+}
+
+IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
+                            IsoMemo& memo) {
+    asciiText = textBeforeNul(asciiText);
+    if (const std::int32_t ms = sameSecondMilliseconds(asciiText, ceil, unit, memo); ms >= 0) {
+        IsoTimestamp same = memo.last;
+        same.milliseconds = ms;
+        putDigits(same.chars.data() + kMillisecondsAt, static_cast<std::uint32_t>(ms), 3);
+        return same;
     }
     SecondsReadings readings;
     if (unit != Unit::seconds || !memo.prefix.read(asciiText, readings)) {

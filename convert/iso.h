@@ -50,4 +50,9 @@ IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, Lo
 IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache,
                             IsoMemo& memo);
 
+// The ISO form of a text of the memo's second up to its point straight into
+// `out` (room for IsoTimestamp::kCapacity), as isoTimestampOf gives it;
+// null, with nothing written, for any other text.
+char* writeSameSecondIso(std::string_view asciiText, bool ceil, Unit unit, const IsoMemo& memo, char* out);
+
 }  // namespace kelvane

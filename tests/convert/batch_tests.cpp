@@ -81,6 +81,7 @@ TEST(Batch, EveryAsciiTextGivesTheDialogsLine) {
     // with a text of UTF-16 now and then through the same memo.
     IsoMemo memo;
     std::string previous;
+    int sameSecond = 0;
     for (int round = 0; round < 40000; ++round) {
         std::string text = randomText(rng);
         const std::size_t point = previous.find('.');
@@ -100,8 +101,14 @@ TEST(Batch, EveryAsciiTextGivesTheDialogsLine) {
                       isoTimestampOf(other, ceil, unit).view())
                 << test::shown(other);
         }
-        const IsoTimestamp bytes = isoTimestampOf(text, ceil, unit, cache, memo);
         const IsoTimestamp units16 = isoTimestampOf(wide, ceil, unit);
+        char direct[IsoTimestamp::kCapacity];
+        if (const char* end = writeSameSecondIso(text, ceil, unit, memo, direct); end != nullptr) {
+            ++sameSecond;
+            EXPECT_EQ(std::string_view(direct, static_cast<std::size_t>(end - direct)), units16.view())
+                << test::shown(wide) << (ceil ? " ceil" : "");
+        }
+        const IsoTimestamp bytes = isoTimestampOf(text, ceil, unit, cache, memo);
         EXPECT_EQ(bytes.view(), units16.view()) << test::shown(wide) << (ceil ? " ceil" : "");
         EXPECT_EQ(bytes.failure, units16.failure) << test::shown(wide);
         EXPECT_EQ(bytes.milliseconds, units16.milliseconds) << test::shown(wide);
@@ -109,6 +116,7 @@ TEST(Batch, EveryAsciiTextGivesTheDialogsLine) {
             break;
         }
     }
+    EXPECT_GT(sameSecond, 100);
     // The UTF-16 form of the batch line, for texts that are not ASCII.
     const std::u16string other = u"\u3000\uFF11\uFF12\uFF13.5";
     char out[kMaxResultLine];

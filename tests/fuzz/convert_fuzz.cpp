@@ -137,6 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const std::size_t point = ascii.find('.'); point != std::string::npos) {
             kelvane::isoTimestampOf(std::string_view(ascii).substr(0, point + 1), ceil, unit, cache, memo);
         }
+        char direct[kelvane::IsoTimestamp::kCapacity];
+        if (const char* end = kelvane::writeSameSecondIso(ascii, ceil, unit, memo, direct)) {
+            check(std::string_view(direct, static_cast<std::size_t>(end - direct)) == iso.view());
+        }
         const kelvane::IsoTimestamp batch = kelvane::isoTimestampOf(ascii, ceil, unit, cache, memo);
         check(batch.view() == iso.view() && batch.failure == iso.failure &&
               batch.milliseconds == iso.milliseconds);
