@@ -63,6 +63,7 @@ struct Options {
     mutable LocalTimeCache cache;
     mutable IsoMemo isoMemo;
     mutable ResultLineMemo lineMemo;
+    mutable WallTimeMemo wallMemo;
 };
 
 // Buffered output that remembers its first failure.
@@ -205,19 +206,33 @@ bool convertText(Text text, const Options& options, Output& out, std::string& wh
             return iso.failure == IsoFailure::none;
         }
         case Mode::toSeconds: {
+            const Text before = textBeforeNul(text);
+            if constexpr (std::is_same_v<Text, std::string_view>) {
+                char* room = out.room(kMaxSecondsText + 1);
+                if (char* end = writeSameWallTimeSeconds(before, options.wallMemo, room)) {
+                    *end++ = '\n';
+                    out.commit(end);
+                    return true;
+                }
+            }
             WallTime wall;
             Resolution resolution;
-            WallTimeFailure failure = parseWallTime(textBeforeNul(text), wall);
+            WallTimeFailure failure = parseWallTime(before, wall);
             if (failure == WallTimeFailure::none) {
                 resolution = resolveWallTime(wall, options.disambiguation, options.cache);
                 failure = resolution.failure;
+            }
+            if constexpr (std::is_same_v<Text, std::string_view>) {
+                if (failure == WallTimeFailure::none) {
+                    rememberWallTime(before, wall, resolution, options.wallMemo);
+                }
             }
             if (failure != WallTimeFailure::none) {
                 out.line(std::string_view{});
                 why = whyNoResult(resolution, failure);
                 return false;
             }
-            char* room = out.room(48);
+            char* room = out.room(kMaxSecondsText + 1);
             char* end = formatSeconds(room, resolution.seconds, wall);
             *end++ = '\n';
             out.commit(end);

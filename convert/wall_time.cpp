@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <type_traits>
 
 #include "civil.h"
@@ -298,6 +299,61 @@ char* formatSeconds(char* out, std::int64_t seconds, const WallTime& wall) {
         out = std::copy_n(wall.fraction.begin(), wall.fractionDigits, out);
     }
     return out;
+}
+
+namespace {
+
+std::size_t digitRun(std::string_view text, std::size_t from) {
+    std::size_t i = from;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+    }
+    return i - from;
+}
+
+}  // namespace
+
+char* writeSameWallTimeSeconds(std::string_view asciiText, const WallTimeMemo& memo, char* out) {
+    const std::size_t before = memo.beforeLength, after = memo.afterLength;
+    if (before == 0 || asciiText.size() < before + after ||
+        std::memcmp(asciiText.data(), memo.before.data(), before) != 0) {
+        return nullptr;
+    }
+    // As the ISO reading takes a fraction: 1 to 9 digits, then the rest.
+    const std::size_t digits = digitRun(asciiText, before);
+    if (digits == 0 || digits > WallTime{}.fraction.size() || asciiText.size() - before - digits != after ||
+        std::memcmp(asciiText.data() + before + digits, memo.after.data(), after) != 0) {
+        return nullptr;
+    }
+    std::memcpy(out, memo.seconds.data(), memo.secondsLength);
+    std::memcpy(out + memo.secondsLength, asciiText.data() + before, digits);
+    return out + memo.secondsLength + digits;
+}
+
+void rememberWallTime(std::string_view asciiText, const WallTime& wall, const Resolution& resolution,
+                      WallTimeMemo& memo) {
+    memo.beforeLength = 0;
+    // The ISO forms have no comma and their one point starts the fraction;
+    // the result line, whose milliseconds read otherwise, has a comma.
+    const std::size_t point = asciiText.find('.');
+    if (resolution.failure != WallTimeFailure::none || wall.fractionDigits == 0 || wall.nextSecond ||
+        asciiText.find(',') != std::string_view::npos || point == std::string_view::npos) {
+        return;
+    }
+    const std::size_t before = point + 1, digits = digitRun(asciiText, before);
+    const std::size_t after = asciiText.size() - before - digits;
+    if (digits != wall.fractionDigits || before > memo.before.size() || after > memo.after.size()) {
+        return;
+    }
+    char line[kMaxSecondsText];
+    const char* end = formatSeconds(line, resolution.seconds, wall);
+    const std::size_t secondsLength = static_cast<std::size_t>(end - line) - digits;  // with the point
+    std::memcpy(memo.before.data(), asciiText.data(), before);
+    std::memcpy(memo.after.data(), asciiText.data() + before + digits, after);
+    std::memcpy(memo.seconds.data(), line, secondsLength);
+    memo.beforeLength = static_cast<std::uint8_t>(before);
+    memo.afterLength = static_cast<std::uint8_t>(after);
+    memo.secondsLength = static_cast<std::uint8_t>(secondsLength);
 }
 
 }  // namespace kelvane

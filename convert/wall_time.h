@@ -72,7 +72,30 @@ class LocalTimeCache;
 Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation, LocalTimeCache& cache);
 
 // "seconds" and, where the text had a fraction, "." and its digits; at most
-// 32 characters. Returns the end.
+// kMaxSecondsText characters. Returns the end.
+inline constexpr std::size_t kMaxSecondsText = 32;  // 20 for the seconds, the point, 9 digits
 char* formatSeconds(char* out, std::int64_t seconds, const WallTime& wall);
+
+// The last ISO text with a fraction, without the fraction's digits, and its
+// seconds up to the point: a log's next line that differs from it in those
+// digits only is the same wall time, so the same instant.
+struct WallTimeMemo {
+    std::array<char, 48> before{};  // up to and including the point
+    std::uint8_t beforeLength = 0;  // 0: none
+    std::array<char, 16> after{};   // what follows the digits
+    std::uint8_t afterLength = 0;
+    std::array<char, 24> seconds{};  // "1225605000."
+    std::uint8_t secondsLength = 0;
+};
+
+// For batch work: what formatSeconds writes for a text of bytes below 0x80
+// (before its first NUL) that differs from the memo's in its fraction's
+// digits only (1 to 9 of them), straight into `out`; null for any other.
+char* writeSameWallTimeSeconds(std::string_view asciiText, const WallTimeMemo& memo, char* out);
+// A text that parsed into `wall` and resolved to `resolution`, kept in the
+// memo where it qualifies (an ISO form with a fraction, with an instant);
+// otherwise the memo is cleared.
+void rememberWallTime(std::string_view asciiText, const WallTime& wall, const Resolution& resolution,
+                      WallTimeMemo& memo);
 
 }  // namespace kelvane

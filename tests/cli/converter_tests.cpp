@@ -253,6 +253,15 @@ TEST(Converter, EveryLineGivesOneLineAndAFailureIsNamed) {
               "kelvane-convert: line 6: 1969-12-31T23:59:59Z is outside 1970-01-01T00:00:00Z to "
               "3000-12-31T23:59:59Z\n");
 
+    // A line like the last but for its fraction is no more a date than it.
+    const Outcome same = runWith({u"--to-seconds"},
+                                 "2008-02-30T10:40:00.5\n2008-02-30T10:40:00.7\n"
+                                 "2008-02-26T10:40:00.5\n2008-02-26T10:40:00.75\n");
+    EXPECT_EQ(same.out, "\n\n1203990000.5\n1203990000.75\n");
+    EXPECT_EQ(same.err,
+              "kelvane-convert: line 1: 2008-02-30T10:40:00.5 is not a day of the calendar\n"
+              "kelvane-convert: line 2: 2008-02-30T10:40:00.7 is not a day of the calendar\n");
+
     const Outcome iso = runWith({u"--iso", u"5", u"-5.25", u"-0.5", u"6"});
     EXPECT_EQ(iso.status, 1);
     EXPECT_EQ(iso.out, "1970-01-01T09:00:05.000+09:00\n\n\n1970-01-01T09:00:06.000+09:00\n");

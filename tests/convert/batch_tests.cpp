@@ -182,6 +182,96 @@ TEST(Batch, LinesOfTheSameSecondGiveTheDialogsLine) {
     }
 }
 
+// What the converter writes for a text back to seconds, through the memo as
+// it uses it; "!" and the failure for none.
+std::string secondsThroughMemo(std::string_view text, Disambiguation how, LocalTimeCache& cache,
+                               WallTimeMemo& memo) {
+    char out[kMaxSecondsText];
+    if (char* end = writeSameWallTimeSeconds(text, memo, out)) {
+        return std::string(out, end);
+    }
+    WallTime wall;
+    WallTimeFailure failure = parseWallTime(text, wall);
+    Resolution r;
+    if (failure == WallTimeFailure::none) {
+        r = resolveWallTime(wall, how, cache);
+        failure = r.failure;
+    }
+    if (failure != WallTimeFailure::none) {
+        return std::string("!").append(std::to_string(static_cast<int>(failure)));
+    }
+    rememberWallTime(text, wall, r, memo);
+    return std::string(out, formatSeconds(out, r.seconds, wall));
+}
+
+std::string secondsDirectly(std::string_view text, Disambiguation how) {
+    WallTime wall;
+    WallTimeFailure failure = parseWallTime(widen(text), wall);
+    Resolution r;
+    if (failure == WallTimeFailure::none) {
+        r = resolveWallTime(wall, how);
+        failure = r.failure;
+    }
+    if (failure != WallTimeFailure::none) {
+        return std::string("!").append(std::to_string(static_cast<int>(failure)));
+    }
+    char out[kMaxSecondsText];
+    return std::string(out, formatSeconds(out, r.seconds, wall));
+}
+
+// A line that differs from the last in its fraction's digits only is the
+// same instant with its own digits; any other difference, or a fraction
+// the reading refuses (none, ten digits), is read anew.
+TEST(Batch, WallTimesOfTheSameSecondThroughTheMemo) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"2008-11-02T01:30:00.123", "2008-11-02T01:30:00.9", "2008-11-02T01:30:00.123456789",
+         "2008-11-02T01:30:00.1234567890", "2008-11-02T01:30:00.", "2008-11-02T01:30:00.5"},
+        {"2008-02-26T10:40:00.5Z", "2008-02-26T10:40:00.7Z", "2008-02-26T10:40:00.7+09:00",
+         "2008-02-26T10:40:00.7+09:00:30", "2008-02-26T10:40:00.7", "2008-02-26T10:40:00.7Zx"},
+        {"  2008-02-26 10:40:00.25  ", "  2008-02-26 10:40:00.75  ", "  2008-02-26 10:40:00.75 ",
+         "2008-02-26t10:40:00.75"},
+        {"2008-02-30T10:00:00.5", "2008-02-30T10:00:00.7"},
+        {"1969-12-31T23:59:59.5Z", "1969-12-31T23:59:59.7Z", "3000-12-31T23:59:59.5Z",
+         "3000-12-31T23:59:59.9Z"},
+        {"2008- 2-26, 10:40: 0.123", "2008- 2-26, 10:40: 0.456", "2008- 2-26, 10:40: 0.1000"},
+        {"2008-02-26T10:40:00", "2008-02-26T10:40:00.5", "2008-02-26T10:40:00.5.5"},
+    };
+    for (const Disambiguation how : {Disambiguation::compatible, Disambiguation::reject}) {
+        LocalTimeCache cache;
+        WallTimeMemo memo;
+        for (const auto& run : runs) {
+            for (const std::string& text : run) {
+                EXPECT_EQ(secondsThroughMemo(text, how, cache, memo), secondsDirectly(text, how))
+                    << '"' << text << '"';
+            }
+        }
+    }
+    // Every text of the tables, then with other digits in its fraction.
+    LocalTimeCache cache;
+    WallTimeMemo memo;
+    int same = 0;
+    for (const auto& c : test::kToSecondsCases) {
+        const std::string text = narrow(c.text);
+        std::vector<std::string> run{text};
+        if (const std::size_t point = text.find('.');
+            point != std::string::npos && text.find(',') == std::string::npos) {
+            const std::size_t end = text.find_first_not_of("0123456789", point + 1);
+            const std::string rest = end == std::string::npos ? "" : text.substr(end);
+            for (const char* digits : {"7", "999999999", "0000000000", "5"}) {
+                run.push_back(text.substr(0, point + 1).append(digits).append(rest));
+            }
+        }
+        for (const std::string& t : run) {
+            char out[kMaxSecondsText];
+            same += writeSameWallTimeSeconds(t, memo, out) != nullptr;
+            EXPECT_EQ(secondsThroughMemo(t, c.disambiguation, cache, memo),
+                      secondsDirectly(t, c.disambiguation))
+                << '"' << t << '"';
+        }
+    }
+    EXPECT_GT(same, 20);
+}
+
 // Local dates and times read from their bytes as from UTF-16, and resolved
 // through the cache as directly, for every text of the tables.
 TEST(Batch, WallTimesReadFromBytesAsFromUtf16) {
