@@ -160,6 +160,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const kelvane::Resolution r = kelvane::resolveWallTime(wall, how);
         check(r.failure != WallTimeFailure::none ||
               (r.seconds >= kelvane::kFirstInstant && r.seconds <= kelvane::kLastInstant));
+        // Through the memo, a text of bytes is what it is read in full, and
+        // so is the same text with other digits in its fraction.
+        const std::u16string_view read = kelvane::textBeforeNul(text);
+        if (r.failure == WallTimeFailure::none && read.size() == text.size() &&
+            std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+            const std::string ascii(text.begin(), text.end());
+            kelvane::WallTimeMemo memo;
+            kelvane::rememberWallTime(ascii, wall, r, memo);
+            char full[kelvane::kMaxSecondsText], fast[kelvane::kMaxSecondsText];
+            const std::string_view expected(
+                full, static_cast<std::size_t>(kelvane::formatSeconds(full, r.seconds, wall) - full));
+            if (const char* end = kelvane::writeSameWallTimeSeconds(ascii, memo, fast)) {
+                check(std::string_view(fast, static_cast<std::size_t>(end - fast)) == expected);
+            }
+            if (const std::size_t point = ascii.find('.'); point != std::string::npos) {
+                std::string other = ascii;
+                const std::size_t end = other.find_first_not_of("0123456789", point + 1);
+                other.replace(point + 1, (end == std::string::npos ? other.size() : end) - point - 1, "5");
+                WallTime otherWall;
+                const WallTimeFailure otherParsed = kelvane::parseWallTime(other, otherWall);
+                if (const char* e = kelvane::writeSameWallTimeSeconds(other, memo, fast)) {
+                    check(otherParsed == WallTimeFailure::none);
+                    const kelvane::Resolution o = kelvane::resolveWallTime(otherWall, how);
+                    check(o.failure == WallTimeFailure::none);
+                    const char* f = kelvane::formatSeconds(full, o.seconds, otherWall);
+                    check(std::string_view(fast, static_cast<std::size_t>(e - fast)) ==
+                          std::string_view(full, static_cast<std::size_t>(f - full)));
+                }
+            }
+        }
     }
     return 0;
 }
