@@ -544,30 +544,41 @@ constexpr int kMostPlainDigits = 18;
 // fraction's digits, then the checks on the whole. False for a text that is
 // not a plain decimal.
 bool readPlainFraction(std::string_view text, std::size_t i, PlainDecimal& d) {
-    for (; i < text.size() && isAsciiDigit(text[i]); ++i, ++d.digits, ++d.fractionDigits) {
-        if (d.digits == kMostPlainDigits) {
+    // In locals: the text's chars may alias the fields, which would then be
+    // stored and loaded again at every digit.
+    std::uint64_t mantissa = d.mantissa;  // below 10^18 < 2^60
+    int digits = d.digits, fractionDigits = d.fractionDigits;
+    for (; i < text.size() && isAsciiDigit(text[i]); ++i, ++digits, ++fractionDigits) {
+        if (digits == kMostPlainDigits) {
             return false;
         }
-        d.mantissa = d.mantissa * 10 + static_cast<unsigned>(text[i] - '0');  // below 10^18 < 2^60
+        mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
     }
-    return d.digits != 0 && d.mantissa <= (std::uint64_t{1} << 53) &&
+    d.mantissa = mantissa;
+    d.digits = digits;
+    d.fractionDigits = fractionDigits;
+    return digits != 0 && mantissa <= (std::uint64_t{1} << 53) &&
            !(i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D'));
 }
 
 // `afterPoint` is where the fraction starts, 0 for a text without a point.
 bool readPlainDecimal(std::string_view text, PlainDecimal& d, std::size_t& afterPoint) {
     std::size_t i = skipWhiteSpace(text);
+    bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        d.negative = text[i] == '-';
+        negative = text[i] == '-';
         ++i;
     }
-    for (; i < text.size() && isAsciiDigit(text[i]); ++i, ++d.digits) {
-        if (d.digits == kMostPlainDigits) {
+    std::uint64_t integer = 0;  // below 10^18
+    int digits = 0;
+    for (; i < text.size() && isAsciiDigit(text[i]); ++i, ++digits) {
+        if (digits == kMostPlainDigits) {
             return false;
         }
-        d.integer = d.integer * 10 + static_cast<unsigned>(text[i] - '0');  // below 10^18
+        integer = integer * 10 + static_cast<unsigned>(text[i] - '0');
     }
-    d.mantissa = d.integer;
+    d = PlainDecimal{
+        .negative = negative, .integer = integer, .mantissa = integer, .digits = digits, .fractionDigits = 0};
     afterPoint = 0;
     if (i < text.size() && text[i] == '.') {
         afterPoint = ++i;
@@ -583,8 +594,33 @@ SecondsReadings readingsOf(const PlainDecimal& d) {
 
 }  // namespace
 
+namespace {
+
+// The first n (up to 40) bytes alike, eight at a time: most texts of a log
+// in random order differ within the first eight, and for a dozen bytes a
+// call to memcmp costs more than the comparison.
+bool samePrefix(const char* a, const char* b, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            return false;
+        }
+    }
+    for (; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool PointPrefix::realOf(std::string_view asciiText, double& real) const {
-    if (length == 0 || asciiText.size() < length || std::memcmp(asciiText.data(), text.data(), length) != 0) {
+    if (length == 0 || asciiText.size() < length || !samePrefix(asciiText.data(), text.data(), length)) {
         return false;
     }
     PlainDecimal d = decimal;
@@ -618,8 +654,10 @@ bool PointPrefix::read(std::string_view asciiText, SecondsReadings& readings) {
     return true;
 }
 
-SecondsReadings readSeconds(std::string_view asciiText, Unit unit) {
-    asciiText = textBeforeNul(asciiText);
+namespace {
+
+// As readSeconds, for a text with no NUL.
+SecondsReadings readSecondsBeforeNul(std::string_view asciiText, Unit unit) {
     PlainDecimal d;
     std::size_t afterPoint;
     if (unit == Unit::seconds && readPlainDecimal(asciiText, d, afterPoint)) {
@@ -632,11 +670,21 @@ SecondsReadings readSeconds(std::string_view asciiText, Unit unit) {
     });
 }
 
-char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {
-    const SecondsReadings readings = readSeconds(asciiText, unit);
+char* writeLineBeforeNul(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {
+    const SecondsReadings readings = readSecondsBeforeNul(asciiText, unit);
     ConversionResult result = breakDownLocalTime(readings.whole, cache);
     result.milliseconds = millisecondsFromReal(readings.real, ceil);
     return putResultLine(result, out);
+}
+
+}  // namespace
+
+SecondsReadings readSeconds(std::string_view asciiText, Unit unit) {
+    return readSecondsBeforeNul(textBeforeNul(asciiText), unit);
+}
+
+char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {
+    return writeLineBeforeNul(textBeforeNul(asciiText), ceil, unit, cache, out);
 }
 
 char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
@@ -648,26 +696,29 @@ char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTim
     if (unit == Unit::seconds && memo.prefix.realOf(asciiText, real)) {
         const std::int32_t ms = millisecondsFromReal(real, ceil);
         if (ms >= 0 && ms <= 999) {
+            memo.misses = 0;
             std::memcpy(out, memo.line.data(), memo.line.size());
             return putMilliseconds(out + memo.line.size(), ms);
         }
     }
+    // Lines in random order share no prefix: after a few misses in a row
+    // only every 16th line is kept, which still finds the next run of them.
+    ++memo.misses;
     SecondsReadings readings;
-    if (unit != Unit::seconds || !memo.prefix.read(asciiText, readings)) {
-        return writeResultLine(asciiText, ceil, unit, cache, out);
+    if (unit != Unit::seconds || (memo.misses > 8 && memo.misses % 16 != 0) ||
+        !memo.prefix.read(asciiText, readings)) {
+        return writeLineBeforeNul(asciiText, ceil, unit, cache, out);
     }
     ConversionResult result = breakDownLocalTime(readings.whole, cache);
     result.milliseconds = millisecondsFromReal(readings.real, ceil);
-    if (usualFields(result)) {
-        char line[kMaxResultLine];
-        ConversionResult fields = result;
-        fields.milliseconds = 0;
-        putResultLine(fields, line);
-        std::memcpy(memo.line.data(), line, memo.line.size());
+    char* end = putResultLine(result, out);
+    // The usual line's start stands for every line of its prefix.
+    if (usualFields(result) && result.milliseconds >= 0 && result.milliseconds <= 999) {
+        std::memcpy(memo.line.data(), out, memo.line.size());
     } else {
         memo.prefix.length = 0;
     }
-    return putResultLine(result, out);
+    return end;
 }
 
 char* writeResultLine(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {

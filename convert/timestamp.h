@@ -111,6 +111,7 @@ struct PointPrefix {
 struct ResultLineMemo {
     PointPrefix prefix;
     std::array<char, 21> line{};  // "YYYY-MM-DD, HH:MM:SS."
+    std::uint32_t misses = 0;     // lines in a row the prefix did not fit (modulo 2^32)
 };
 
 // The result line into `out` (room for kMaxResultLine), for batch work: no
