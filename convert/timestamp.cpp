@@ -543,7 +543,7 @@ constexpr int kMostPlainDigits = 18;
 // From just after the point (or where the digits ended without one): the
 // fraction's digits, then the checks on the whole. False for a text that is
 // not a plain decimal.
-bool readPlainFraction(std::string_view text, std::size_t i, PlainDecimal& d) {
+inline bool readPlainFraction(std::string_view text, std::size_t i, PlainDecimal& d) {
     // In locals: the text's chars may alias the fields, which would then be
     // stored and loaded again at every digit.
     std::uint64_t mantissa = d.mantissa;  // below 10^18 < 2^60
@@ -562,7 +562,7 @@ bool readPlainFraction(std::string_view text, std::size_t i, PlainDecimal& d) {
 }
 
 // `afterPoint` is where the fraction starts, 0 for a text without a point.
-bool readPlainDecimal(std::string_view text, PlainDecimal& d, std::size_t& afterPoint) {
+inline bool readPlainDecimal(std::string_view text, PlainDecimal& d, std::size_t& afterPoint) {
     std::size_t i = skipWhiteSpace(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
