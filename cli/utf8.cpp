@@ -74,20 +74,6 @@ void appendUtf8AsUtf16(std::string_view bytes, std::u16string& out) {
     }
 }
 
-bool isAscii(std::string_view bytes) {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    std::uint64_t high = 0;  // the top bits seen, eight bytes at a time
-    for (std::uint64_t word; end - p >= 8; p += 8) {
-        std::memcpy(&word, p, sizeof word);
-        high |= word;
-    }
-    for (; p < end; ++p) {
-        high |= static_cast<unsigned char>(*p);
-    }
-    return (high & 0x8080'8080'8080'8080) == 0;
-}
-
 std::string utf16AsUtf8(std::u16string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -356,6 +356,23 @@ TEST(Converter, AFailedReadIsAnErrorWithTheSystemsReason) {
 #endif
 }
 
+// Every length around the word size, with one byte of 0x80 or more at each
+// place (also where the last word overlaps the one before): only those fail.
+TEST(Utf8, IsAsciiSeesEveryByte) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+        const std::string plain(length, 'x');
+        EXPECT_TRUE(isAscii(plain)) << "length " << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char high : {'\x80', '\xFF'}) {
+                std::string text = plain;
+                text[at] = high;
+                EXPECT_FALSE(isAscii(text)) << "length " << length << ", at " << at;
+            }
+        }
+    }
+    EXPECT_TRUE(isAscii(std::string_view("\x7F\0\n\x01", 4)));
+}
+
 TEST(Utf8, MaximalSubpartsBecomeOneReplacementEach) {
     struct Case {
         std::string_view bytes;
