@@ -31,6 +31,15 @@ namespace {
 // The milliseconds stand after "YYYY-MM-DDTHH:MM:SS.".
 constexpr std::size_t kMillisecondsAt = 20;
 
+// The memo's second with other milliseconds: those the line has, and those
+// written (0..999).
+IsoTimestamp sameSecond(const IsoMemo& memo, std::int32_t milliseconds, std::uint32_t written) {
+    IsoTimestamp same = memo.last;
+    same.milliseconds = milliseconds;
+    putDigits(same.chars.data() + kMillisecondsAt, written, 3);
+    return same;
+}
+
 template <typename LocalTime>
 IsoTimestamp isoOf(SecondsReadings readings, bool ceil, LocalTime localTime, IsoMemo* memo = nullptr) {
     IsoTimestamp iso;
@@ -51,10 +60,7 @@ IsoTimestamp isoOf(SecondsReadings readings, bool ceil, LocalTime localTime, Iso
         milliseconds = 0;
     }
     if (memo != nullptr && memo->seconds == seconds) {
-        IsoTimestamp same = memo->last;  // the same second, so all but the milliseconds
-        same.milliseconds = iso.milliseconds;
-        putDigits(same.chars.data() + kMillisecondsAt, milliseconds, 3);
-        return same;
+        return sameSecond(*memo, iso.milliseconds, milliseconds);  // all but the milliseconds
     }
     CivilTime civil;
     if (!localTime(seconds, civil) || civil.year < 0 || civil.year > 9999) {
@@ -144,10 +150,7 @@ IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, Lo
                             IsoMemo& memo) {
     asciiText = textBeforeNul(asciiText);
     if (const std::int32_t ms = sameSecondMilliseconds(asciiText, ceil, unit, memo); ms >= 0) {
-        IsoTimestamp same = memo.last;
-        same.milliseconds = ms;
-        putDigits(same.chars.data() + kMillisecondsAt, static_cast<std::uint32_t>(ms), 3);
-        return same;
+        return sameSecond(memo, ms, static_cast<std::uint32_t>(ms));
     }
     SecondsReadings readings;
     if (unit != Unit::seconds || !memo.prefix.read(asciiText, readings)) {

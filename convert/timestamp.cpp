@@ -594,33 +594,8 @@ SecondsReadings readingsOf(const PlainDecimal& d) {
 
 }  // namespace
 
-namespace {
-
-// The first n (up to 40) bytes alike, eight at a time: most texts of a log
-// in random order differ within the first eight, and for a dozen bytes a
-// call to memcmp costs more than the comparison.
-bool samePrefix(const char* a, const char* b, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) {
-            return false;
-        }
-    }
-    for (; i < n; ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 bool PointPrefix::realOf(std::string_view asciiText, double& real) const {
-    if (length == 0 || asciiText.size() < length || !samePrefix(asciiText.data(), text.data(), length)) {
+    if (length == 0 || asciiText.size() < length || std::memcmp(asciiText.data(), text.data(), length) != 0) {
         return false;
     }
     PlainDecimal d = decimal;
