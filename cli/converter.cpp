@@ -12,7 +12,9 @@
 #include "convert/timestamp.h"
 #include "convert/wall_time.h"
 #include "convert/white_space.h"
+#include "line_buffer.h"
 #include "utf8.h"
+#include "worker.h"
 
 namespace kelvane {
 namespace {
@@ -66,53 +68,26 @@ struct Options {
     mutable WallTimeMemo wallMemo;
 };
 
-// Buffered output that remembers its first failure.
+// Writes to a stream and remembers its first failure.
 class Output {
 public:
     explicit Output(std::FILE* out) : out_(out) {}
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-
-    // Room for n more bytes; commit() says how many were written.
-    char* room(std::size_t n) {
-        if (buffer_.size() - used_ < n) {
-            buffer_.resize(used_ + n + kFlushSize);
-        }
-        return buffer_.data() + used_;
-    }
-    void commit(const char* end) {
-        used_ = static_cast<std::size_t>(end - buffer_.data());
-        if (used_ >= kFlushSize) {
-            flush();
-        }
-    }
-    void line(std::string_view text) {
-        char* out = room(text.size() + 1);
-        char* end =
-            std::copy(text.begin(), text.end(), out);  // also for an empty view, whose data may be null
-        *end++ = '\n';
-        commit(end);
-    }
 
     // False once a write has failed; error() is its errno.
-    bool flush() {
-        if (error_ == 0 && used_ > 0) {
+    bool write(std::string_view bytes) {
+        if (error_ == 0 && !bytes.empty()) {
             errno = 0;
-            if (std::fwrite(buffer_.data(), 1, used_, out_) != used_ || std::fflush(out_) != 0) {
+            if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size() || std::fflush(out_) != 0) {
                 error_ = errno != 0 ? errno : EIO;
             }
         }
-        used_ = 0;
         return error_ == 0;
     }
     bool failed() const { return error_ != 0; }
     int error() const { return error_; }
 
 private:
-    static constexpr std::size_t kFlushSize = 1 << 16;
     std::FILE* out_;
-    std::string buffer_;
-    std::size_t used_ = 0;
     int error_ = 0;
 };
 
@@ -173,7 +148,7 @@ char* writeLine(std::u16string_view text, const Options& options, char* out) {
 // Writes the text's line, or an empty one and the reason into `why`. The
 // text is UTF-16, or bytes below 0x80 (read as the same text in UTF-16).
 template <typename Text>
-bool convertText(Text text, const Options& options, Output& out, std::string& why) {
+bool convertText(Text text, const Options& options, LineBuffer& out, std::string& why) {
     switch (options.mode) {
         case Mode::line: {
             char* room = out.room(kMaxResultLine + 1);
@@ -260,69 +235,171 @@ std::string shownText(std::u16string_view text) {
     return cut ? shown + "..." : shown;
 }
 
-// Converts and reports one text; false when it had no result.
+// Converts one text; false when it had no result, and then its message is
+// added to `messages`.
 template <typename Text>
-bool handle(Text text, const char* where, std::size_t number, const Options& options, Output& out,
-            std::FILE* err) {
+bool handle(Text text, const char* where, std::size_t number, const Options& options, LineBuffer& out,
+            std::string& messages) {
     std::string why;
     if (convertText(text, options, out, why)) {
         return true;
     }
     const std::u16string wide(text.begin(), text.end());  // ASCII stays as it is
-    std::fprintf(err, "kelvane-convert: %s %zu: %s %s\n", where, number, shownText(wide).c_str(),
-                 why.c_str());
+    messages.append("kelvane-convert: ").append(where).append(" ").append(std::to_string(number));
+    messages.append(": ").append(shownText(wide)).append(" ").append(why).append("\n");
     return false;
 }
+
+// Converts a block of lines, numbered from `firstNumber`. Lines end at LF
+// only; a last line without LF still counts.
+bool convertBlock(std::string_view block, std::size_t firstNumber, const Options& options, LineBuffer& out,
+                  std::string& messages) {
+    bool allConverted = true;
+    std::u16string text;
+    std::size_t number = firstNumber;
+    for (std::size_t start = 0; start < block.size(); ++number) {
+        const void* lf = std::memchr(block.data() + start, '\n', block.size() - start);
+        const std::size_t end = lf == nullptr
+                                    ? block.size()
+                                    : static_cast<std::size_t>(static_cast<const char*>(lf) - block.data());
+        const std::string_view bytes = block.substr(start, end - start);
+        start = end + 1;
+        // Most lines are ASCII: their bytes are read as they are.
+        if (isAscii(bytes)) {
+            allConverted &= handle(bytes, "line", number, options, out, messages);
+            continue;
+        }
+        text.clear();
+        appendUtf8AsUtf16(bytes, text);
+        allConverted &= handle(std::u16string_view(text), "line", number, options, out, messages);
+    }
+    return allConverted;
+}
+
+std::size_t linesIn(std::string_view block) {
+    return static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n')) +
+           (!block.empty() && block.back() != '\n');
+}
+
+// Reads a stream in blocks of whole lines.
+class BlockReader {
+public:
+    static constexpr std::size_t kBlock = 1 << 18;
+
+    explicit BlockReader(std::FILE* in) : in_(in), buffer_(kBlock, '\0') {}
+
+    // The next lines: up to kBlock bytes, more only for a line that long,
+    // and what is left at the end of the stream; empty after it.
+    std::string_view next() {
+        buffer_.erase(0, taken_);  // the rest of a line, with no LF
+        end_ -= taken_;
+        taken_ = lineEnd_ = 0;
+        while (!ended_ && (end_ < kBlock || lineEnd_ == 0)) {
+            const std::size_t want = end_ < kBlock ? kBlock - end_ : kBlock;
+            if (buffer_.size() < end_ + want) {
+                buffer_.resize(std::max(2 * buffer_.size(), end_ + want));
+            }
+            errno = 0;
+            const std::size_t got = std::fread(buffer_.data() + end_, 1, want, in_);
+            // Only the new bytes are searched: a long line is not scanned again.
+            const std::size_t lf = std::string_view(buffer_.data() + end_, got).rfind('\n');
+            if (lf != std::string_view::npos) {
+                lineEnd_ = end_ + lf + 1;
+            }
+            end_ += got;
+            if (got < want) {
+                // Not every run-time sets the error flag (msvcrt on a stream
+                // not open for reading); short of the end, a short read is a failure.
+                if (std::ferror(in_) || !std::feof(in_)) {
+                    error_ = errno != 0 ? errno : EIO;
+                }
+                ended_ = true;
+            }
+        }
+        taken_ = ended_ ? end_ : lineEnd_;
+        return std::string_view(buffer_.data(), taken_);
+    }
+    // No lines after those given.
+    bool done() const { return ended_ && taken_ == end_; }
+    int error() const { return error_; }
+
+private:
+    std::FILE* in_;
+    std::string buffer_;
+    std::size_t end_ = 0, taken_ = 0;
+    std::size_t lineEnd_ = 0;  // just past the last LF read, 0 for none
+    bool ended_ = false;
+    int error_ = 0;
+};
 
 struct Run {
     bool allConverted = true;
     int readError = 0;
 };
 
-// Lines end at LF only; a last line without LF still counts.
+// Blocks go alternately to the worker and to this process; their lines and
+// messages are written in the input's order.
 Run convertLines(std::FILE* in, const Options& options, Output& out, std::FILE* err) {
     Run run;
-    std::size_t number = 0;
-    std::string pending;  // the current line's bytes read so far
-    std::u16string text;
-    std::string chunk(1 << 16, '\0');
-    auto convert = [&](std::string_view bytes) {
-        ++number;
-        // Most lines are ASCII: their bytes are read as they are.
-        if (isAscii(bytes)) {
-            run.allConverted &= handle(bytes, "line", number, options, out, err);
-            return;
-        }
-        text.clear();
-        appendUtf8AsUtf16(bytes, text);
-        run.allConverted &= handle(std::u16string_view(text), "line", number, options, out, err);
+    BlockReader reader(in);
+    // A line's bytes in the worker's result: the most any mode writes.
+    constexpr std::size_t kMostLineBytes =
+        std::max({kMaxResultLine, IsoTimestamp::kCapacity, kMaxSecondsText}) + 1;
+    Worker worker(BlockReader::kBlock, (BlockReader::kBlock + 1) * kMostLineBytes);
+    const Worker::Convert convert = [&options](std::string_view block, std::size_t firstNumber,
+                                               LineBuffer& lines, std::string& messages) {
+        return convertBlock(block, firstNumber, options, lines, messages);
+    };
+    LineBuffer lines;
+    std::string messages;
+    Worker::Result result;
+    std::size_t number = 1;  // the next block's first line
+    // Converts a block here and writes it.
+    auto here = [&](std::string_view block) {
+        lines.clear();
+        messages.clear();
+        run.allConverted &= convertBlock(block, number, options, lines, messages);
+        number += linesIn(block);
+        out.write(lines.view());
+        std::fputs(messages.c_str(), err);
     };
     while (!out.failed()) {
-        errno = 0;
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
-        if (got == 0) {
-            // Not every run-time sets the error flag (msvcrt on a stream not
-            // open for reading); short of the end, nothing read is a failure.
-            if (std::ferror(in) || !std::feof(in)) {
-                run.readError = errno != 0 ? errno : EIO;
-            }
+        const std::string_view first = reader.next();
+        if (first.empty()) {
             break;
         }
-        std::string_view data(chunk.data(), got);
-        for (std::size_t lf; (lf = data.find('\n')) != std::string_view::npos; data.remove_prefix(lf + 1)) {
-            if (pending.empty()) {
-                convert(data.substr(0, lf));
-            } else {
-                pending.append(data.substr(0, lf));
-                convert(pending);
-                pending.clear();
-            }
+        if (reader.done() || first.size() > worker.blockCapacity() || !worker.available(convert) ||
+            !worker.send(first, number)) {
+            here(first);
+            continue;
         }
-        pending.append(data);
+        const std::size_t firstNumber = number;
+        number += linesIn(first);
+        // While the worker converts the first block, this process reads and
+        // converts the second.
+        const std::size_t secondNumber = number;
+        const std::string_view second = reader.next();
+        lines.clear();
+        messages.clear();
+        const bool secondConverted = convertBlock(second, secondNumber, options, lines, messages);
+        number += linesIn(second);
+        if (worker.receive(result)) {
+            out.write(result.lines);
+            std::fputs(result.messages.c_str(), err);
+            run.allConverted &= result.allConverted;
+        } else {
+            // Gone: its block is converted here after all.
+            LineBuffer again;
+            std::string why;
+            run.allConverted &= convertBlock(worker.sentBlock(), firstNumber, options, again, why);
+            out.write(again.view());
+            std::fputs(why.c_str(), err);
+        }
+        out.write(lines.view());
+        std::fputs(messages.c_str(), err);
+        run.allConverted &= secondConverted;
     }
-    if (!pending.empty() && !out.failed()) {
-        convert(pending);
-    }
+    run.readError = reader.error();
     return run;
 }
 
@@ -414,13 +491,19 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
     if (texts.empty()) {
         run = convertLines(in, options, output, err);
     }
+    LineBuffer lines;
     for (std::size_t k : texts) {
-        if (output.failed()) {
-            break;
+        std::string message;
+        run.allConverted &= handle(std::u16string_view(args[k]), "argument", k + 1, options, lines, message);
+        std::fputs(message.c_str(), err);
+        if (lines.size() >= std::size_t{1} << 16) {
+            if (!output.write(lines.view())) {
+                break;
+            }
+            lines.clear();
         }
-        run.allConverted &= handle(std::u16string_view(args[k]), "argument", k + 1, options, output, err);
     }
-    if (!output.flush()) {
+    if (!output.write(lines.view())) {
         // A reader that went away is no error of ours to report.
         if (output.error() != EPIPE) {
             std::fprintf(err, "kelvane-convert: write error: %s\n", std::strerror(output.error()));

@@ -1,0 +1,98 @@
+// The second process that converts blocks of lines: results, numbers, and
+// every way it can fail, after which the caller converts the block itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/worker.h"
+
+namespace kelvane {
+namespace {
+
+// Each line as "number:line"; a line "bad" also gets a message and makes
+// the block fail.
+bool numberLines(std::string_view block, std::size_t firstNumber, LineBuffer& lines, std::string& messages) {
+    bool all = true;
+    std::size_t number = firstNumber;
+    for (std::size_t start = 0; start < block.size(); ++number) {
+        std::size_t end = block.find('\n', start);
+        end = end == std::string_view::npos ? block.size() : end;
+        const std::string_view line = block.substr(start, end - start);
+        lines.line(std::to_string(number) + ":" + std::string(line));
+        if (line == "bad") {
+            messages += "line " + std::to_string(number) + " is bad\n";
+            all = false;
+        }
+        start = end + 1;
+    }
+    return all;
+}
+
+#ifdef _WIN32
+TEST(Worker, NoneWhereThereIsNoFork) {
+    Worker worker(64, 1024);
+    EXPECT_FALSE(worker.available(numberLines));
+    EXPECT_FALSE(worker.send("1\n", 1));
+}
+#else
+TEST(Worker, ConvertsBlocksInTurnWithTheirNumbersAndMessages) {
+    Worker worker(64, 1024);
+    ASSERT_TRUE(worker.available(numberLines));
+    struct Case {
+        std::string_view block;
+        std::size_t first;
+        std::string_view lines, messages;
+        bool all;
+    };
+    const Case cases[] = {
+        {"a\nb\n", 1, "1:a\n2:b\n", "", true},
+        {"c\nbad\nd", 3, "3:c\n4:bad\n5:d\n", "line 4 is bad\n", false},
+        {"", 6, "", "", true},
+        {std::string_view("\n\n\0\n", 4), 6, std::string_view("6:\n7:\n8:\0\n", 10), "", true},
+        {"e\n", 9, "9:e\n", "", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(worker.send(c.block, c.first)) << "block \"" << c.block << "\"";
+        EXPECT_EQ(worker.sentBlock(), c.block);
+        Worker::Result result;
+        ASSERT_TRUE(worker.receive(result)) << "block \"" << c.block << "\"";
+        EXPECT_EQ(result.lines, c.lines) << "block \"" << c.block << "\"";
+        EXPECT_EQ(result.messages, c.messages) << "block \"" << c.block << "\"";
+        EXPECT_EQ(result.allConverted, c.all) << "block \"" << c.block << "\"";
+    }
+    EXPECT_TRUE(worker.available(numberLines));
+}
+
+TEST(Worker, TakesBlocksUpToItsCapacity) {
+    Worker worker(8, 1024);
+    ASSERT_TRUE(worker.available(numberLines));
+    EXPECT_FALSE(worker.send("1\n2\n3\n45\n", 1));  // 9 bytes
+    ASSERT_TRUE(worker.send("1\n2\n3\n4\n", 1));    // 8 bytes
+    Worker::Result result;
+    ASSERT_TRUE(worker.receive(result));
+    EXPECT_EQ(result.lines, "1:1\n2:2\n3:3\n4:4\n");
+}
+
+// Each failure leaves the block sent for this process and no worker after it.
+TEST(Worker, AfterAFailureTheBlockStaysHereAndTheWorkerIsGone) {
+    for (const bool kill : {true, false}) {
+        // Lines longer than the worker may hand back, or a worker that died.
+        Worker worker(64, kill ? 1024 : 8);
+        ASSERT_TRUE(worker.available(numberLines));
+        if (kill) {
+            worker.killForTest();
+        }
+        const std::string_view block = "x\ny\nz\n";  // "1:x\n2:y\n3:z\n" is 12 bytes
+        const bool sent = worker.send(block, 1);     // may see the dead worker already
+        EXPECT_EQ(worker.sentBlock(), block) << "kill " << kill;
+        Worker::Result result;
+        EXPECT_FALSE(sent && worker.receive(result)) << "kill " << kill;
+        EXPECT_FALSE(worker.available(numberLines)) << "kill " << kill;
+        EXPECT_FALSE(worker.send(block, 1)) << "kill " << kill;
+        EXPECT_FALSE(worker.receive(result)) << "kill " << kill;
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace kelvane
