@@ -325,9 +325,22 @@ char* writeSameWallTimeSeconds(std::string_view asciiText, const WallTimeMemo& m
         std::memcmp(asciiText.data() + before + digits, memo.after.data(), after) != 0) {
         return nullptr;
     }
-    std::memcpy(out, memo.seconds.data(), memo.secondsLength);
-    std::memcpy(out + memo.secondsLength, asciiText.data() + before, digits);
-    return out + memo.secondsLength + digits;
+    // Copies of known size: a variable one became a slow string move here.
+    static_assert(sizeof memo.seconds <= kMaxSecondsText);
+    std::memcpy(out, memo.seconds.data(), sizeof memo.seconds);
+    char* const fraction = out + memo.secondsLength;  // room for 9 digits after it
+    const char* const from = asciiText.data() + before;
+    if (digits >= 4) {
+        // Two copies of 4 or of 8 that may overlap cover 4 to 9 digits.
+        const std::size_t half = digits >= 8 ? 8 : 4;
+        std::memcpy(fraction, from, half);
+        std::memcpy(fraction + digits - half, from + digits - half, half);
+    } else {
+        for (std::size_t k = 0; k < digits; ++k) {
+            fraction[k] = from[k];
+        }
+    }
+    return fraction + digits;
 }
 
 void rememberWallTime(std::string_view asciiText, const WallTime& wall, const Resolution& resolution,

@@ -257,7 +257,8 @@ TEST(Batch, WallTimesOfTheSameSecondThroughTheMemo) {
             point != std::string::npos && text.find(',') == std::string::npos) {
             const std::size_t end = text.find_first_not_of("0123456789", point + 1);
             const std::string rest = end == std::string::npos ? "" : text.substr(end);
-            for (const char* digits : {"7", "999999999", "0000000000", "5"}) {
+            for (const char* digits :
+                 {"7", "999999999", "0000000000", "5", "12", "1234", "12345", "1234567", "12345678"}) {
                 run.push_back(text.substr(0, point + 1).append(digits).append(rest));
             }
         }
