@@ -419,14 +419,10 @@ Char* putPadded(Char* out, std::int32_t value, int width) {
     return out;
 }
 
-// A field of 0..99 in two columns, space-padded.
+// A field of 0..99 in two columns, space-padded. No branch: in random
+// order a digit's count is no better guessed than a coin.
 char* putTwo(char* out, std::int32_t value) {
-    if (value < 10) {
-        out[0] = ' ';
-        out[1] = static_cast<char>('0' + value);
-    } else {
-        std::memcpy(out, &kDigitPairs[2 * static_cast<std::size_t>(value)], 2);
-    }
+    std::memcpy(out, &kPaddedPairs[2 * static_cast<std::size_t>(value)], 2);
     return out + 2;
 }
 
@@ -436,15 +432,12 @@ bool usualFields(const ConversionResult& r) {
            r.second >= 0 && r.month <= 99 && r.day <= 99 && r.hour <= 99 && r.minute <= 99 && r.second <= 99;
 }
 
-// The three columns of 0..999 milliseconds, space-padded.
+// The three columns of 0..999 milliseconds, space-padded, with no branch.
 char* putMilliseconds(char* out, std::int32_t ms) {
-    out[0] = ms >= 100 ? static_cast<char>('0' + ms / 100) : ' ';
-    if (ms >= 10) {
-        std::memcpy(out + 1, &kDigitPairs[2 * static_cast<std::size_t>(ms % 100)], 2);
-    } else {
-        out[1] = ' ';
-        out[2] = static_cast<char>('0' + ms);
-    }
+    const auto hundreds = static_cast<unsigned>(ms) / 100, rest = static_cast<unsigned>(ms) % 100;
+    out[0] = hundreds != 0 ? static_cast<char>('0' + hundreds) : ' ';
+    const char* pairs = hundreds != 0 ? kDigitPairs.data() : kPaddedPairs.data();
+    std::memcpy(out + 1, pairs + 2 * rest, 2);
     return out + 3;
 }
 
