@@ -564,6 +564,14 @@ inline bool readPlainDecimal(std::string_view text, PlainDecimal& d, std::size_t
     }
     std::uint64_t integer = 0;  // below 10^18
     int digits = 0;
+    // Eight digits at a time while they stay within the limit: a count of
+    // seconds has ten.
+    while (text.size() - i >= 8 && digits + 8 <= kMostPlainDigits &&
+           fast_float::is_made_of_eight_digits_fast(text.data() + i)) {
+        integer = integer * 100'000'000 + fast_float::parse_eight_digits_unrolled(text.data() + i);
+        i += 8;
+        digits += 8;
+    }
     for (; i < text.size() && isAsciiDigit(text[i]); ++i, ++digits) {
         if (digits == kMostPlainDigits) {
             return false;
