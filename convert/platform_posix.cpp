@@ -1,7 +1,6 @@
 // Platform services on POSIX systems: localtime_r, time and our own generator.
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
 
 #include "civil_tm.h"
 #include "platform.h"
@@ -13,21 +12,21 @@ namespace {
 
 // glibc reads an empty TZ as UTC; we treat it as unset, so the system
 // zone applies. localtime_r does not re-read the zone once it is set up.
-void setUpZoneOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const char* tz = std::getenv("TZ");
-        if (tz != nullptr && tz[0] == '\0') {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    });
+bool setUpZone() {
+    const char* tz = std::getenv("TZ");
+    if (tz != nullptr && tz[0] == '\0') {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+    return true;
 }
 
 bool posixLocalTime(std::int64_t seconds, CivilTime& out) {
-    setUpZoneOnce();
+    // Once, and thread-safe; a static's guard is one load on every later
+    // call, where std::call_once is a library call.
+    [[maybe_unused]] static const bool zoneSetUp = setUpZone();
     const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
+    std::tm tm;  // all of it written on success
     if (::localtime_r(&t, &tm) == nullptr) {
         return false;
     }
