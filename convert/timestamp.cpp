@@ -668,8 +668,11 @@ char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTim
     asciiText = textBeforeNul(asciiText);
     // The same bytes up to the point: the same whole seconds, so the same
     // fields; only the milliseconds are the line's own.
+    // Lines in random order share no prefix: after a few misses in a row
+    // only every 16th line is kept, and only the line after it is compared.
+    const bool compare = memo.misses <= 8 || memo.misses % 16 == 0;
     double real;
-    if (unit == Unit::seconds && memo.prefix.realOf(asciiText, real)) {
+    if (unit == Unit::seconds && compare && memo.prefix.realOf(asciiText, real)) {
         const std::int32_t ms = millisecondsFromReal(real, ceil);
         if (ms >= 0 && ms <= 999) {
             memo.misses = 0;
@@ -677,8 +680,6 @@ char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTim
             return putMilliseconds(out + memo.line.size(), ms);
         }
     }
-    // Lines in random order share no prefix: after a few misses in a row
-    // only every 16th line is kept, which still finds the next run of them.
     ++memo.misses;
     SecondsReadings readings;
     if (unit != Unit::seconds || (memo.misses > 8 && memo.misses % 16 != 0) ||
