@@ -277,8 +277,18 @@ bool convertBlock(std::string_view block, std::size_t firstNumber, const Options
 }
 
 std::size_t linesIn(std::string_view block) {
-    return static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n')) +
-           (!block.empty() && block.back() != '\n');
+    // In runs of up to 255 bytes, each summed in one byte: that vectorizes
+    // well, where std::count's 64-bit sums did not.
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < block.size(); start += 255) {
+        const std::size_t end = std::min(block.size(), start + 255);
+        unsigned char run = 0;
+        for (std::size_t k = start; k < end; ++k) {
+            run = static_cast<unsigned char>(run + (block[k] == '\n'));
+        }
+        lines += run;
+    }
+    return lines + (!block.empty() && block.back() != '\n');
 }
 
 // Reads a stream in blocks of whole lines.
