@@ -221,9 +221,15 @@ Resolution resolve(const WallTime& wall, Disambiguation disambiguation, LocalTim
 
     // Offsets a day either side bound any change near the wall time (zone
     // offsets stay within a day); those at the candidates themselves catch a
-    // second change within that window.
+    // second change within that window. The bounds are widened to whole
+    // hours, so that all the wall times of an hour ask the same two seconds,
+    // which a cache keyed by the second answers.
+    constexpr std::int64_t kHour = 3600;
+    const std::int64_t low = local - 86400, high = local + 86400;           // |both| below 2^40
+    const std::int64_t lowHour = low - ((low % kHour) + kHour) % kHour;     // floor to the hour
+    const std::int64_t highHour = high + ((kHour - high % kHour) % kHour);  // ceiling to the hour
     std::int64_t before = 0, after = 0;
-    if (!offsetAt(local - 86400, before) || !offsetAt(local + 86400, after)) {
+    if (!offsetAt(lowHour, before) || !offsetAt(highHour, after)) {
         return {WallTimeFailure::outOfRange, 0, 0};
     }
     std::array<std::int64_t, 4> offsets{before, after, before, after};
