@@ -347,8 +347,10 @@ struct Run {
     int readError = 0;
 };
 
-// Blocks go alternately to the worker and to this process; their lines and
-// messages are written in the input's order.
+// Blocks go alternately to the worker and to this process, the worker's
+// first; their lines and messages are written in the input's order. The
+// worker's next block is sent before its last one is collected, so it need
+// not wait while this process reads and writes.
 Run convertLines(std::FILE* in, const Options& options, Output& out, std::FILE* err) {
     Run run;
     BlockReader reader(in);
@@ -360,54 +362,67 @@ Run convertLines(std::FILE* in, const Options& options, Output& out, std::FILE* 
                                                LineBuffer& lines, std::string& messages) {
         return convertBlock(block, firstNumber, options, lines, messages);
     };
+    std::size_t number = 1;  // the next block's first line
     LineBuffer lines;
     std::string messages;
-    Worker::Result result;
-    std::size_t number = 1;  // the next block's first line
-    // Converts a block here and writes it.
-    auto here = [&](std::string_view block) {
+    auto write = [&](std::string_view bytes, const std::string& why) {
+        out.write(bytes);
+        std::fputs(why.c_str(), err);
+    };
+    auto convertHere = [&](std::string_view block) {
         lines.clear();
         messages.clear();
         run.allConverted &= convertBlock(block, number, options, lines, messages);
         number += linesIn(block);
-        out.write(lines.view());
-        std::fputs(messages.c_str(), err);
     };
+    // False if the worker did not take the block.
+    auto give = [&](std::string_view block) {
+        if (block.empty() || !worker.available(convert) || !worker.canTake(block.size()) ||
+            !worker.send(block, number)) {
+            return false;
+        }
+        number += linesIn(block);
+        return true;
+    };
+    // Writes the worker's oldest block: its result, or this process's
+    // conversion of it.
+    Worker::Result result;
+    auto collect = [&] {
+        if (worker.receive(result)) {
+            run.allConverted &= result.allConverted;
+            write(result.lines, result.messages);
+            return;
+        }
+        LineBuffer again;
+        std::string why;
+        run.allConverted &= convertBlock(result.block, result.firstNumber, options, again, why);
+        write(again.view(), why);
+    };
+
+    // A worker only for input of more than one block.
+    const std::string_view first = reader.next();
+    if (reader.done() || !give(first)) {
+        convertHere(first);
+        write(lines.view(), messages);
+    }
     while (!out.failed()) {
-        const std::string_view first = reader.next();
-        if (first.empty()) {
+        const std::string_view mine = reader.next();
+        convertHere(mine);
+        // Read after this process's block is converted: next() reuses its bytes.
+        const std::string_view next = reader.next();
+        const bool sent = give(next);
+        // What the worker has from before precedes this process's block.
+        if (worker.outstanding() > (sent ? 1 : 0)) {
+            collect();
+        }
+        write(lines.view(), messages);
+        if (!next.empty() && !sent) {
+            convertHere(next);
+            write(lines.view(), messages);
+        }
+        if (mine.empty()) {
             break;
         }
-        if (reader.done() || first.size() > worker.blockCapacity() || !worker.available(convert) ||
-            !worker.send(first, number)) {
-            here(first);
-            continue;
-        }
-        const std::size_t firstNumber = number;
-        number += linesIn(first);
-        // While the worker converts the first block, this process reads and
-        // converts the second.
-        const std::size_t secondNumber = number;
-        const std::string_view second = reader.next();
-        lines.clear();
-        messages.clear();
-        const bool secondConverted = convertBlock(second, secondNumber, options, lines, messages);
-        number += linesIn(second);
-        if (worker.receive(result)) {
-            out.write(result.lines);
-            std::fputs(result.messages.c_str(), err);
-            run.allConverted &= result.allConverted;
-        } else {
-            // Gone: its block is converted here after all.
-            LineBuffer again;
-            std::string why;
-            run.allConverted &= convertBlock(worker.sentBlock(), firstNumber, options, again, why);
-            out.write(again.view());
-            std::fputs(why.c_str(), err);
-        }
-        out.write(lines.view());
-        std::fputs(messages.c_str(), err);
-        run.allConverted &= secondConverted;
     }
     run.readError = reader.error();
     return run;

@@ -9,16 +9,22 @@ Worker::~Worker() = default;
 bool Worker::available(const Convert&) {
     return false;
 }
-bool Worker::send(std::string_view, std::size_t) {
+bool Worker::canTake(std::size_t) const {
     return false;
 }
-std::string_view Worker::sentBlock() const {
-    return {};
+bool Worker::send(std::string_view, std::size_t) {
+    return false;
 }
 bool Worker::receive(Result&) {
     return false;
 }
 void Worker::killForTest() {}
 void Worker::stop() {}
+char* Worker::blockOf(std::size_t) const {
+    return nullptr;
+}
+char* Worker::linesOf(std::size_t) const {
+    return nullptr;
+}
 
 }  // namespace kelvane

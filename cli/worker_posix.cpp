@@ -1,4 +1,4 @@
-// The worker as a forked process, with the block and its lines in shared memory.
+// The worker as a forked process, with the blocks and their lines in shared memory.
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -15,6 +15,7 @@ namespace kelvane {
 namespace {
 
 struct Request {
+    std::uint64_t slot;
     std::uint64_t size;
     std::uint64_t firstNumber;
 };
@@ -60,11 +61,16 @@ bool writeFull(int fd, const void* data, std::size_t size) {
 }
 
 // The worker's whole life; it never returns and never touches the streams.
-[[noreturn]] void serve(int parent, char* block, char* lines, std::size_t linesCapacity,
+[[noreturn]] void serve(int parent, char* shared, std::size_t blockCapacity, std::size_t linesCapacity,
                         const Worker::Convert& convert) {
     LineBuffer converted;
     std::string messages;
     for (Request request; readFull(parent, &request, sizeof request);) {
+        if (request.slot >= Worker::kSlots || request.size > blockCapacity) {
+            break;
+        }
+        const char* block = shared + request.slot * blockCapacity;
+        char* lines = shared + Worker::kSlots * blockCapacity + request.slot * linesCapacity;
         converted.clear();
         messages.clear();
         Reply reply{};
@@ -92,8 +98,15 @@ Worker::Worker(std::size_t blockCapacity, std::size_t linesCapacity)
 Worker::~Worker() {
     stop();
     if (shared_ != nullptr) {
-        ::munmap(shared_, blockCapacity_ + linesCapacity_);
+        ::munmap(shared_, kSlots * (blockCapacity_ + linesCapacity_));
     }
+}
+
+char* Worker::blockOf(std::size_t slot) const {
+    return shared_ + slot * blockCapacity_;
+}
+char* Worker::linesOf(std::size_t slot) const {
+    return shared_ + kSlots * blockCapacity_ + slot * linesCapacity_;
 }
 
 bool Worker::available(const Convert& convert) {
@@ -102,7 +115,7 @@ bool Worker::available(const Convert& convert) {
     }
     tried_ = true;
     // Only pages touched are backed: the lines' bound is far above their usual size.
-    void* shared = ::mmap(nullptr, blockCapacity_ + linesCapacity_, PROT_READ | PROT_WRITE,
+    void* shared = ::mmap(nullptr, kSlots * (blockCapacity_ + linesCapacity_), PROT_READ | PROT_WRITE,
                           MAP_SHARED | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (shared == MAP_FAILED) {
         return false;
@@ -110,58 +123,71 @@ bool Worker::available(const Convert& convert) {
     shared_ = static_cast<char*>(shared);
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
-        stop();
         return false;
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Without the parent's end, its close (or exit) ends the requests.
         ::close(ends[0]);
-        serve(ends[1], shared_, shared_ + blockCapacity_, linesCapacity_, convert);
+        serve(ends[1], shared_, blockCapacity_, linesCapacity_, convert);
     }
     ::close(ends[1]);
-    socket_ = ends[0];
     if (pid < 0) {
-        stop();
+        ::close(ends[0]);
         return false;
     }
+    socket_ = ends[0];
     pid_ = pid;
     return true;
 }
 
+bool Worker::canTake(std::size_t size) const {
+    return pid_ > 0 && outstanding_ < kSlots && size <= blockCapacity_;
+}
+
 bool Worker::send(std::string_view block, std::size_t firstNumber) {
-    if (pid_ <= 0 || block.size() > blockCapacity_) {
+    if (!canTake(block.size())) {
         return false;
     }
-    std::memcpy(shared_, block.data(), block.size());
-    sentSize_ = block.size();
-    const Request request{block.size(), firstNumber};
+    const std::size_t slot = (oldest_ + outstanding_) % kSlots;
+    std::memcpy(blockOf(slot), block.data(), block.size());
+    const Request request{slot, block.size(), firstNumber};
     if (!writeFull(socket_, &request, sizeof request)) {
         stop();
         return false;
     }
+    sentSizes_[slot] = block.size();
+    sentNumbers_[slot] = firstNumber;
+    ++outstanding_;
     return true;
-}
-
-std::string_view Worker::sentBlock() const {
-    return std::string_view(shared_, sentSize_);
 }
 
 bool Worker::receive(Result& result) {
+    if (outstanding_ == 0) {
+        return false;
+    }
+    const std::size_t slot = oldest_;
+    oldest_ = (oldest_ + 1) % kSlots;
+    --outstanding_;
+    result.firstNumber = sentNumbers_[slot];
+    result.lines = {};
+    result.messages.clear();
+    result.allConverted = true;
+    result.block = {};
     Reply reply;
-    if (pid_ <= 0 || !readFull(socket_, &reply, sizeof reply) || reply.done == 0 ||
-        reply.linesSize > linesCapacity_) {
-        stop();
-        return false;
+    if (pid_ > 0 && readFull(socket_, &reply, sizeof reply) && reply.done != 0 &&
+        reply.linesSize <= linesCapacity_) {
+        result.messages.resize(reply.messagesSize);
+        if (readFull(socket_, result.messages.data(), result.messages.size())) {
+            result.lines = std::string_view(linesOf(slot), reply.linesSize);
+            result.allConverted = reply.allConverted != 0;
+            return true;
+        }
+        result.messages.clear();
     }
-    result.messages.resize(reply.messagesSize);
-    if (!readFull(socket_, result.messages.data(), result.messages.size())) {
-        stop();
-        return false;
-    }
-    result.lines = std::string_view(shared_ + blockCapacity_, reply.linesSize);
-    result.allConverted = reply.allConverted != 0;
-    return true;
+    stop();
+    result.block = std::string_view(blockOf(slot), sentSizes_[slot]);
+    return false;
 }
 
 void Worker::killForTest() {
@@ -170,14 +196,14 @@ void Worker::killForTest() {
     }
 }
 
-// The shared memory stays mapped: sentBlock() may still be read.
+// The shared memory stays mapped: blocks not received are still read from it.
 void Worker::stop() {
     if (socket_ >= 0) {
         ::close(socket_);
     }
     socket_ = -1;
     if (pid_ > 0) {
-        // Its block's result is not wanted any more.
+        // Its results are not wanted any more.
         ::kill(pid_, SIGKILL);
         while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
         }

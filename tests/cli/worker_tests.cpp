@@ -32,64 +32,92 @@ bool numberLines(std::string_view block, std::size_t firstNumber, LineBuffer& li
 TEST(Worker, NoneWhereThereIsNoFork) {
     Worker worker(64, 1024);
     EXPECT_FALSE(worker.available(numberLines));
+    EXPECT_FALSE(worker.canTake(2));
     EXPECT_FALSE(worker.send("1\n", 1));
 }
 #else
+struct Expected {
+    std::string_view block;
+    std::size_t first;
+    std::string_view lines, messages;
+    bool all;
+};
+
+void expectResult(Worker& worker, const Expected& c) {
+    Worker::Result result;
+    ASSERT_TRUE(worker.receive(result)) << "block \"" << c.block << "\"";
+    EXPECT_EQ(result.firstNumber, c.first) << "block \"" << c.block << "\"";
+    EXPECT_EQ(result.lines, c.lines) << "block \"" << c.block << "\"";
+    EXPECT_EQ(result.messages, c.messages) << "block \"" << c.block << "\"";
+    EXPECT_EQ(result.allConverted, c.all) << "block \"" << c.block << "\"";
+}
+
 TEST(Worker, ConvertsBlocksInTurnWithTheirNumbersAndMessages) {
     Worker worker(64, 1024);
     ASSERT_TRUE(worker.available(numberLines));
-    struct Case {
-        std::string_view block;
-        std::size_t first;
-        std::string_view lines, messages;
-        bool all;
-    };
-    const Case cases[] = {
+    const Expected cases[] = {
         {"a\nb\n", 1, "1:a\n2:b\n", "", true},
         {"c\nbad\nd", 3, "3:c\n4:bad\n5:d\n", "line 4 is bad\n", false},
         {"", 6, "", "", true},
         {std::string_view("\n\n\0\n", 4), 6, std::string_view("6:\n7:\n8:\0\n", 10), "", true},
         {"e\n", 9, "9:e\n", "", true},
     };
-    for (const Case& c : cases) {
+    // One at a time, then two at a time: the second slot's results do not
+    // overwrite the first's.
+    for (const Expected& c : cases) {
         ASSERT_TRUE(worker.send(c.block, c.first)) << "block \"" << c.block << "\"";
-        EXPECT_EQ(worker.sentBlock(), c.block);
-        Worker::Result result;
-        ASSERT_TRUE(worker.receive(result)) << "block \"" << c.block << "\"";
-        EXPECT_EQ(result.lines, c.lines) << "block \"" << c.block << "\"";
-        EXPECT_EQ(result.messages, c.messages) << "block \"" << c.block << "\"";
-        EXPECT_EQ(result.allConverted, c.all) << "block \"" << c.block << "\"";
+        expectResult(worker, c);
     }
+    for (std::size_t k = 0; k + 1 < std::size(cases); ++k) {
+        ASSERT_TRUE(worker.send(cases[k].block, cases[k].first));
+        ASSERT_TRUE(worker.send(cases[k + 1].block, cases[k + 1].first));
+        EXPECT_EQ(worker.outstanding(), 2u);
+        EXPECT_FALSE(worker.canTake(0));  // both slots taken
+        expectResult(worker, cases[k]);
+        expectResult(worker, cases[k + 1]);
+    }
+    EXPECT_EQ(worker.outstanding(), 0u);
     EXPECT_TRUE(worker.available(numberLines));
 }
 
 TEST(Worker, TakesBlocksUpToItsCapacity) {
     Worker worker(8, 1024);
     ASSERT_TRUE(worker.available(numberLines));
+    EXPECT_FALSE(worker.canTake(9));
     EXPECT_FALSE(worker.send("1\n2\n3\n45\n", 1));  // 9 bytes
-    ASSERT_TRUE(worker.send("1\n2\n3\n4\n", 1));    // 8 bytes
-    Worker::Result result;
-    ASSERT_TRUE(worker.receive(result));
-    EXPECT_EQ(result.lines, "1:1\n2:2\n3:3\n4:4\n");
+    EXPECT_TRUE(worker.canTake(8));
+    ASSERT_TRUE(worker.send("1\n2\n3\n4\n", 1));  // 8 bytes
+    expectResult(worker, {"1\n2\n3\n4\n", 1, "1:1\n2:2\n3:3\n4:4\n", "", true});
 }
 
-// Each failure leaves the block sent for this process and no worker after it.
-TEST(Worker, AfterAFailureTheBlockStaysHereAndTheWorkerIsGone) {
+// Each failure hands every block not yet received back, in order, and
+// leaves no worker.
+TEST(Worker, AfterAFailureEachBlockComesBackAndTheWorkerIsGone) {
     for (const bool kill : {true, false}) {
-        // Lines longer than the worker may hand back, or a worker that died.
+        // A worker that died, or lines longer than the worker may hand back
+        // ("1:x\n2:y\n3:z\n" is 12 bytes).
         Worker worker(64, kill ? 1024 : 8);
         ASSERT_TRUE(worker.available(numberLines));
         if (kill) {
             worker.killForTest();
         }
-        const std::string_view block = "x\ny\nz\n";  // "1:x\n2:y\n3:z\n" is 12 bytes
-        const bool sent = worker.send(block, 1);     // may see the dead worker already
-        EXPECT_EQ(worker.sentBlock(), block) << "kill " << kill;
+        const std::string_view blocks[] = {"x\ny\nz\n", "u\nv\nw\n"};
+        std::size_t sent = 0;
+        for (const std::string_view block : blocks) {
+            sent += worker.send(block, 10 * (sent + 1));  // may see the dead worker already
+        }
+        EXPECT_EQ(worker.outstanding(), sent) << "kill " << kill;
+        for (std::size_t k = 0; k < sent; ++k) {
+            Worker::Result result;
+            EXPECT_FALSE(worker.receive(result)) << "kill " << kill;
+            EXPECT_EQ(result.block, blocks[k]) << "kill " << kill;
+            EXPECT_EQ(result.firstNumber, 10 * (k + 1)) << "kill " << kill;
+        }
+        EXPECT_TRUE(kill || sent == 2);
         Worker::Result result;
-        EXPECT_FALSE(sent && worker.receive(result)) << "kill " << kill;
-        EXPECT_FALSE(worker.available(numberLines)) << "kill " << kill;
-        EXPECT_FALSE(worker.send(block, 1)) << "kill " << kill;
         EXPECT_FALSE(worker.receive(result)) << "kill " << kill;
+        EXPECT_FALSE(worker.available(numberLines)) << "kill " << kill;
+        EXPECT_FALSE(worker.send(blocks[0], 1)) << "kill " << kill;
     }
 }
 #endif
