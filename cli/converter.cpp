@@ -294,7 +294,7 @@ std::size_t linesIn(std::string_view block) {
 // Reads a stream in blocks of whole lines.
 class BlockReader {
 public:
-    static constexpr std::size_t kBlock = 1 << 18;
+    static constexpr std::size_t kBlock = 1 << 17;  // the best of 32 KiB to 512 KiB on log lines
 
     explicit BlockReader(std::FILE* in) : in_(in), buffer_(kBlock, '\0') {}
 
