@@ -646,13 +646,9 @@ SecondsReadings readSecondsBeforeNul(std::string_view asciiText, Unit unit) {
     });
 }
 
-// Lines in random order ask the platform directly: a cache of seconds
-// would only miss.
-char* writeLineBeforeNul(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out,
-                         bool useCache = true) {
+char* writeLineBeforeNul(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache, char* out) {
     const SecondsReadings readings = readSecondsBeforeNul(asciiText, unit);
-    ConversionResult result =
-        useCache ? breakDownLocalTime(readings.whole, cache) : breakDownLocalTime(readings.whole);
+    ConversionResult result = breakDownLocalTime(readings.whole, cache);
     result.milliseconds = millisecondsFromReal(readings.real, ceil);
     return putResultLine(result, out);
 }
@@ -688,7 +684,7 @@ char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTim
     SecondsReadings readings;
     if (unit != Unit::seconds || (memo.misses > 8 && memo.misses % 16 != 0) ||
         !memo.prefix.read(asciiText, readings)) {
-        return writeLineBeforeNul(asciiText, ceil, unit, cache, out, memo.misses <= 8);
+        return writeLineBeforeNul(asciiText, ceil, unit, cache, out);
     }
     ConversionResult result = breakDownLocalTime(readings.whole, cache);
     result.milliseconds = millisecondsFromReal(readings.real, ceil);
