@@ -10,6 +10,8 @@ KIND:
   mixed    timestamps with 0 to 9 fraction digits, signs, exponents, blanks
   log      log-like lines in random order, such as 1539898300.814
   hard     long digit runs, digits of other scripts, white space, trailing text
+  saturating  another mix of hard texts: runs of 20 to 60 digits, fullwidth
+           digits, white space, exponents, counts past 2^31 - 1 (saturated)
   sorted   a time-ordered log: about 10 lines a second, 3 fraction digits,
            seconds repeated, crossing days and clock changes
   iso      the sorted lines, --iso (also against the default line)
@@ -51,6 +53,18 @@ def log_text():
     return f"{rng.randrange(1_500_000_000, 1_700_000_000)}.{rng.randrange(1000):03d}"
 
 FULLWIDTH = "\uFF10\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18\uFF19"
+def saturating_text():
+    k = rng.randrange(5)
+    if k == 0:
+        return "".join(rng.choice("0123456789") for _ in range(rng.randrange(20, 61)))
+    if k == 1:
+        return "".join(rng.choice(FULLWIDTH) for _ in range(10)) + f".{rng.randrange(1000)}"
+    if k == 2:
+        return f" \t {rng.randrange(2**31)}.{rng.randrange(1000)}  "
+    if k == 3:
+        return f"{rng.randrange(1, 2000) / 1000:.3f}e{rng.choice([8, 9, 10, 12])}"
+    return rng.choice(["99999999999", "2147483647", "1e300", "2147483648.5", "-99999999999"])
+
 def hard_text():
     k = rng.randrange(4)
     if k == 0:  # hundreds of digits
@@ -90,7 +104,8 @@ def make(kind_of_input):
         return [seconds_line(ms) for ms in sorted_instants()]
     if kind_of_input == "reverse":
         return [iso_line(ms) for ms in sorted_instants()]
-    generator = {"mixed": mixed_text, "log": log_text, "hard": hard_text}[kind_of_input]
+    generator = {"mixed": mixed_text, "log": log_text, "hard": hard_text,
+                 "saturating": saturating_text}[kind_of_input]
     return [generator() for _ in range(lines)]
 
 kelvane = os.path.join(build, "bin", "kelvane-convert")
