@@ -10,8 +10,11 @@ packages=(
   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   googletest libgtest-dev libbenchmark-dev libfast-float-dev
   clang libclang-rt-14-dev
-  # running what was built: 32-bit code, Windows programs of both widths
-  wine64 wine32:i386 fonts-wine qemu-user util-linux tzdata
+  # running what was built: 32-bit code, Windows programs of both widths.
+  # The 64-bit preloader reserves Windows' fixed addresses before anything
+  # else maps there: without it about 1 start in 5,000 failed ("failed to
+  # map the shared user data"), which a test saw as a refused CreateProcess.
+  wine64 wine64-preloader wine32:i386 fonts-wine qemu-user util-linux tzdata
   # the display, input and screenshots of the GUI tests
   xvfb xauth x11-utils xdotool imagemagick fonts-nanum
   # scripts and checks
