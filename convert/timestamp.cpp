@@ -17,6 +17,7 @@
 #include "digit_pairs.h"
 #include "local_time_cache.h"
 #include "platform.h"
+#include "same_bytes.h"
 #include "white_space.h"
 
 namespace kelvane {
@@ -596,7 +597,7 @@ SecondsReadings readingsOf(const PlainDecimal& d) {
 }  // namespace
 
 bool PointPrefix::realOf(std::string_view asciiText, double& real) const {
-    if (length == 0 || asciiText.size() < length || std::memcmp(asciiText.data(), text.data(), length) != 0) {
+    if (length == 0 || asciiText.size() < length || !sameBytes(asciiText.data(), text.data(), length)) {
         return false;
     }
     PlainDecimal d = decimal;

@@ -9,6 +9,7 @@
 #include "civil.h"
 #include "local_time_cache.h"
 #include "platform.h"
+#include "same_bytes.h"
 #include "white_space.h"
 
 namespace kelvane {
@@ -322,13 +323,13 @@ std::size_t digitRun(std::string_view text, std::size_t from) {
 char* writeSameWallTimeSeconds(std::string_view asciiText, const WallTimeMemo& memo, char* out) {
     const std::size_t before = memo.beforeLength, after = memo.afterLength;
     if (before == 0 || asciiText.size() < before + after ||
-        std::memcmp(asciiText.data(), memo.before.data(), before) != 0) {
+        !sameBytes(asciiText.data(), memo.before.data(), before)) {
         return nullptr;
     }
     // As the ISO reading takes a fraction: 1 to 9 digits, then the rest.
     const std::size_t digits = digitRun(asciiText, before);
     if (digits == 0 || digits > WallTime{}.fraction.size() || asciiText.size() - before - digits != after ||
-        std::memcmp(asciiText.data() + before + digits, memo.after.data(), after) != 0) {
+        !sameBytes(asciiText.data() + before + digits, memo.after.data(), after)) {
         return nullptr;
     }
     // Copies of known size: a variable one became a slow string move here.

@@ -11,6 +11,7 @@
 #include "convert/iso.h"
 #include "convert/local_time_cache.h"
 #include "convert/platform.h"
+#include "convert/same_bytes.h"
 #include "convert/timestamp.h"
 #include "convert/wall_time.h"
 #include "text.h"
@@ -133,6 +134,22 @@ std::string memoLine(std::string_view ascii, bool ceil, LocalTimeCache& cache, R
 // memo and reads its own fraction: the dialog's line all the same, also at
 // the limits of the one-pass reading (18 digits, 2^53) and where the
 // milliseconds leave 0..999.
+// The memos' compare of a line's start: every length around the word sizes
+// it covers, and a difference at each byte, high bit and low.
+TEST(Batch, SameBytesSeesEveryDifferingByte) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+        const std::string a(n, '7');
+        EXPECT_TRUE(sameBytes(a.data(), std::string(a).data(), n)) << "length " << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            for (const char flip : {'\x01', '\x80'}) {
+                std::string b = a;
+                b[at] = static_cast<char>(b[at] ^ flip);
+                EXPECT_FALSE(sameBytes(a.data(), b.data(), n)) << "length " << n << ", at " << at;
+            }
+        }
+    }
+}
+
 TEST(Batch, LinesOfTheSameSecondGiveTheDialogsLine) {
     const std::vector<std::vector<std::string>> runs = {
         {"1225580400.814", "1225580400.9", "1225580400.", "1225580400.0005", "1225580400.999"},
