@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""kelvane-convert on 1,000,000 lines against three yardsticks: a copy that
-converts nothing (the floor, bench/copy_filter.c), the plain C filter
-(bench/c_filter.c) and GNU date -f printing the same fields.
+"""kelvane-convert on 1,000,000 lines against four yardsticks: a copy that
+converts nothing (the floor, bench/copy_filter.c), the same copy with one
+localtime_r per line (the platform's share, bench/localtime_filter.c), the
+plain C filter (bench/c_filter.c) and GNU date -f printing the same fields.
 
 Runs all of a kind's commands alternately, prints the median of each and
 kelvane-convert's ratio to each yardstick.
@@ -111,6 +112,7 @@ def make(kind_of_input):
 kelvane = os.path.join(build, "bin", "kelvane-convert")
 yardsticks = {
     "copy filter": [os.path.join(build, "bin", "copy_filter")],
+    "localtime filter": [os.path.join(build, "bin", "localtime_filter")],
     "C filter": [os.path.join(build, "bin", "c_filter")],
     "date -f": ["/usr/bin/date", "-f", "-", "+%Y-%m-%d, %H:%M:%S.%3N"],
 }
@@ -139,6 +141,7 @@ write("seconds", seconds_texts)
 write("date", texts if kind == "reverse" else ["@" + t for t in texts])
 source = {name: "texts" for name in commands}
 source["C filter"] = "seconds"
+source["localtime filter"] = "seconds"
 source["date -f"] = "date"
 
 times = {name: [] for name in commands}
