@@ -145,18 +145,23 @@ char* writeLine(std::u16string_view text, const Options& options, char* out) {
     return writeResultLine(text, options.ceil, options.unit, options.cache, out);
 }
 
+// Every text has a result line.
+template <typename Text>
+void appendResultLine(Text text, const Options& options, LineBuffer& out) {
+    char* room = out.room(kMaxResultLine + 1);
+    char* end = writeLine(text, options, room);
+    *end++ = '\n';
+    out.commit(end);
+}
+
 // Writes the text's line, or an empty one and the reason into `why`. The
 // text is UTF-16, or bytes below 0x80 (read as the same text in UTF-16).
 template <typename Text>
 bool convertText(Text text, const Options& options, LineBuffer& out, std::string& why) {
     switch (options.mode) {
-        case Mode::line: {
-            char* room = out.room(kMaxResultLine + 1);
-            char* end = writeLine(text, options, room);
-            *end++ = '\n';
-            out.commit(end);
+        case Mode::line:
+            appendResultLine(text, options, out);
             return true;
-        }
         case Mode::iso: {
             if constexpr (std::is_same_v<Text, std::string_view>) {
                 char* room = out.room(IsoTimestamp::kCapacity + 1);
@@ -266,6 +271,10 @@ bool convertBlock(std::string_view block, std::size_t firstNumber, const Options
         start = end + 1;
         // Most lines are ASCII: their bytes are read as they are.
         if (isAscii(bytes)) {
+            if (options.mode == Mode::line) {
+                appendResultLine(bytes, options, out);  // no message to prepare
+                continue;
+            }
             allConverted &= handle(bytes, "line", number, options, out, messages);
             continue;
         }
