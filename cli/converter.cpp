@@ -310,7 +310,9 @@ public:
     // The next lines: up to kBlock bytes, more only for a line that long,
     // and what is left at the end of the stream; empty after it.
     std::string_view next() {
-        buffer_.erase(0, taken_);  // the rest of a line, with no LF
+        // The rest of a line, with no LF, to the front; the buffer keeps its
+        // size (an erase shrank it, and each block's resize then cleared 128 KiB).
+        std::memmove(buffer_.data(), buffer_.data() + taken_, end_ - taken_);
         end_ -= taken_;
         taken_ = lineEnd_ = 0;
         while (!ended_ && (end_ < kBlock || lineEnd_ == 0)) {
