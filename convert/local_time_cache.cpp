@@ -10,7 +10,7 @@ bool LocalTimeCache::localTime(std::int64_t seconds, CivilTime& out) {
     // Fibonacci hashing: the reverse direction asks a day either side of a
     // wall time, seconds that a plain remainder would put in one slot.
     const std::uint64_t hash = static_cast<std::uint64_t>(seconds) * 0x9E37'79B9'7F4A'7C15u;
-    Entry& entry = entries_[static_cast<std::size_t>(hash >> 60)];  // the top 4 bits: 16 slots
+    Entry& entry = entries_[static_cast<std::size_t>(hash >> (64 - kIndexBits))];
     if (entry.seconds != seconds) {
         entry.ok = systemServices().localTime(seconds, entry.civil);
         entry.seconds = seconds;

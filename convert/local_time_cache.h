@@ -22,7 +22,11 @@ private:
         bool ok = false;
         CivilTime civil;
     };
-    static constexpr std::size_t kEntries = 16;  // indexed by 4 bits of a hash
+    // Indexed by the hash's top 6 bits. 64, not 16: a saturated count comes
+    // back every few lines of a mix, and past the zone file's last change each
+    // platform call parses the zone's rule string again.
+    static constexpr int kIndexBits = 6;
+    static constexpr std::size_t kEntries = std::size_t{1} << kIndexBits;
     std::array<Entry, kEntries> entries_{};
 };
 
