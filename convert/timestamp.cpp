@@ -179,6 +179,26 @@ std::int32_t readWholeSeconds(std::basic_string_view<Char> text) {
     return saturated(negative, magnitude);
 }
 
+// fast_float's exact reading of a validated number without its sign, of
+// about 10^order where order is from the digits and the exponent.
+double fastFloatValue(const char* ascii, std::size_t length, std::int64_t integerDigits,
+                      std::int64_t leadingFractionZeros, std::int64_t exponent) {
+    double value = 0.0;
+    const auto [ptr, ec] = fast_float::from_chars(ascii, ascii + length, value);
+    (void)ptr;
+    // fast_float 3.9 gives infinity or zero itself; later ones report the
+    // range error and leave the value alone.
+    if (ec == std::errc::result_out_of_range) {
+        // Huge orders overflow, tiny ones underflow.
+        const std::int64_t order =
+            (integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1)) + exponent;
+        value = order >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (ec != std::errc{}) {
+        value = 0.0;
+    }
+    return value;
+}
+
 template <int Shift, typename Char>
 double readRealSeconds(std::basic_string_view<Char> text) {
     std::size_t i = skipWhiteSpace(text);
@@ -281,6 +301,15 @@ double readRealSeconds(std::basic_string_view<Char> text) {
     // Most such texts fit the buffer on the stack; longer ones go to the heap.
     constexpr std::size_t kExponentRoom = Shift == 0 ? 0 : 24;  // "e" and a 64-bit value
     const std::size_t length = (Shift == 0 ? end : mantissaEnd) - mantissaBegin;
+    if constexpr (Shift == 0 && sizeof(Char) == 1) {
+        // Bytes in seconds with no "d" or "D": fast_float reads them where
+        // they are (copying 300 digits cost more than reading them).
+        if (mantissaEnd == end || text[mantissaEnd] == 'e' || text[mantissaEnd] == 'E') {
+            const double value = fastFloatValue(text.data() + mantissaBegin, length, integerDigits,
+                                                leadingFractionZeros, exponent);
+            return negative ? -value : value;
+        }
+    }
     char onStack[512];
     std::string onHeap;
     char* ascii = onStack;
@@ -297,19 +326,8 @@ double readRealSeconds(std::basic_string_view<Char> text) {
         *asciiEnd++ = 'e';
         asciiEnd = std::to_chars(asciiEnd, ascii + length + kExponentRoom, exponent).ptr;
     }
-    double value = 0.0;
-    const auto [ptr, ec] = fast_float::from_chars(ascii, asciiEnd, value);
-    (void)ptr;
-    // fast_float 3.9 gives infinity or zero itself; later ones report the
-    // range error and leave the value alone.
-    if (ec == std::errc::result_out_of_range) {
-        // The value is about 10^order: huge orders overflow, tiny ones underflow.
-        const std::int64_t order =
-            (integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1)) + exponent;
-        value = order >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (ec != std::errc{}) {
-        value = 0.0;
-    }
+    const double value = fastFloatValue(ascii, static_cast<std::size_t>(asciiEnd - ascii), integerDigits,
+                                        leadingFractionZeros, exponent);
     return negative ? -value : value;
 }
 
