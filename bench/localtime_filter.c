@@ -41,7 +41,7 @@ int main(void) {
         carried = (size_t)(end - p);
         memmove(in, p, carried);
         if (carried == sizeof in) {
-            carried = 0; /* a line longer than the buffer: its start is read as seconds */
+            carried = 0; /* a line longer than the buffer counts as more than one */
         }
     }
     fwrite(out, 1, used, stdout);

@@ -179,8 +179,9 @@ std::int32_t readWholeSeconds(std::basic_string_view<Char> text) {
     return saturated(negative, magnitude);
 }
 
-// fast_float's exact reading of a validated number without its sign, of
-// about 10^order where order is from the digits and the exponent.
+// fast_float's exact reading of a validated number without its sign; where
+// it reports a range error, the digits and the exponent tell overflow from
+// underflow.
 double fastFloatValue(const char* ascii, std::size_t length, std::int64_t integerDigits,
                       std::int64_t leadingFractionZeros, std::int64_t exponent) {
     double value = 0.0;
