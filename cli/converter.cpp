@@ -154,8 +154,27 @@ void appendResultLine(Text text, const Options& options, LineBuffer& out) {
     out.commit(end);
 }
 
+// A line of bytes that the memos of the last line answer (--iso and
+// --to-seconds). False, with nothing written, for any other.
+bool appendFromMemo(std::string_view bytes, const Options& options, LineBuffer& out) {
+    char* end = nullptr;
+    if (options.mode == Mode::iso) {
+        end = writeSameSecondIso(bytes, options.ceil, options.unit, options.isoMemo,
+                                 out.room(IsoTimestamp::kCapacity + 1));
+    } else if (options.mode == Mode::toSeconds) {
+        end = writeSameWallTimeSeconds(textBeforeNul(bytes), options.wallMemo, out.room(kMaxSecondsText + 1));
+    }
+    if (end == nullptr) {
+        return false;
+    }
+    *end++ = '\n';
+    out.commit(end);
+    return true;
+}
+
 // Writes the text's line, or an empty one and the reason into `why`. The
-// text is UTF-16, or bytes below 0x80 (read as the same text in UTF-16).
+// text is UTF-16, or bytes below 0x80 (read as the same text in UTF-16)
+// that appendFromMemo did not take.
 template <typename Text>
 bool convertText(Text text, const Options& options, LineBuffer& out, std::string& why) {
     switch (options.mode) {
@@ -163,14 +182,6 @@ bool convertText(Text text, const Options& options, LineBuffer& out, std::string
             appendResultLine(text, options, out);
             return true;
         case Mode::iso: {
-            if constexpr (std::is_same_v<Text, std::string_view>) {
-                char* room = out.room(IsoTimestamp::kCapacity + 1);
-                if (char* end = writeSameSecondIso(text, options.ceil, options.unit, options.isoMemo, room)) {
-                    *end++ = '\n';
-                    out.commit(end);
-                    return true;
-                }
-            }
             const IsoTimestamp iso =
                 isoTimestampOf(text, options.ceil, options.unit, options.cache, options.isoMemo);
             // All of the fixed-size buffer: a copy of known size, no call.
@@ -187,14 +198,6 @@ bool convertText(Text text, const Options& options, LineBuffer& out, std::string
         }
         case Mode::toSeconds: {
             const Text before = textBeforeNul(text);
-            if constexpr (std::is_same_v<Text, std::string_view>) {
-                char* room = out.room(kMaxSecondsText + 1);
-                if (char* end = writeSameWallTimeSeconds(before, options.wallMemo, room)) {
-                    *end++ = '\n';
-                    out.commit(end);
-                    return true;
-                }
-            }
             WallTime wall;
             Resolution resolution;
             WallTimeFailure failure = parseWallTime(before, wall);
@@ -271,11 +274,12 @@ bool convertBlock(std::string_view block, std::size_t firstNumber, const Options
         start = end + 1;
         // Most lines are ASCII: their bytes are read as they are.
         if (isAscii(bytes)) {
+            // Lines that cannot fail need no message prepared.
             if (options.mode == Mode::line) {
-                appendResultLine(bytes, options, out);  // no message to prepare
-                continue;
+                appendResultLine(bytes, options, out);
+            } else if (!appendFromMemo(bytes, options, out)) {
+                allConverted &= handle(bytes, "line", number, options, out, messages);
             }
-            allConverted &= handle(bytes, "line", number, options, out, messages);
             continue;
         }
         text.clear();
