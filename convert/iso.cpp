@@ -1,12 +1,9 @@
-// The instant of a seconds text in ISO 8601, with the local offset.
+// ISO 8601 local date and time of an exact instant, with its offset.
 #include "iso.h"
 
 #include <cstring>
 
-#include "civil.h"
 #include "digit_pairs.h"
-#include "local_time_cache.h"
-#include "platform.h"
 
 namespace kelvane {
 namespace {
@@ -23,154 +20,69 @@ char* putDigits(char* out, std::uint32_t value, int width) {
     return out + width;
 }
 
-}  // namespace
-
-namespace {
-
-// From both readings, with the platform's breakdown or the cache's.
-// The milliseconds stand after "YYYY-MM-DDTHH:MM:SS.".
-constexpr std::size_t kMillisecondsAt = 20;
-
-// The memo's second with other milliseconds: those the line has, and those
-// written (0..999).
-IsoTimestamp sameSecond(const IsoMemo& memo, std::int32_t milliseconds, std::uint32_t written) {
-    IsoTimestamp same = memo.last;
-    same.milliseconds = milliseconds;
-    putDigits(same.chars.data() + kMillisecondsAt, written, 3);
-    return same;
-}
-
-template <typename LocalTime>
-IsoTimestamp isoOf(SecondsReadings readings, bool ceil, LocalTime localTime, IsoMemo* memo = nullptr) {
-    IsoTimestamp iso;
-    const std::int32_t whole = readings.whole;
-    iso.milliseconds = millisecondsFromReal(readings.real, ceil);
-    if (whole < 0) {
-        iso.failure = IsoFailure::noLocalTime;
-        return iso;
-    }
-    if (iso.milliseconds < 0) {
-        iso.failure = IsoFailure::negativeMilliseconds;
-        return iso;
-    }
-    std::int64_t seconds = whole;                                               // 0 .. 2^31 - 1
-    std::uint32_t milliseconds = static_cast<std::uint32_t>(iso.milliseconds);  // 0..1000
-    if (milliseconds == 1000) {
-        ++seconds;  // at most 2^31
-        milliseconds = 0;
-    }
-    if (memo != nullptr && memo->seconds == seconds) {
-        return sameSecond(*memo, iso.milliseconds, milliseconds);  // all but the milliseconds
-    }
-    CivilTime civil;
-    if (!localTime(seconds, civil) || civil.year < 0 || civil.year > 9999) {
-        iso.failure = IsoFailure::noLocalTime;
-        return iso;
-    }
-    // The local fields read as UTC, less the instant: within a day either way.
-    const std::int64_t offset =
-        civilSeconds(civil.year, civil.month, civil.day, civil.hour, civil.minute, civil.second) - seconds;
-    const std::uint32_t offsetMagnitude = static_cast<std::uint32_t>(offset < 0 ? -offset : offset);
-
-    char* out = iso.chars.data();
-    out = putDigits(out, static_cast<std::uint32_t>(civil.year), 4);
+char* putDateTime(char* out, const LocalDateTime& local) {
+    out = putDigits(out, static_cast<std::uint32_t>(local.year), 4);  // 1..9999
     *out++ = '-';
-    out = putDigits(out, static_cast<std::uint32_t>(civil.month), 2);
+    out = putDigits(out, static_cast<std::uint32_t>(local.month), 2);
     *out++ = '-';
-    out = putDigits(out, static_cast<std::uint32_t>(civil.day), 2);
+    out = putDigits(out, static_cast<std::uint32_t>(local.day), 2);
     *out++ = 'T';
-    out = putDigits(out, static_cast<std::uint32_t>(civil.hour), 2);
+    out = putDigits(out, static_cast<std::uint32_t>(local.hour), 2);
     *out++ = ':';
-    out = putDigits(out, static_cast<std::uint32_t>(civil.minute), 2);
+    out = putDigits(out, static_cast<std::uint32_t>(local.minute), 2);
     *out++ = ':';
-    out = putDigits(out, static_cast<std::uint32_t>(civil.second), 2);
+    return putDigits(out, static_cast<std::uint32_t>(local.second), 2);
+}
+
+char* putFraction(char* out, std::uint32_t nanoseconds, Precision precision) {
+    constexpr std::uint32_t kDivisors[] = {1'000'000'000, 0, 0, 1'000'000, 0, 0, 1'000, 0, 0, 1};
+    const int digits = static_cast<int>(precision);
+    if (digits == 0) {
+        return out;
+    }
     *out++ = '.';
-    out = putDigits(out, milliseconds, 3);
+    return putDigits(out, nanoseconds / kDivisors[digits], digits);
+}
+
+char* putOffset(char* out, std::int32_t offset) {
+    const std::uint32_t magnitude = static_cast<std::uint32_t>(offset < 0 ? -offset : offset);  // below a day
     *out++ = offset < 0 ? '-' : '+';
-    out = putDigits(out, offsetMagnitude / 3600 % 100, 2);
+    out = putDigits(out, magnitude / 3600 % 100, 2);
     *out++ = ':';
-    out = putDigits(out, offsetMagnitude / 60 % 60, 2);
-    if (offsetMagnitude % 60 != 0) {
+    out = putDigits(out, magnitude / 60 % 60, 2);
+    if (magnitude % 60 != 0) {
         *out++ = ':';
-        out = putDigits(out, offsetMagnitude % 60, 2);
+        out = putDigits(out, magnitude % 60, 2);
     }
-    iso.length = static_cast<std::uint8_t>(out - iso.chars.data());
-    if (memo != nullptr) {
-        memo->seconds = seconds;
-        memo->last = iso;
-    }
-    return iso;
+    return out;
 }
 
 }  // namespace
 
-namespace {
-
-SecondsReadings readingsOf(std::u16string_view text, Unit unit) {
-    text = textBeforeNul(text);
-    return {parseWholeSeconds(text, unit), parseRealSeconds(text, unit)};
+char* writeIso(char* out, const LocalDateTime& local, std::uint32_t nanoseconds, Precision precision) {
+    out = putDateTime(out, local);
+    out = putFraction(out, nanoseconds, precision);
+    return putOffset(out, local.offset);
 }
 
-}  // namespace
-
-IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit) {
-    return isoOf(readingsOf(text, unit), ceil, systemServices().localTime);
-}
-
-namespace {
-
-// The milliseconds of a text of the memo's second up to the point, read
-// from its fraction only; -1 for any other text. (A line of UTF-16 between
-// may have left the memo at another second.)
-std::int32_t sameSecondMilliseconds(std::string_view asciiText, bool ceil, Unit unit, const IsoMemo& memo) {
-    double real;
-    if (unit == Unit::seconds && memo.prefix.realOf(asciiText, real) && memo.prefix.whole() == memo.seconds) {
-        if (const std::int32_t ms = millisecondsFromReal(real, ceil); ms >= 0 && ms <= 999) {
-            return ms;
+char* writeIso(char* out, Instant t, Precision precision, ZoneSource& zone, IsoMemo& memo,
+               LocalFailure& failure) {
+    if (t.seconds != memo.seconds) {
+        LocalDateTime local;
+        failure = localDateTimeOf(t.seconds, zone, local);
+        if (failure != LocalFailure::none) {
+            return nullptr;
         }
+        putDateTime(memo.dateTime.data(), local);
+        memo.offsetLength = static_cast<std::uint8_t>(putOffset(memo.offset.data(), local.offset) - memo.offset.data());
+        memo.seconds = t.seconds;
     }
-    return -1;
-}
-
-}  // namespace
-
-char* writeSameSecondIso(std::string_view asciiText, bool ceil, Unit unit, const IsoMemo& memo, char* out) {
-    const std::int32_t ms = sameSecondMilliseconds(textBeforeNul(asciiText), ceil, unit, memo);
-    if (ms < 0) {
-        return nullptr;
-    }
-    // Straight from the memo into the output: a copy made and then partly
-    // overwritten would stall the next read of it.
-    std::memcpy(out, memo.last.chars.data(), IsoTimestamp::kCapacity);
-    putDigits(out + kMillisecondsAt, static_cast<std::uint32_t>(ms), 3);
-    return out + memo.last.length;
-}
-
-IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
-                            IsoMemo& memo) {
-    asciiText = textBeforeNul(asciiText);
-    if (const std::int32_t ms = sameSecondMilliseconds(asciiText, ceil, unit, memo); ms >= 0) {
-        return sameSecond(memo, ms, static_cast<std::uint32_t>(ms));
-    }
-    SecondsReadings readings;
-    if (unit != Unit::seconds || !memo.prefix.read(asciiText, readings)) {
-        readings = readSeconds(asciiText, unit);
-    }
-    const IsoTimestamp iso = isoOf(
-        readings, ceil,
-        [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); }, &memo);
-    // The prefix stands for the memo's second only when this line was of it.
-    if (iso.failure != IsoFailure::none || iso.milliseconds > 999 || memo.seconds != readings.whole) {
-        memo.prefix.length = 0;
-    }
-    return iso;
-}
-
-IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache,
-                            IsoMemo& memo) {
-    return isoOf(
-        readingsOf(text, unit), ceil,
-        [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); }, &memo);
+    failure = LocalFailure::none;
+    // Copies of known size: the offset's room is written whole.
+    std::memcpy(out, memo.dateTime.data(), memo.dateTime.size());
+    out = putFraction(out + memo.dateTime.size(), t.nanoseconds, precision);
+    std::memcpy(out, memo.offset.data(), memo.offset.size());
+    return out + memo.offsetLength;
 }
 
 }  // namespace kelvane

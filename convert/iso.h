@@ -1,58 +1,34 @@
-// The instant of a seconds text in ISO 8601, with the local offset.
+// ISO 8601 local date and time of an exact instant, with its offset.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string_view>
+#include <limits>
 
-#include "timestamp.h"
+#include "instant.h"
+#include "zone_source.h"
 
 namespace kelvane {
 
-enum class IsoFailure : std::uint8_t {
-    none,
-    noLocalTime,           // the result line carries the failure values
-    negativeMilliseconds,  // the result line's milliseconds are below 0
-};
+// "YYYY-MM-DDTHH:MM:SS", then "." and 3, 6 or 9 digits by the precision,
+// then "+HH:MM", or "+HH:MM:SS" where the offset has seconds.
+inline constexpr std::size_t kMaxIso = 19 + 10 + 9;
 
-// "YYYY-MM-DDTHH:MM:SS.mmm+HH:MM", or "+HH:MM:SS" where the offset has
-// seconds. Built in place: no allocation.
-struct IsoTimestamp {
-    static constexpr std::size_t kCapacity = 40;
-    std::array<char, kCapacity> chars{};
-    std::uint8_t length = 0;
-    IsoFailure failure = IsoFailure::none;
-    std::int32_t milliseconds = 0;  // as the result line has them, for messages
+// The fields of an instant at a precision (already rounded to it).
+char* writeIso(char* out, const LocalDateTime& local, std::uint32_t nanoseconds, Precision precision);
 
-    std::string_view view() const { return {chars.data(), length}; }
-};
-
-// The same two readings, breakdown and milliseconds as the result line;
-// 1000 milliseconds (ceil above .999) is the next second, broken down anew.
-IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit);
-
-class LocalTimeCache;
-
-// The last second's ISO form: a line of the same second differs from it in
-// its milliseconds only; the prefix, when there is one, is a text of that
-// second up to its point.
+// The last second's text around its fraction: lines of a log mostly share
+// their second, and then differ in the fraction only.
 struct IsoMemo {
-    std::int64_t seconds = -1;  // none yet
-    IsoTimestamp last;
-    PointPrefix prefix;
+    std::int64_t seconds = std::numeric_limits<std::int64_t>::min();  // none yet
+    std::array<char, 19> dateTime{};                                  // "YYYY-MM-DDTHH:MM:SS"
+    std::array<char, 9> offset{};                                     // "+HH:MM:SS"
+    std::uint8_t offsetLength = 0;
 };
 
-// For batch work, broken down through the cache, and the memo for lines of
-// the same second; the first form takes a text of bytes below 0x80, read as
-// the same text in UTF-16 is.
-IsoTimestamp isoTimestampOf(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
-                            IsoMemo& memo);
-IsoTimestamp isoTimestampOf(std::u16string_view text, bool ceil, Unit unit, LocalTimeCache& cache,
-                            IsoMemo& memo);
-
-// The ISO form of a text of the memo's second up to its point straight into
-// `out` (room for IsoTimestamp::kCapacity), as isoTimestampOf gives it;
-// null, with nothing written, for any other text.
-char* writeSameSecondIso(std::string_view asciiText, bool ceil, Unit unit, const IsoMemo& memo, char* out);
+// The ISO form of an instant rounded to the precision into `out` (room for
+// kMaxIso); null, with `failure` set, where it has no local date and time.
+char* writeIso(char* out, Instant t, Precision precision, ZoneSource& zone, IsoMemo& memo,
+               LocalFailure& failure);
 
 }  // namespace kelvane

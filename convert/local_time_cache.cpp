@@ -4,9 +4,6 @@
 namespace kelvane {
 
 bool LocalTimeCache::localTime(std::int64_t seconds, CivilTime& out) {
-    if (seconds < 0) {
-        return systemServices().localTime(seconds, out);
-    }
     // Fibonacci hashing: the reverse direction asks a day either side of a
     // wall time, seconds that a plain remainder would put in one slot.
     const std::uint64_t hash = static_cast<std::uint64_t>(seconds) * 0x9E37'79B9'7F4A'7C15u;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "platform.h"
 
@@ -18,7 +19,7 @@ public:
 
 private:
     struct Entry {
-        std::int64_t seconds = -1;  // none yet: never asked (negative instants are not kept)
+        std::int64_t seconds = std::numeric_limits<std::int64_t>::min();  // none yet: never asked
         bool ok = false;
         CivilTime civil;
     };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace kelvane {
 
@@ -21,6 +22,9 @@ struct PlatformServices {
     // Seconds since 1970-01-01 00:00:00 UTC to local time; false on failure.
     // The zone is TZ when set and not empty, else the system's, read once.
     bool (*localTime)(std::int64_t seconds, CivilTime& out);
+    // The seconds localTime answers for, inclusive.
+    std::int64_t firstLocalTime;
+    std::int64_t lastLocalTime;
     // Whole seconds since 1970-01-01 00:00:00 UTC.
     std::int64_t (*clock)();
     // The run-time generator: seed the calling thread's state, draw 0..32767.

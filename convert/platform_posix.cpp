@@ -55,7 +55,11 @@ int drawGenerator() {
 
 const PlatformServices& systemServices() {
     static const PlatformServices services{
-        .localTime = posixLocalTime, .clock = posixClock, .seed = seedGenerator, .draw = drawGenerator};
+        .localTime = posixLocalTime,
+        // glibc breaks down any year an int holds.
+        .firstLocalTime = std::numeric_limits<std::int64_t>::min(),
+        .lastLocalTime = std::numeric_limits<std::int64_t>::max(),
+        .clock = posixClock, .seed = seedGenerator, .draw = drawGenerator};
     return services;
 }
 

@@ -36,7 +36,11 @@ int drawGenerator() {
 
 const PlatformServices& systemServices() {
     static const PlatformServices services{
-        .localTime = windowsLocalTime, .clock = windowsClock, .seed = seedGenerator, .draw = drawGenerator};
+        .localTime = windowsLocalTime,
+        // _localtime64_s: 1970-01-01T00:00:00Z to 3000-12-31T23:59:59Z.
+        .firstLocalTime = 0,
+        .lastLocalTime = 32'535'215'999,
+        .clock = windowsClock, .seed = seedGenerator, .draw = drawGenerator};
     return services;
 }
 

@@ -514,6 +514,10 @@ std::u16string formatConversionResult(const ConversionResult& result) {
     return std::u16string(line, putResultLine(result, line));
 }
 
+char* writeConversionResult(const ConversionResult& result, char* out) {
+    return putResultLine(result, out);
+}
+
 std::u16string_view textBeforeNul(std::u16string_view text) {
     return text.substr(0, findNul(text));
 }

@@ -51,6 +51,8 @@ inline constexpr std::size_t kMaxResultLine = 7 * 11 + 8;
 
 // "%4d-%2d-%2d, %2d:%2d:%2d.%3d" with space padding, never cut.
 std::u16string formatConversionResult(const ConversionResult& result);
+// The same line into `out` (room for kMaxResultLine); returns the end.
+char* writeConversionResult(const ConversionResult& result, char* out);
 
 // The text before its first U+0000, the only part either reading sees.
 std::u16string_view textBeforeNul(std::u16string_view text);

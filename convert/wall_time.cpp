@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "civil.h"
-#include "local_time_cache.h"
-#include "platform.h"
+#include "instant.h"
+#include "zone_source.h"
 #include "same_bytes.h"
 #include "white_space.h"
 
@@ -144,17 +144,10 @@ WallTimeFailure parseIso(std::basic_string_view<Char> t, WallTime& out) {
     return WallTimeFailure::none;
 }
 
-bool inRange(std::int64_t seconds) {
-    return seconds >= kFirstInstant && seconds <= kLastInstant;
-}
-
 // The resolved instant, with the result line's extra second.
 Resolution instant(std::int64_t seconds, const WallTime& wall, std::int32_t change = 0) {
     if (wall.nextSecond) {
         ++seconds;
-    }
-    if (!inRange(seconds)) {
-        return {WallTimeFailure::outOfRange, 0, change};
     }
     return {WallTimeFailure::none, seconds, change};
 }
@@ -178,7 +171,7 @@ WallTimeFailure parseAny(std::basic_string_view<Char> text, WallTime& out) {
     if (out.hour > 23 || out.minute > 59 || out.second > 59) {
         return WallTimeFailure::noSuchTime;
     }
-    return WallTimeFailure::none;
+    return out.year >= 1 ? WallTimeFailure::none : WallTimeFailure::outOfRange;
 }
 
 }  // namespace
@@ -193,31 +186,34 @@ WallTimeFailure parseWallTime(std::string_view asciiText, WallTime& out) {
 
 namespace {
 
-template <typename LocalTime>
-Resolution resolve(const WallTime& wall, Disambiguation disambiguation, LocalTime localTime) {
-    // |local| below 2^39: years 0..9999.
+Resolution resolve(const WallTime& wall, Disambiguation disambiguation, ZoneSource& zone) {
+    // |local| below 2^39: years 1..9999.
     const std::int64_t local =
         civilSeconds(wall.year, wall.month, wall.day, wall.hour, wall.minute, wall.second);
     if (wall.hasOffset) {
         return instant(local - wall.offsetSeconds, wall);
     }
+    const std::int64_t first = std::max(zone.firstCovered(), kEarliestInstant);
+    const std::int64_t last = std::min(zone.lastCovered(), kLatestInstant);
+    auto outside = [&](std::int64_t seconds) -> Resolution {
+        const bool before = seconds < zone.firstCovered();
+        const bool after = seconds > zone.lastCovered();
+        return {before ? WallTimeFailure::beforeCover : after ? WallTimeFailure::afterCover : WallTimeFailure::outOfRange, 0, 0};
+    };
 
-    // Local time less UTC at an instant, kept where both builds answer.
+    // Local time less UTC at an instant, kept where the zone answers.
     auto offsetAt = [&](std::int64_t seconds, std::int64_t& offset) {
-        seconds = std::clamp(seconds, kFirstInstant, kLastInstant);
-        CivilTime civil;
-        if (!localTime(seconds, civil)) {
+        std::int32_t found = 0;
+        if (zone.offsetAt(std::clamp(seconds, first, last), found) != ZoneAnswer::ok) {
             return false;
         }
-        offset = civilSeconds(civil.year, civil.month, civil.day, civil.hour, civil.minute, civil.second) -
-                 seconds;
+        offset = found;
         return true;
     };
     auto breaksDownToWall = [&](std::int64_t seconds) {
-        CivilTime civil;
-        return inRange(seconds) && localTime(seconds, civil) && civil.year == wall.year &&
-               civil.month == wall.month && civil.day == wall.day && civil.hour == wall.hour &&
-               civil.minute == wall.minute && civil.second == wall.second;
+        std::int32_t offset = 0;
+        return seconds >= first && seconds <= last && zone.offsetAt(seconds, offset) == ZoneAnswer::ok &&
+               seconds + offset == local;
     };
 
     // Offsets a day either side bound any change near the wall time (zone
@@ -241,10 +237,15 @@ Resolution resolve(const WallTime& wall, Disambiguation disambiguation, LocalTim
     }
     std::array<std::int64_t, 4> found{};
     std::size_t count = 0;
-    bool anyInRange = false;
+    bool anyCovered = false;
+    std::int64_t uncovered = 0;  // a candidate the zone does not answer for
     for (std::int64_t offset : offsets) {
         const std::int64_t candidate = local - offset;
-        anyInRange = anyInRange || inRange(candidate);
+        if (candidate >= first && candidate <= last) {
+            anyCovered = true;
+        } else {
+            uncovered = candidate;
+        }
         if (std::find(found.begin(), found.begin() + count, candidate) == found.begin() + count &&
             breaksDownToWall(candidate)) {
             found[count++] = candidate;
@@ -268,8 +269,8 @@ Resolution resolve(const WallTime& wall, Disambiguation disambiguation, LocalTim
         }
         return {WallTimeFailure::repeated, 0, -length};
     }
-    if (!anyInRange) {
-        return {WallTimeFailure::outOfRange, 0, 0};
+    if (!anyCovered) {
+        return outside(uncovered);
     }
     // A gap: the clocks went forward past the wall time.
     const auto length = static_cast<std::int32_t>(after - before);  // below a day
@@ -290,22 +291,44 @@ Resolution resolve(const WallTime& wall, Disambiguation disambiguation, LocalTim
 
 }  // namespace
 
-Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation) {
-    return resolve(wall, disambiguation, systemServices().localTime);
+Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation, ZoneSource& zone) {
+    return resolve(wall, disambiguation, zone);
 }
 
-Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation, LocalTimeCache& cache) {
-    return resolve(wall, disambiguation,
-                   [&](std::int64_t seconds, CivilTime& civil) { return cache.localTime(seconds, civil); });
+Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation) {
+    PlatformZone zone;
+    return resolve(wall, disambiguation, zone);
 }
 
 char* formatSeconds(char* out, std::int64_t seconds, const WallTime& wall) {
-    out = std::to_chars(out, out + 20, seconds).ptr;
-    if (wall.fractionDigits > 0) {
-        *out++ = '.';
-        out = std::copy_n(wall.fraction.begin(), wall.fractionDigits, out);
+    const std::size_t digits = wall.fractionDigits;
+    bool fractionIsZero = true;
+    for (std::size_t k = 0; k < digits; ++k) {
+        fractionIsZero &= wall.fraction[k] == '0';
     }
-    return out;
+    if (seconds >= 0 || fractionIsZero) {
+        out = std::to_chars(out, out + 20, seconds).ptr;
+        if (digits > 0) {
+            *out++ = '.';
+            out = std::copy_n(wall.fraction.begin(), digits, out);
+        }
+        return out;
+    }
+    // Before 1970 the instant is seconds + fraction below 0: its magnitude
+    // is (-seconds - 1) and the fraction's complement in as many digits.
+    *out++ = '-';
+    out = std::to_chars(out, out + 20, -(seconds + 1)).ptr;  // seconds >= kEarliestInstant
+    *out++ = '.';
+    std::uint32_t fraction = 0, scale = 1;  // below 10^9
+    for (std::size_t k = 0; k < digits; ++k) {
+        fraction = fraction * 10 + static_cast<std::uint32_t>(wall.fraction[k] - '0');
+        scale *= 10;
+    }
+    std::uint32_t complement = scale - fraction;  // 1 .. scale - 1
+    for (std::size_t k = digits; k-- > 0; complement /= 10) {
+        out[k] = static_cast<char>('0' + complement % 10);
+    }
+    return out + digits;
 }
 
 namespace {
@@ -356,7 +379,8 @@ void rememberWallTime(std::string_view asciiText, const WallTime& wall, const Re
     // The ISO forms have no comma and their one point starts the fraction;
     // the result line, whose milliseconds read otherwise, has a comma.
     const std::size_t point = asciiText.find('.');
-    if (resolution.failure != WallTimeFailure::none || wall.fractionDigits == 0 || wall.nextSecond ||
+    // Before 1970 the digits written are not the text's.
+    if (resolution.failure != WallTimeFailure::none || resolution.seconds < 0 || wall.fractionDigits == 0 || wall.nextSecond ||
         asciiText.find(',') != std::string_view::npos || point == std::string_view::npos) {
         return;
     }

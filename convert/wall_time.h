@@ -18,14 +18,12 @@ enum class WallTimeFailure : std::uint8_t {
     noSuchDay,     // such as February 30
     noSuchTime,    // hour 24, minute or second 60
     noSuchOffset,  // offset hours above 23, minutes or seconds above 59
-    outOfRange,    // before 1970-01-01T00:00:00Z or after 3000-12-31T23:59:59Z
+    outOfRange,    // a local date or an instant outside the years 0001..9999
+    beforeCover,   // earlier than the zone answers for
+    afterCover,    // later than it answers for
     skipped,       // in a gap, under reject
     repeated,      // in a fold, under reject
 };
-
-// The instants both builds can break down.
-inline constexpr std::int64_t kFirstInstant = 0;              // 1970-01-01T00:00:00Z
-inline constexpr std::int64_t kLastInstant = 32'535'215'999;  // 3000-12-31T23:59:59Z
 
 // A text's local date and time, its fraction's digits as written, and the
 // offset it names, if any.
@@ -62,16 +60,16 @@ struct Resolution {
     std::int32_t change = 0;
 };
 
-// The instant whose local breakdown on this platform gives the wall time
-// (or the text's own offset, where it names one).
+class ZoneSource;
+
+// The instant whose local time in the zone is the wall time (or whose UTC
+// is the wall time less the text's own offset, where it names one).
+Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation, ZoneSource& zone);
+// The same in the platform's zone.
 Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation);
 
-class LocalTimeCache;
-
-// The same, breaking down through the cache (for batch work).
-Resolution resolveWallTime(const WallTime& wall, Disambiguation disambiguation, LocalTimeCache& cache);
-
-// "seconds" and, where the text had a fraction, "." and its digits; at most
+// The exact decimal of the instant: "seconds" and, where the text had a
+// fraction, "." and as many digits ("-0.75" for -1 and ".25"); at most
 // kMaxSecondsText characters. Returns the end.
 inline constexpr std::size_t kMaxSecondsText = 32;  // 20 for the seconds, the point, 9 digits
 char* formatSeconds(char* out, std::int64_t seconds, const WallTime& wall);

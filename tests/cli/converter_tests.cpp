@@ -84,14 +84,17 @@ TEST(Converter, DoubleDashEndsOptions) {
 TEST(Converter, HelpAndVersion) {
     const Outcome help = runWith({u"--help"}, "5\n");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: kelvane-convert [--iso] [--ceil] [--unit=s|ms|us|ns] [TEXT ...]\n"
+    EXPECT_EQ(help.out.rfind("usage: kelvane-convert [--ceil] [TEXT ...]\n"
+                             "       kelvane-convert [--iso [--precision=s|ms|us|ns]] [--ceil] [--unit=s|ms|us|ns] "
+                             "[TEXT ...]\n"
                              "       kelvane-convert --to-seconds ",
                              0),
               0u)
         << help.out;
+    EXPECT_EQ(runWith({u"-h"}).out, help.out);
     // Every option is described.
-    for (const char* option :
-         {"--ceil", "--iso", "--unit=", "--to-seconds", "--disambiguation=", "--version"}) {
+    for (const char* option : {"--ceil", "--iso", "--precision=", "--unit=", "--to-seconds", "--disambiguation=",
+                               "-h, --help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     const Outcome version = runWith({u"5", u"--version"});
@@ -106,8 +109,8 @@ TEST(Converter, UnknownOptionsFailWithNothingOnStandardOutput) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("unknown option"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage: kelvane-convert"), std::string::npos) << run.err;
-        // The message and the two lines of the usage.
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
+        // The message and the three lines of the usage.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 4) << run.err;
     }
 }
 
@@ -226,9 +229,11 @@ TEST(Converter, LongInputKeepsOrderAndLineNumbers) {
 
 TEST(Converter, IsoAndUnitsWithCeil) {
     // Options apply to every text, wherever they stand.
-    const Outcome run = runWith({u"--iso", u"1203990000700", u"--ceil", u"--unit=ms", u"1203990000999"});
+    const Outcome run =
+        runWith({u"--iso", u"1203990000700", u"--ceil", u"--unit=ms", u"1203990000999.5", u"1203990000123.4"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "2008-02-26T10:40:00.701+09:00\n2008-02-26T10:40:01.000+09:00\n");
+    EXPECT_EQ(run.out,
+              "2008-02-26T10:40:00.700+09:00\n2008-02-26T10:40:01.000+09:00\n2008-02-26T10:40:00.124+09:00\n");
     EXPECT_EQ(run.err, "");
     // The default line, in smaller units.
     EXPECT_EQ(runWith({u"--unit=us", u"1203990000700000"}).out, lineOf(u"1203990000.7"));
@@ -242,7 +247,7 @@ TEST(Converter, EveryLineGivesOneLineAndAFailureIsNamed) {
                                 "2008- 2-26, 10:40: 0.  5\n"
                                 "\n"
                                 "2008-02-30\n"
-                                "1969-12-31T23:59:59Z\n"
+                                "0000-12-31T23:59:59Z\n"
                                 "1970-01-01T09:00:00.25+09:00");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "1203990000.7\n\n1203990000.005\n\n\n\n0.25\n");
@@ -250,8 +255,7 @@ TEST(Converter, EveryLineGivesOneLineAndAFailureIsNamed) {
               "kelvane-convert: line 2: hello is not a date and time\n"
               "kelvane-convert: line 4:  is not a date and time\n"
               "kelvane-convert: line 5: 2008-02-30 is not a day of the calendar\n"
-              "kelvane-convert: line 6: 1969-12-31T23:59:59Z is outside 1970-01-01T00:00:00Z to "
-              "3000-12-31T23:59:59Z\n");
+              "kelvane-convert: line 6: 0000-12-31T23:59:59Z is outside the years 0001..9999\n");
 
     // A line like the last but for its fraction is no more a date than it.
     const Outcome same = runWith({u"--to-seconds"},
@@ -262,12 +266,12 @@ TEST(Converter, EveryLineGivesOneLineAndAFailureIsNamed) {
               "kelvane-convert: line 1: 2008-02-30T10:40:00.5 is not a day of the calendar\n"
               "kelvane-convert: line 2: 2008-02-30T10:40:00.7 is not a day of the calendar\n");
 
-    const Outcome iso = runWith({u"--iso", u"5", u"-5.25", u"-0.5", u"6"});
+    const Outcome iso = runWith({u"--iso", u"5", u"12abc", u"99999999999999", u"6"});
     EXPECT_EQ(iso.status, 1);
     EXPECT_EQ(iso.out, "1970-01-01T09:00:05.000+09:00\n\n\n1970-01-01T09:00:06.000+09:00\n");
     EXPECT_EQ(iso.err,
-              "kelvane-convert: argument 3: -5.25 has no local date and time\n"
-              "kelvane-convert: argument 4: -0.5 has negative milliseconds (-500)\n");
+              "kelvane-convert: argument 3: 12abc is not a number of seconds\n"
+              "kelvane-convert: argument 4: 99999999999999 is outside the years 0001..9999\n");
 
     // The default line has no failures.
     EXPECT_EQ(runWith({}, "-5.25\nabc\n").status, 0);
@@ -295,6 +299,11 @@ TEST(Converter, ConflictingOptionsAreUsageErrors) {
         {u"--disambiguation=latest", u"--to-seconds"},
         {u"--disambiguation=earlier"},
         {u"--iso", u"--disambiguation=reject"},
+        {u"--precision=ms"},
+        {u"--iso", u"--precision=min"},
+        {u"--iso", u"--precision"},
+        {u"--to-seconds", u"--precision=s"},
+        {u"--to-seconds", u"--disambiguation"},
     };
     for (const auto& args : cases) {
         const Outcome run = runWith(args, "2008-02-26\n");
@@ -306,6 +315,57 @@ TEST(Converter, ConflictingOptionsAreUsageErrors) {
         EXPECT_NE(run.err.find("\nusage: kelvane-convert"), std::string::npos) << shownArgs << run.err;
     }
     EXPECT_EQ(runWith({u"--to-seconds", u"--disambiguation=later", u"2008-02-26"}).status, 0);
+}
+
+// Every mode but the dialog's line reads a count exactly, or not at all:
+// the cases a script would otherwise take a wrong answer from.
+TEST(Converter, ScriptModesReadTheExactInstantOrFail) {
+    struct Case {
+        std::vector<std::u16string> args;
+        std::string out;
+        std::string err;  // after "kelvane-convert: argument N: "
+    };
+    const Case cases[] = {
+        {{u"--iso", u"abc"}, "", "abc is not a number of seconds"},
+        {{u"--iso", u""}, "", " is not a number of seconds"},
+        {{u"--iso", u"1,5"}, "", "1,5 is not a number of seconds"},
+        {{u"--iso", u" 12abc"}, "", "12abc is not a number of seconds"},
+        {{u"--iso", u"1e3"}, "", "1e3 is not a number of seconds"},
+        {{u"--iso", u"\uFF11"}, "", "\xEF\xBC\x91 is not a number of seconds"},
+        {{u"--iso", std::u16string(u"5\0", 2)}, "", "5? is not a number of seconds"},
+        {{u"--unit", u"ms", u"x"}, "", "x is not a number of milliseconds"},
+        {{u"--unit=us", u"--iso", u"x"}, "", "x is not a number of microseconds"},
+        {{u"--iso", u"--unit=ns", u"x"}, "", "x is not a number of nanoseconds"},
+        {{u"--iso", u"99999999999999999999"}, "", "99999999999999999999 is outside the years 0001..9999"},
+        {{u"--iso", u"4102444800"}, "2100-01-01T09:00:00.000+09:00", ""},
+        {{u"--iso", u"--", u"-1"}, "1970-01-01T08:59:59.000+09:00", ""},
+        {{u"--iso", u"--", u"-1.5"}, "1970-01-01T08:59:58.500+09:00", ""},
+        {{u"--iso", u"--", u"-1.0005"}, "1970-01-01T08:59:58.999+09:00", ""},
+        {{u"--iso", u"--ceil", u"--", u"-1.0005"}, "1970-01-01T08:59:59.000+09:00", ""},
+        {{u"--unit=ms", u"--iso", u"1700000000123"}, "2023-11-15T07:13:20.123+09:00", ""},
+        {{u"--unit", u"ms", u"1700000000123"}, "2023-11-15,  7:13:20.123", ""},
+        {{u"--unit=s", u"--ceil", u"1203990000.9999"}, "2008- 2-26, 10:40: 1.  0", ""},
+        // Precisions, both forms of the option.
+        {{u"--iso", u"--precision=s", u"1700000000.999"}, "2023-11-15T07:13:20+09:00", ""},
+        {{u"--iso", u"--precision", u"us", u"1700000000.1234567"}, "2023-11-15T07:13:20.123456+09:00", ""},
+        {{u"--iso", u"--precision=ns", u".5"}, "1970-01-01T09:00:00.500000000+09:00", ""},
+        {{u"--iso", u"--precision=ms", u"--ceil", u"1700000000.1231"}, "2023-11-15T07:13:20.124+09:00", ""},
+        {{u"--iso", u"--precision=s", u"--ceil", u"1700000000.001"}, "2023-11-15T07:13:21+09:00", ""},
+        {{u"--iso", u"--precision=ms", u"--ceil", u"5."}, "1970-01-01T09:00:05.000+09:00", ""},
+    };
+    for (const Case& c : cases) {
+        std::string shownArgs;
+        for (const auto& a : c.args) shownArgs += test::narrow(a) + " ";
+        const Outcome run = runWith(c.args);
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 1) << shownArgs;
+        EXPECT_EQ(run.out, c.out + "\n") << shownArgs;
+        const std::string prefix = "kelvane-convert: argument " + std::to_string(c.args.size()) + ": ";
+        EXPECT_EQ(run.err, c.err.empty() ? "" : prefix + c.err + "\n") << shownArgs;
+    }
+    // The dialog's line keeps the dialog's rules for the same texts.
+    EXPECT_EQ(runWith({u"abc", u"1e3", u"99999999999999999999"}).out,
+              lineOf(u"abc") + lineOf(u"1e3") + lineOf(u"99999999999999999999"));
+    EXPECT_EQ(runWith({u"abc"}).status, 0);
 }
 
 // A stream of the wrong direction fails every transfer, on every system.

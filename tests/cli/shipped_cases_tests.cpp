@@ -56,11 +56,13 @@ std::string daylightLines(bool input) {
     return all;
 }
 
-// Rows of a zone that have a result, with the options the shipped run uses.
+// Rows of a zone that have a result on Windows, with the options the shipped
+// run uses.
 std::string isoLines(bool input) {
     std::string all;
     for (const auto& c : test::kIsoCases) {
-        if (c.zone == "JST-9" && !c.ceil && c.unit == Unit::seconds && !c.iso.empty()) {
+        if (c.zone == "JST-9" && !c.ceil && c.unit == Unit::seconds && !c.iso.empty() && !c.beyondWindows &&
+            c.precision == Precision::milliseconds) {
             all += (input ? utf8(c.text) : std::string(c.iso)) + "\n";
         }
     }
@@ -70,7 +72,8 @@ std::string isoLines(bool input) {
 std::string toSecondsLines(bool input) {
     std::string all;
     for (const auto& c : test::kToSecondsCases) {
-        if (c.zone == "EST5EDT" && c.disambiguation == Disambiguation::compatible && !c.seconds.empty()) {
+        if (c.zone == "EST5EDT" && c.disambiguation == Disambiguation::compatible && !c.seconds.empty() &&
+            c.onWindows == WallTimeFailure::none) {
             all += (input ? utf8(c.text) : std::string(c.seconds)) + "\n";
         }
     }

@@ -14,6 +14,7 @@
 #include "convert/same_bytes.h"
 #include "convert/timestamp.h"
 #include "convert/wall_time.h"
+#include "convert/zone_source.h"
 #include "text.h"
 #include "two_way_table.h"
 
@@ -76,13 +77,15 @@ TEST(Batch, EveryAsciiTextGivesTheDialogsLine) {
             break;
         }
     }
-    // The ISO form of the bytes is that of the UTF-16 text too, also for a
-    // line of the second before (half the lines repeat its whole seconds
-    // with other digits after the point, or its text up to the point), and
-    // with a text of UTF-16 now and then through the same memo.
+    // The ISO form through one memo, kept from line to line as the converter
+    // keeps it (half the lines repeat the last one's whole seconds with other
+    // digits after the point), is the form without one; bytes read as UTF-16.
+    PlatformZone zone;
     IsoMemo memo;
     std::string previous;
     int sameSecond = 0;
+    const Precision precisions[] = {Precision::seconds, Precision::milliseconds, Precision::microseconds,
+                                    Precision::nanoseconds};
     for (int round = 0; round < 40000; ++round) {
         std::string text = randomText(rng);
         const std::size_t point = previous.find('.');
@@ -93,26 +96,30 @@ TEST(Batch, EveryAsciiTextGivesTheDialogsLine) {
             text = previous.substr(0, point + 1).append(std::to_string(rng() % 10000));
         }
         previous = text;
-        const bool ceil = rng() % 2 != 0;
+        const Rounding rounding = rng() % 2 != 0 ? Rounding::towardFuture : Rounding::towardPast;
         const Unit unit = rng() % 2 ? Unit::seconds : units[rng() % 4];
-        const std::u16string wide = widen(text);
-        if (rng() % 8 == 0) {
-            const std::u16string other = u"\uFF11" + widen(randomText(rng));
-            EXPECT_EQ(isoTimestampOf(other, ceil, unit, cache, memo).view(),
-                      isoTimestampOf(other, ceil, unit).view())
-                << test::shown(other);
+        const Precision precision = precisions[rng() % 4];
+        Instant fromBytes, fromUnits;
+        const NumberFailure a = readInstant(text, unit, rounding, fromBytes);
+        ASSERT_EQ(a, readInstant(widen(text), unit, rounding, fromUnits)) << test::shown(widen(text));
+        if (a != NumberFailure::none) {
+            continue;
         }
-        const IsoTimestamp units16 = isoTimestampOf(wide, ceil, unit);
-        char direct[IsoTimestamp::kCapacity];
-        if (const char* end = writeSameSecondIso(text, ceil, unit, memo, direct); end != nullptr) {
-            ++sameSecond;
-            EXPECT_EQ(std::string_view(direct, static_cast<std::size_t>(end - direct)), units16.view())
-                << test::shown(wide) << (ceil ? " ceil" : "");
+        ASSERT_EQ(fromBytes, fromUnits) << test::shown(widen(text));
+        const Instant t = roundedTo(fromBytes, precision, rounding);
+        sameSecond += t.seconds == memo.seconds;
+        char kept[kMaxIso], fresh[kMaxIso];
+        LocalFailure keptFailure, freshFailure;
+        const char* keptEnd = writeIso(kept, t, precision, zone, memo, keptFailure);
+        PlatformZone freshZone;
+        IsoMemo none;
+        const char* freshEnd = writeIso(fresh, t, precision, freshZone, none, freshFailure);
+        ASSERT_EQ(keptFailure, freshFailure) << test::shown(widen(text));
+        if (keptEnd != nullptr) {
+            EXPECT_EQ(std::string_view(kept, static_cast<std::size_t>(keptEnd - kept)),
+                      std::string_view(fresh, static_cast<std::size_t>(freshEnd - fresh)))
+                << test::shown(widen(text));
         }
-        const IsoTimestamp bytes = isoTimestampOf(text, ceil, unit, cache, memo);
-        EXPECT_EQ(bytes.view(), units16.view()) << test::shown(wide) << (ceil ? " ceil" : "");
-        EXPECT_EQ(bytes.failure, units16.failure) << test::shown(wide);
-        EXPECT_EQ(bytes.milliseconds, units16.milliseconds) << test::shown(wide);
         if (HasFailure()) {
             break;
         }
@@ -201,7 +208,7 @@ TEST(Batch, LinesOfTheSameSecondGiveTheDialogsLine) {
 
 // What the converter writes for a text back to seconds, through the memo as
 // it uses it; "!" and the failure for none.
-std::string secondsThroughMemo(std::string_view text, Disambiguation how, LocalTimeCache& cache,
+std::string secondsThroughMemo(std::string_view text, Disambiguation how, PlatformZone& zone,
                                WallTimeMemo& memo) {
     char out[kMaxSecondsText];
     if (char* end = writeSameWallTimeSeconds(text, memo, out)) {
@@ -211,7 +218,7 @@ std::string secondsThroughMemo(std::string_view text, Disambiguation how, LocalT
     WallTimeFailure failure = parseWallTime(text, wall);
     Resolution r;
     if (failure == WallTimeFailure::none) {
-        r = resolveWallTime(wall, how, cache);
+        r = resolveWallTime(wall, how, zone);
         failure = r.failure;
     }
     if (failure != WallTimeFailure::none) {
@@ -254,17 +261,17 @@ TEST(Batch, WallTimesOfTheSameSecondThroughTheMemo) {
         {"2008-02-26T10:40:00", "2008-02-26T10:40:00.5", "2008-02-26T10:40:00.5.5"},
     };
     for (const Disambiguation how : {Disambiguation::compatible, Disambiguation::reject}) {
-        LocalTimeCache cache;
+        PlatformZone zone;
         WallTimeMemo memo;
         for (const auto& run : runs) {
             for (const std::string& text : run) {
-                EXPECT_EQ(secondsThroughMemo(text, how, cache, memo), secondsDirectly(text, how))
+                EXPECT_EQ(secondsThroughMemo(text, how, zone, memo), secondsDirectly(text, how))
                     << '"' << text << '"';
             }
         }
     }
     // Every text of the tables, then with other digits in its fraction.
-    LocalTimeCache cache;
+    PlatformZone zone;
     WallTimeMemo memo;
     int same = 0;
     for (const auto& c : test::kToSecondsCases) {
@@ -282,7 +289,7 @@ TEST(Batch, WallTimesOfTheSameSecondThroughTheMemo) {
         for (const std::string& t : run) {
             char out[kMaxSecondsText];
             same += writeSameWallTimeSeconds(t, memo, out) != nullptr;
-            EXPECT_EQ(secondsThroughMemo(t, c.disambiguation, cache, memo),
+            EXPECT_EQ(secondsThroughMemo(t, c.disambiguation, zone, memo),
                       secondsDirectly(t, c.disambiguation))
                 << '"' << t << '"';
         }
@@ -293,7 +300,7 @@ TEST(Batch, WallTimesOfTheSameSecondThroughTheMemo) {
 // Local dates and times read from their bytes as from UTF-16, and resolved
 // through the cache as directly, for every text of the tables.
 TEST(Batch, WallTimesReadFromBytesAsFromUtf16) {
-    LocalTimeCache cache;
+    PlatformZone zone;
     int compared = 0;
     for (const auto& c : test::kToSecondsCases) {
         const std::string bytes(c.text.begin(), c.text.end());
@@ -311,7 +318,7 @@ TEST(Batch, WallTimesReadFromBytesAsFromUtf16) {
             << test::shown(c.text);
         EXPECT_EQ(std::string_view(fromBytes.fraction.data(), fromBytes.fractionDigits),
                   std::string_view(fromUnits.fraction.data(), fromUnits.fractionDigits));
-        const Resolution kept = resolveWallTime(fromBytes, c.disambiguation, cache);
+        const Resolution kept = resolveWallTime(fromBytes, c.disambiguation, zone);
         const Resolution direct = resolveWallTime(fromUnits, c.disambiguation);
         EXPECT_EQ(kept.failure, direct.failure) << test::shown(c.text);
         EXPECT_EQ(kept.seconds, direct.seconds) << test::shown(c.text);

@@ -247,6 +247,27 @@ std::string toSeconds(std::u16string_view text, Disambiguation d, Resolution& r)
     return std::string(out, formatSeconds(out, r.seconds, wall));
 }
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+// The ISO line of a count, as --iso writes it; empty for none.
+std::string isoText(std::u16string_view text, bool ceil, Unit unit, Precision precision) {
+    const Rounding rounding = ceil ? Rounding::towardFuture : Rounding::towardPast;
+    Instant t;
+    if (readInstant(text, unit, rounding, t) != NumberFailure::none) {
+        return "";
+    }
+    PlatformZone zone;
+    IsoMemo memo;
+    LocalFailure failure;
+    char out[kMaxIso];
+    const char* end = writeIso(out, roundedTo(t, precision, rounding), precision, zone, memo, failure);
+    return end == nullptr ? "" : std::string(static_cast<const char*>(out), end);
+}
+
 TEST(TwoWay, IsoLines) {
     int rows = 0;
     for (const auto& c : test::kIsoCases) {
@@ -254,10 +275,9 @@ TEST(TwoWay, IsoLines) {
             continue;
         }
         ++rows;
-        const IsoTimestamp iso = isoTimestampOf(c.text, c.ceil, c.unit);
-        EXPECT_EQ(iso.view(), c.iso) << shown(c.text) << (c.ceil ? " ceil" : "") << " unit "
-                                     << static_cast<int>(c.unit);
-        EXPECT_EQ(iso.failure == IsoFailure::none, !c.iso.empty()) << shown(c.text);
+        const std::string_view expected = kWindows && c.beyondWindows ? "" : c.iso;
+        EXPECT_EQ(isoText(c.text, c.ceil, c.unit, c.precision), expected)
+            << shown(c.text) << (c.ceil ? " ceil" : "") << " unit " << static_cast<int>(c.unit);
     }
     EXPECT_GT(rows, 0) << "no ISO case for TZ=" << currentZone();
 }
@@ -272,9 +292,10 @@ TEST(TwoWay, ToSecondsTable) {
         Resolution r;
         const std::string got = toSeconds(c.text, c.disambiguation, r);
         const auto how = static_cast<int>(c.disambiguation);
-        EXPECT_EQ(got, c.seconds) << shown(c.text) << " disambiguation " << how;
-        EXPECT_EQ(r.failure, c.failure) << shown(c.text) << " disambiguation " << how;
-        EXPECT_EQ(r.change, c.change) << shown(c.text) << " disambiguation " << how;
+        const bool uncovered = kWindows && c.onWindows != WallTimeFailure::none;
+        EXPECT_EQ(got, uncovered ? "" : c.seconds) << shown(c.text) << " disambiguation " << how;
+        EXPECT_EQ(r.failure, uncovered ? c.onWindows : c.failure) << shown(c.text) << " disambiguation " << how;
+        EXPECT_EQ(r.change, uncovered ? 0 : c.change) << shown(c.text) << " disambiguation " << how;
     }
     EXPECT_GT(rows, 0) << "no case for TZ=" << currentZone();
 }
@@ -310,9 +331,9 @@ std::vector<std::int64_t> transitions() {
 }
 
 std::u16string isoOf(std::int64_t t) {
-    const IsoTimestamp iso = isoTimestampOf(widen(std::to_string(t)), false, Unit::seconds);
-    EXPECT_EQ(iso.failure, IsoFailure::none) << t;
-    return widen(iso.view());
+    const std::string iso = isoText(widen(std::to_string(t)), false, Unit::seconds, Precision::seconds);
+    EXPECT_NE(iso, "") << t;
+    return widen(iso);
 }
 
 // The wall time `local` (seconds as if UTC) in ISO 8601, no offset.
@@ -376,8 +397,9 @@ TEST(TwoWay, WallTimesAroundEveryChange) {
             for (Disambiguation d :
                  {Disambiguation::compatible, Disambiguation::earlier, Disambiguation::later}) {
                 const Resolution r = resolveWallTime(wall, d);
-                if (r.failure == WallTimeFailure::outOfRange) {
-                    EXPECT_LT(local - std::max(before, after), kFirstInstant + 86400) << shown(text);
+                if (r.failure == WallTimeFailure::beforeCover) {
+                    EXPECT_TRUE(kWindows) << shown(text);
+                    EXPECT_LT(local - std::max(before, after), 86400) << shown(text);
                     continue;
                 }
                 ASSERT_EQ(r.failure, WallTimeFailure::none) << shown(text);
@@ -393,8 +415,9 @@ TEST(TwoWay, WallTimesAroundEveryChange) {
                     EXPECT_EQ(r.seconds, local - (d == Disambiguation::later ? after : before))
                         << shown(text);
                 }
-                const ConversionResult back =
-                    convertTimestamp(widen(std::to_string(r.seconds)), false, Unit::seconds);
+                PlatformZone zone;
+                LocalDateTime back;
+                ASSERT_EQ(localDateTimeOf(r.seconds, zone, back), LocalFailure::none) << r.seconds;
                 EXPECT_EQ(wallText(civilSeconds(back.year, back.month, back.day, back.hour, back.minute,
                                                 back.second)),
                           text)

@@ -1,6 +1,6 @@
 // Arbitrary UTF-16 into convertTimestampText: every result must be one
-// well-formed result line, and it and the ISO form go back to the instant
-// (in a zone without clock changes). The text also goes to the reverse
+// well-formed result line, and it and the ISO form of the exact instant go
+// back to the instant (in a zone without clock changes). The text also goes to the reverse
 // reading as it is.
 #include <algorithm>
 #include <cstdint>
@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "convert/instant.h"
 #include "convert/iso.h"
 #include "convert/local_time_cache.h"
 #include "convert/timestamp.h"
 #include "convert/wall_time.h"
+#include "convert/zone_source.h"
 
 namespace {
 
@@ -127,31 +129,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(back.failure == WallTimeFailure::none && back.seconds == whole + (milliseconds == 1000));
     }
     const auto unit = static_cast<kelvane::Unit>(3 * ((data[0] >> 1) & 3));
-    const kelvane::IsoTimestamp iso = kelvane::isoTimestampOf(text, ceil, unit);
-    // The batch form is the same, also after a line of the text up to its
-    // point, through the memo.
+    // The exact instant, of bytes as of UTF-16, and its ISO form in every
+    // precision back to the instant rounded to it.
+    const auto rounding = ceil ? kelvane::Rounding::towardFuture : kelvane::Rounding::towardPast;
+    kelvane::Instant t;
+    const kelvane::NumberFailure read = kelvane::readInstant(text, unit, rounding, t);
     if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
         const std::string ascii(text.begin(), text.end());
-        kelvane::LocalTimeCache cache;
-        kelvane::IsoMemo memo;
-        if (const std::size_t point = ascii.find('.'); point != std::string::npos) {
-            kelvane::isoTimestampOf(std::string_view(ascii).substr(0, point + 1), ceil, unit, cache, memo);
-        }
-        char direct[kelvane::IsoTimestamp::kCapacity];
-        if (const char* end = kelvane::writeSameSecondIso(ascii, ceil, unit, memo, direct)) {
-            check(std::string_view(direct, static_cast<std::size_t>(end - direct)) == iso.view());
-        }
-        const kelvane::IsoTimestamp batch = kelvane::isoTimestampOf(ascii, ceil, unit, cache, memo);
-        check(batch.view() == iso.view() && batch.failure == iso.failure &&
-              batch.milliseconds == iso.milliseconds);
+        kelvane::Instant fromBytes;
+        check(kelvane::readInstant(ascii, unit, rounding, fromBytes) == read);
+        check(read != kelvane::NumberFailure::none || fromBytes == t);
     }
-    if (iso.failure == kelvane::IsoFailure::none) {
-        const std::u16string isoText(iso.view().begin(), iso.view().end());
-        check(kelvane::parseWallTime(isoText, wall) == WallTimeFailure::none && wall.hasOffset);
-        const kelvane::Resolution back = kelvane::resolveWallTime(wall, kelvane::Disambiguation::reject);
-        check(back.failure == WallTimeFailure::none);
-        check(back.seconds ==
-              kelvane::parseWholeSeconds(kelvane::textBeforeNul(text), unit) + (iso.milliseconds == 1000));
+    if (read == kelvane::NumberFailure::none) {
+        check(t.seconds >= kelvane::kEarliestInstant && t.seconds <= kelvane::kLatestInstant &&
+              t.nanoseconds < 1'000'000'000);
+        kelvane::PlatformZone zone;
+        kelvane::IsoMemo memo;
+        for (const auto precision : {kelvane::Precision::seconds, kelvane::Precision::milliseconds,
+                                     kelvane::Precision::microseconds, kelvane::Precision::nanoseconds}) {
+            const kelvane::Instant r = kelvane::roundedTo(t, precision, rounding);
+            check(ceil ? r >= t : r <= t);
+            char out[kelvane::kMaxIso];
+            kelvane::LocalFailure failure;
+            const char* end = kelvane::writeIso(out, r, precision, zone, memo, failure);
+            if (end == nullptr) {
+                continue;
+            }
+            const std::u16string isoText(static_cast<const char*>(out), end);
+            check(kelvane::parseWallTime(isoText, wall) == WallTimeFailure::none && wall.hasOffset);
+            check(wall.fractionDigits == static_cast<int>(precision));
+            const kelvane::Resolution back = kelvane::resolveWallTime(wall, kelvane::Disambiguation::reject);
+            check(back.failure == WallTimeFailure::none && back.seconds == r.seconds);
+            std::uint32_t nanoseconds = 0;
+            for (int k = 0; k < 9; ++k) {
+                nanoseconds = nanoseconds * 10 + (k < wall.fractionDigits ? wall.fraction[k] - '0' : 0);
+            }
+            check(nanoseconds == r.nanoseconds);
+        }
     }
     if (kelvane::parseWallTime(text, wall) == WallTimeFailure::none) {
         check(wall.month >= 1 && wall.month <= 12 && wall.day >= 1 && wall.day <= 31 && wall.hour <= 23 &&
@@ -159,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto how = static_cast<kelvane::Disambiguation>((data[0] >> 3) & 3);
         const kelvane::Resolution r = kelvane::resolveWallTime(wall, how);
         check(r.failure != WallTimeFailure::none ||
-              (r.seconds >= kelvane::kFirstInstant && r.seconds <= kelvane::kLastInstant));
+              (r.seconds >= kelvane::kEarliestInstant && r.seconds <= kelvane::kLatestInstant));
         // Through the memo, a text of bytes is what it is read in full, and
         // so is the same text with other digits in its fraction.
         const std::u16string_view read = kelvane::textBeforeNul(text);

@@ -1,0 +1,31 @@
+// The dialog's line by the dialog's rules: every text has one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/line_buffer.h"
+#include "cli/options.h"
+#include "convert/local_time_cache.h"
+#include "convert/timestamp.h"
+
+namespace kelvane {
+
+class DialogLineMode {
+public:
+    static constexpr std::size_t kMostLineBytes = kMaxResultLine + 1;
+
+    explicit DialogLineMode(const Options& options) : ceil_(options.ceil) {}
+
+    bool quick(std::string_view ascii, LineBuffer& out);
+    bool convert(std::string_view ascii, LineBuffer& out, std::string& why);
+    bool convert(std::u16string_view text, LineBuffer& out, std::string& why);
+
+private:
+    bool ceil_;
+    // Consecutive lines of a log mostly share their second.
+    LocalTimeCache cache_;
+    ResultLineMemo memo_;
+};
+
+}  // namespace kelvane

@@ -1,0 +1,33 @@
+// The dialog's line format of the exact instant (--unit without --iso).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/line_buffer.h"
+#include "cli/options.h"
+#include "convert/timestamp.h"
+#include "convert/zone_source.h"
+
+namespace kelvane {
+
+class ExactLineMode {
+public:
+    static constexpr std::size_t kMostLineBytes = kMaxResultLine + 1;
+
+    explicit ExactLineMode(const Options& options);
+
+    bool quick(std::string_view ascii, LineBuffer& out);
+    bool convert(std::string_view ascii, LineBuffer& out, std::string& why);
+    bool convert(std::u16string_view text, LineBuffer& out, std::string& why);
+
+private:
+    template <typename Text>
+    bool convertAny(Text text, LineBuffer& out, std::string& why);
+
+    Unit unit_;
+    Rounding rounding_;
+    PlatformZone zone_;
+};
+
+}  // namespace kelvane

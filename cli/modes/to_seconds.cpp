@@ -1,0 +1,107 @@
+// Local date and time back to the exact decimal of seconds.
+#include "to_seconds.h"
+
+#include <type_traits>
+
+#include "reasons.h"
+
+namespace kelvane {
+namespace {
+
+void appendDuration(std::string& out, std::int32_t seconds) {
+    const std::int32_t parts[] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+    const char* names[] = {"hour", "minute", "second"};
+    bool first = true;
+    for (int k = 0; k < 3; ++k) {
+        if (parts[k] != 0) {
+            out += first ? "" : " ";
+            out += std::to_string(parts[k]) + " " + names[k] + (parts[k] == 1 ? "" : "s");
+            first = false;
+        }
+    }
+}
+
+}  // namespace
+
+std::string ToSecondsMode::whyNoResult(const Resolution& r, WallTimeFailure failure) const {
+    switch (failure) {
+        case WallTimeFailure::none:
+            break;
+        case WallTimeFailure::notDateTime:
+            return "is not a date and time";
+        case WallTimeFailure::noSuchDay:
+            return "is not a day of the calendar";
+        case WallTimeFailure::noSuchTime:
+            return "is not a time of day";
+        case WallTimeFailure::noSuchOffset:
+            return "has no such offset from UTC";
+        case WallTimeFailure::outOfRange:
+            return whyNoLocalTime(LocalFailure::outOfYears, zone_);
+        case WallTimeFailure::beforeCover:
+            return whyNoLocalTime(LocalFailure::beforeCover, zone_);
+        case WallTimeFailure::afterCover:
+            return whyNoLocalTime(LocalFailure::afterCover, zone_);
+        case WallTimeFailure::skipped: {
+            std::string why = "does not exist in this zone";
+            if (r.change == 86400) {
+                why += " (clocks skipped a day)";
+            } else if (r.change > 0) {
+                why += " (clocks went forward ";
+                appendDuration(why, r.change);
+                why += ")";
+            }
+            return why;
+        }
+        case WallTimeFailure::repeated: {
+            std::string why = "occurs twice in this zone (clocks went back ";
+            appendDuration(why, -r.change);
+            return why + "); --disambiguation=earlier or later picks one";
+        }
+    }
+    return {};
+}
+
+bool ToSecondsMode::quick(std::string_view ascii, LineBuffer& out) {
+    char* end = writeSameWallTimeSeconds(ascii, memo_, out.room(kMostLineBytes));
+    if (end == nullptr) {
+        return false;
+    }
+    *end++ = '\n';
+    out.commit(end);
+    return true;
+}
+
+template <typename Text>
+bool ToSecondsMode::convertAny(Text text, LineBuffer& out, std::string& why) {
+    WallTime wall;
+    Resolution resolution;
+    WallTimeFailure failure = parseWallTime(text, wall);
+    if (failure == WallTimeFailure::none) {
+        resolution = resolveWallTime(wall, disambiguation_, zone_);
+        failure = resolution.failure;
+    }
+    if constexpr (std::is_same_v<Text, std::string_view>) {
+        if (failure == WallTimeFailure::none) {
+            rememberWallTime(text, wall, resolution, memo_);
+        }
+    }
+    if (failure != WallTimeFailure::none) {
+        out.line({});
+        why = whyNoResult(resolution, failure);
+        return false;
+    }
+    char* end = formatSeconds(out.room(kMostLineBytes), resolution.seconds, wall);
+    *end++ = '\n';
+    out.commit(end);
+    return true;
+}
+
+bool ToSecondsMode::convert(std::string_view ascii, LineBuffer& out, std::string& why) {
+    return convertAny(ascii, out, why);
+}
+
+bool ToSecondsMode::convert(std::u16string_view text, LineBuffer& out, std::string& why) {
+    return convertAny(text, out, why);
+}
+
+}  // namespace kelvane

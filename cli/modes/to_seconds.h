@@ -1,0 +1,35 @@
+// Local date and time back to the exact decimal of seconds.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/line_buffer.h"
+#include "cli/options.h"
+#include "convert/wall_time.h"
+#include "convert/zone_source.h"
+
+namespace kelvane {
+
+class ToSecondsMode {
+public:
+    static constexpr std::size_t kMostLineBytes = kMaxSecondsText + 1;
+
+    explicit ToSecondsMode(const Options& options) : disambiguation_(options.disambiguation) {}
+
+    // A line that differs from the last converted one in its fraction only.
+    bool quick(std::string_view ascii, LineBuffer& out);
+    bool convert(std::string_view ascii, LineBuffer& out, std::string& why);
+    bool convert(std::u16string_view text, LineBuffer& out, std::string& why);
+
+private:
+    template <typename Text>
+    bool convertAny(Text text, LineBuffer& out, std::string& why);
+    std::string whyNoResult(const Resolution& r, WallTimeFailure failure) const;
+
+    Disambiguation disambiguation_;
+    PlatformZone zone_;
+    WallTimeMemo memo_;
+};
+
+}  // namespace kelvane

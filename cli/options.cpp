@@ -1,0 +1,220 @@
+// kelvane-convert's options: one table, read as GNU tools read theirs.
+#include "options.h"
+
+#include <string_view>
+
+#include "utf8.h"
+
+namespace kelvane {
+
+const char* const kUsage =
+    "usage: kelvane-convert [--ceil] [TEXT ...]\n"
+    "       kelvane-convert [--iso [--precision=s|ms|us|ns]] [--ceil] [--unit=s|ms|us|ns] [TEXT ...]\n"
+    "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [TEXT ...]\n";
+const char* const kHelp =
+    "Converts seconds since 1970-01-01 00:00:00 UTC, with an optional decimal\n"
+    "fraction, to local date and time, and back; one line per text: each TEXT\n"
+    "argument, or without any, each line of standard input. The examples are\n"
+    "in TZ=JST-9.\n"
+    "\n"
+    "With no option but --ceil, each line is what Kelvane's dialog shows, by its\n"
+    "rules: every text has a line, whole seconds saturate to 32 bits, the\n"
+    "milliseconds come from the nearest double.\n"
+    "Every other mode reads a count exactly: white space, an optional sign,\n"
+    "ASCII digits with at most one point, white space; years 0001 to 9999 of\n"
+    "local time. Anything else is an error.\n"
+    "\n"
+    "  --ceil        round up to the digits printed instead of cutting them off\n"
+    "                  kelvane-convert --ceil 1203990000.7   ->  2008- 2-26, 10:40: 0.701\n"
+    "  --iso         ISO 8601 with the local offset instead of Kelvane's line\n"
+    "                  kelvane-convert --iso 1203990000.7    ->  2008-02-26T10:40:00.700+09:00\n"
+    "  --precision=P with --iso, the fraction's digits: s (none), ms (the default),\n"
+    "                us or ns\n"
+    "                  kelvane-convert --iso --precision=us -- -1.5\n"
+    "                                                  ->  1970-01-01T08:59:58.500000+09:00\n"
+    "  --unit=U      the number counts s (the default), ms, us or ns, exactly\n"
+    "                  kelvane-convert --unit=ms 1203990000700\n"
+    "  --to-seconds  local date and time (Kelvane's line, or ISO 8601 from\n"
+    "                YYYY-MM-DD to YYYY-MM-DDTHH:MM:SS.fffffffff, with an optional\n"
+    "                Z or +HH:MM that is used instead of the zone) to seconds\n"
+    "                  kelvane-convert --to-seconds 2008-02-26T10:40:00.7   ->  1203990000.7\n"
+    "  --disambiguation=D\n"
+    "                with --to-seconds, for a wall time that clocks set back make\n"
+    "                occur twice, or clocks set forward skip:\n"
+    "                  compatible  twice: the earlier; skipped: as if before the change (the default)\n"
+    "                  earlier     twice: the earlier; skipped: as if after the change\n"
+    "                  later       twice: the later;   skipped: as if before the change\n"
+    "                  reject      both are errors\n"
+    "                  kelvane-convert --to-seconds --disambiguation=later '2008-11-02 01:30'\n"
+    "  -h, --help    show this text\n"
+    "  --version     show the version\n"
+    "  --            take every later argument as a text\n"
+    "An option's value may also follow as the next argument: --unit ms.\n"
+    "\n"
+    "The zone is TZ when it is set and not empty, otherwise the system's.\n"
+    "A text with no result gives an empty line and a message on standard error;\n"
+    "the exit status is then 1. Exit status 2: wrong options.\n";
+
+namespace {
+
+template <typename T>
+struct Named {
+    std::u16string_view name;
+    T value;
+};
+constexpr Named<Unit> kUnits[] = {
+    {u"s", Unit::seconds}, {u"ms", Unit::milliseconds}, {u"us", Unit::microseconds}, {u"ns", Unit::nanoseconds}};
+constexpr Named<Precision> kPrecisions[] = {{u"s", Precision::seconds},
+                                            {u"ms", Precision::milliseconds},
+                                            {u"us", Precision::microseconds},
+                                            {u"ns", Precision::nanoseconds}};
+constexpr Named<Disambiguation> kDisambiguations[] = {{u"compatible", Disambiguation::compatible},
+                                                      {u"earlier", Disambiguation::earlier},
+                                                      {u"later", Disambiguation::later},
+                                                      {u"reject", Disambiguation::reject}};
+
+template <typename T, std::size_t N>
+bool lookUp(std::u16string_view name, const Named<T> (&names)[N], T& value) {
+    for (const Named<T>& entry : names) {
+        if (name == entry.name) {
+            value = entry.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, help, version };
+
+struct Spelling {
+    std::u16string_view name;
+    Option option;
+    bool takesValue;
+};
+constexpr Spelling kOptions[] = {
+    {u"--ceil", Option::ceil, false},
+    {u"--iso", Option::iso, false},
+    {u"--to-seconds", Option::toSeconds, false},
+    {u"--unit", Option::unit, true},
+    {u"--precision", Option::precision, true},
+    {u"--disambiguation", Option::disambiguation, true},
+    {u"--help", Option::help, false},
+    {u"-h", Option::help, false},
+    {u"--version", Option::version, false},
+};
+
+}  // namespace
+
+std::string shownValue(std::u16string_view value) {
+    std::u16string visible(value);
+    for (char16_t& c : visible) {
+        if (c < 0x20 || c == 0x7F) {
+            c = u'?';
+        }
+    }
+    return utf16AsUtf8(visible);
+}
+
+Request parseOptions(const std::vector<std::u16string>& args, Options& options, std::string& error) {
+    bool onlyTexts = false, iso = false, toSeconds = false;
+    bool unitGiven = false, precisionGiven = false, disambiguationGiven = false;
+    Request request = Request::convert;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::u16string_view arg = args[k];
+        // "-5.25" is a text; "--" and "-h" start options.
+        if (onlyTexts || !(arg.starts_with(u"--") || arg == u"-h")) {
+            options.texts.push_back(k);
+            continue;
+        }
+        if (arg == u"--") {
+            onlyTexts = true;
+            continue;
+        }
+        const std::size_t equals = arg.find(u'=');
+        const std::u16string_view name = arg.substr(0, equals);
+        const Spelling* spelling = nullptr;
+        for (const Spelling& s : kOptions) {
+            if (s.name == name && (s.takesValue || equals == std::u16string_view::npos)) {
+                spelling = &s;
+            }
+        }
+        if (spelling == nullptr) {
+            error = "unknown option '" + shownValue(arg) + "'";
+            return Request::usageError;
+        }
+        std::u16string_view value;
+        if (spelling->takesValue) {
+            if (equals != std::u16string_view::npos) {
+                value = arg.substr(equals + 1);
+            } else if (k + 1 < args.size()) {
+                value = args[++k];
+            } else {
+                error = "option '" + shownValue(name) + "' needs a value";
+                return Request::usageError;
+            }
+        }
+        switch (spelling->option) {
+            case Option::ceil:
+                options.ceil = true;
+                break;
+            case Option::iso:
+                iso = true;
+                break;
+            case Option::toSeconds:
+                toSeconds = true;
+                break;
+            case Option::unit:
+                if (!lookUp(value, kUnits, options.unit)) {
+                    error = "unknown unit '" + shownValue(value) + "' (s, ms, us or ns)";
+                    return Request::usageError;
+                }
+                unitGiven = true;
+                break;
+            case Option::precision:
+                if (!lookUp(value, kPrecisions, options.precision)) {
+                    error = "unknown precision '" + shownValue(value) + "' (s, ms, us or ns)";
+                    return Request::usageError;
+                }
+                precisionGiven = true;
+                break;
+            case Option::disambiguation:
+                if (!lookUp(value, kDisambiguations, options.disambiguation)) {
+                    error = "unknown disambiguation '" + shownValue(value) + "' (compatible, earlier, later or reject)";
+                    return Request::usageError;
+                }
+                disambiguationGiven = true;
+                break;
+            case Option::help:
+                // The first of --help and --version wins; a later usage error still counts.
+                if (request == Request::convert) {
+                    request = Request::help;
+                }
+                break;
+            case Option::version:
+                if (request == Request::convert) {
+                    request = Request::version;
+                }
+                break;
+        }
+    }
+    if (request != Request::convert) {
+        return request;
+    }
+    if (toSeconds && (iso || options.ceil || unitGiven || precisionGiven)) {
+        const char* other = iso ? "--iso" : options.ceil ? "--ceil" : unitGiven ? "--unit" : "--precision";
+        error = std::string(other) + " does not go with --to-seconds";
+        return Request::usageError;
+    }
+    if (!toSeconds && disambiguationGiven) {
+        error = "--disambiguation goes with --to-seconds only";
+        return Request::usageError;
+    }
+    if (!iso && precisionGiven) {
+        error = "--precision goes with --iso only";
+        return Request::usageError;
+    }
+    options.mode = toSeconds ? Mode::toSeconds : iso ? Mode::iso : unitGiven ? Mode::exactLine : Mode::dialogLine;
+    return Request::convert;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,42 @@
+// kelvane-convert's options: what they are, how they are read, which mode they make.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "convert/instant.h"
+#include "convert/timestamp.h"
+#include "convert/wall_time.h"
+
+namespace kelvane {
+
+enum class Mode {
+    dialogLine,  // no option but --ceil: the dialog's line by the dialog's rules
+    exactLine,   // the dialog's line format of the exact instant (--unit)
+    iso,
+    toSeconds,
+};
+
+struct Options {
+    Mode mode = Mode::dialogLine;
+    bool ceil = false;
+    Unit unit = Unit::seconds;
+    Precision precision = Precision::milliseconds;
+    Disambiguation disambiguation = Disambiguation::compatible;
+    std::vector<std::size_t> texts;  // indices of the arguments that are texts
+};
+
+enum class Request { convert, help, version, usageError };
+
+// Reads the arguments (the program name excluded); for a usage error,
+// `error` says what was wrong.
+Request parseOptions(const std::vector<std::u16string>& args, Options& options, std::string& error);
+
+extern const char* const kUsage;
+extern const char* const kHelp;
+
+// An option's value as given, control characters as "?".
+std::string shownValue(std::u16string_view value);
+
+}  // namespace kelvane

@@ -1,0 +1,122 @@
+// The exact instant of a count for the script modes.
+#include "instant.h"
+
+#include <type_traits>
+
+#include "white_space.h"
+
+namespace kelvane {
+namespace {
+
+template <typename Char>
+char16_t unitOf(Char c) {
+    return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
+}
+
+template <typename Char>
+bool isAsciiDigit(Char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The largest whole-second magnitude either bound has.
+constexpr std::uint64_t kMostWhole = static_cast<std::uint64_t>(-kEarliestInstant) > kLatestInstant
+                                         ? static_cast<std::uint64_t>(-kEarliestInstant)
+                                         : static_cast<std::uint64_t>(kLatestInstant);
+
+template <typename Char>
+NumberFailure readAny(std::basic_string_view<Char> text, Unit unit, Rounding rounding, Instant& out) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && isWhiteSpace(unitOf(text[i]))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t integerBegin = i;
+    while (i < n && isAsciiDigit(text[i])) {
+        ++i;
+    }
+    const std::size_t integerDigits = i - integerBegin;
+    std::size_t fractionBegin = i;
+    if (i < n && text[i] == '.') {
+        fractionBegin = ++i;
+        while (i < n && isAsciiDigit(text[i])) {
+            ++i;
+        }
+    }
+    const std::size_t fractionDigits = i - fractionBegin;
+    while (i < n && isWhiteSpace(unitOf(text[i]))) {
+        ++i;
+    }
+    if (integerDigits + fractionDigits == 0 || i != n) {
+        return NumberFailure::notNumber;
+    }
+
+    // The digits as one run behind as many zeros as the unit has places, so
+    // that the point, moved left by the unit, stands after `integerDigits`
+    // of them; 0 past the last.
+    const std::size_t shift = static_cast<std::size_t>(unit);
+    auto digitAt = [&](std::size_t k) -> unsigned {
+        if (k < shift) {
+            return 0;
+        }
+        k -= shift;
+        if (k < integerDigits) {
+            return static_cast<unsigned>(text[integerBegin + k] - '0');
+        }
+        k -= integerDigits;
+        return k < fractionDigits ? static_cast<unsigned>(text[fractionBegin + k] - '0') : 0u;
+    };
+    const std::size_t total = shift + integerDigits + fractionDigits;
+    const std::size_t point = integerDigits;
+    std::uint64_t whole = 0;  // at most kMostWhole * 10 + 9, below 2^42
+    for (std::size_t k = 0; k < point; ++k) {
+        whole = whole * 10 + digitAt(k);
+        if (whole > kMostWhole) {
+            return NumberFailure::outOfRange;
+        }
+    }
+    std::uint32_t nanoseconds = 0;  // below 10^9
+    for (std::size_t k = point; k < point + 9; ++k) {
+        nanoseconds = nanoseconds * 10 + digitAt(k);
+    }
+    bool inexact = false;  // a digit past the nanosecond that is not 0
+    for (std::size_t k = point + 9; k < total && !inexact; ++k) {
+        inexact = digitAt(k) != 0;
+    }
+
+    // The magnitude goes up when the rounding moves away from zero.
+    const bool awayFromZero = negative == (rounding == Rounding::towardPast);
+    if (inexact && awayFromZero && ++nanoseconds == 1'000'000'000) {
+        nanoseconds = 0;
+        ++whole;
+    }
+    std::int64_t seconds = static_cast<std::int64_t>(whole);  // at most kMostWhole + 1
+    if (negative) {
+        seconds = -seconds;
+        if (nanoseconds != 0) {
+            --seconds;
+            nanoseconds = 1'000'000'000 - nanoseconds;
+        }
+    }
+    if (seconds < kEarliestInstant || seconds > kLatestInstant) {
+        return NumberFailure::outOfRange;
+    }
+    out = {seconds, nanoseconds};
+    return NumberFailure::none;
+}
+
+}  // namespace
+
+NumberFailure readInstant(std::u16string_view text, Unit unit, Rounding rounding, Instant& out) {
+    return readAny(text, unit, rounding, out);
+}
+
+NumberFailure readInstant(std::string_view bytes, Unit unit, Rounding rounding, Instant& out) {
+    return readAny(bytes, unit, rounding, out);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,67 @@
+// The exact instant of a count for the script modes: 64-bit seconds and
+// nanoseconds, read from decimal digits with no double involved.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "civil.h"
+#include "timestamp.h"
+
+namespace kelvane {
+
+// Seconds since 1970-01-01T00:00:00Z and the nanoseconds after them, so a
+// negative count has positive nanoseconds: -1.5 is {-2, 500'000'000}.
+struct Instant {
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;  // 0..999'999'999
+
+    friend auto operator<=>(const Instant&, const Instant&) = default;
+};
+
+// Where digits past a precision go: toward the past (as GNU date's %3N
+// cuts) or, for --ceil, toward the future.
+enum class Rounding : std::uint8_t { towardPast, towardFuture };
+
+// Fraction digits printed; the value is their count.
+enum class Precision : std::uint8_t { seconds = 0, milliseconds = 3, microseconds = 6, nanoseconds = 9 };
+
+// Local dates from 0001-01-01 to 9999-12-31 in any zone (offsets stay
+// within a day): counts beyond these bounds are out of range as read.
+inline constexpr std::int64_t kEarliestInstant = civilSeconds(1, 1, 1, 0, 0, 0) - 86400;
+inline constexpr std::int64_t kLatestInstant = civilSeconds(9999, 12, 31, 23, 59, 59) + 86400;
+static_assert(kEarliestInstant == -62'135'683'200 && kLatestInstant == 253'402'387'199);
+
+enum class NumberFailure : std::uint8_t { none, notNumber, outOfRange };
+
+// The one grammar of a count: white space (isWhiteSpace), an optional "+"
+// or "-", ASCII digits with at most one "." and at least one digit, white
+// space. Nothing else: no exponent, no comma, no other script's digits, no
+// NUL. The unit moves the point exactly; digits past the nanosecond go as
+// `rounding` says. Whole seconds outside kEarliestInstant..kLatestInstant
+// are out of range.
+NumberFailure readInstant(std::u16string_view text, Unit unit, Rounding rounding, Instant& out);
+NumberFailure readInstant(std::string_view bytes, Unit unit, Rounding rounding, Instant& out);
+
+// The instant at a precision, its dropped digits cut as `rounding` says; a
+// carry goes into the next second.
+constexpr Instant roundedTo(Instant t, Precision precision, Rounding rounding) {
+    constexpr std::uint32_t kSteps[] = {1'000'000'000, 0, 0, 1'000'000, 0, 0, 1'000, 0, 0, 1};
+    const std::uint32_t step = kSteps[static_cast<int>(precision)];
+    const std::uint32_t dropped = t.nanoseconds % step;
+    t.nanoseconds -= dropped;
+    if (rounding == Rounding::towardFuture && dropped != 0) {
+        t.nanoseconds += step;  // at most 10^9
+        if (t.nanoseconds == 1'000'000'000) {
+            t.nanoseconds = 0;
+            ++t.seconds;
+        }
+    }
+    return t;
+}
+
+static_assert(roundedTo({-2, 999'500'000}, Precision::milliseconds, Rounding::towardPast).nanoseconds ==
+              999'000'000);
+static_assert(roundedTo({5, 999'000'001}, Precision::milliseconds, Rounding::towardFuture).seconds == 6);
+
+}  // namespace kelvane

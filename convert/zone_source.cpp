@@ -1,0 +1,65 @@
+// Local time for the script modes, from a zone source.
+#include "zone_source.h"
+
+#include "civil.h"
+#include "platform.h"
+
+namespace kelvane {
+
+ZoneAnswer PlatformZone::offsetAt(std::int64_t seconds, std::int32_t& offset) {
+    const PlatformServices& platform = systemServices();
+    if (seconds < platform.firstLocalTime) {
+        return ZoneAnswer::beforeCover;
+    }
+    if (seconds > platform.lastLocalTime) {
+        return ZoneAnswer::afterCover;
+    }
+    CivilTime civil;
+    if (!cache_.localTime(seconds, civil)) {
+        return ZoneAnswer::failed;
+    }
+    // The local fields read as UTC, less the instant: within a day either way.
+    offset = static_cast<std::int32_t>(
+        civilSeconds(civil.year, civil.month, civil.day, civil.hour, civil.minute, civil.second) - seconds);
+    return ZoneAnswer::ok;
+}
+
+std::int64_t PlatformZone::firstCovered() const {
+    return systemServices().firstLocalTime;
+}
+
+std::int64_t PlatformZone::lastCovered() const {
+    return systemServices().lastLocalTime;
+}
+
+LocalDateTime localDateTimeOf(std::int64_t seconds, std::int32_t offset) {
+    const std::int64_t local = seconds + offset;  // |local| below 2^39
+    const std::int64_t days = (local >= 0 ? local : local - 86399) / 86400;
+    const auto secondOfDay = static_cast<std::int32_t>(local - days * 86400);  // 0..86399
+    const CivilDay date = civilFromDays(days);
+    return {.year = static_cast<std::int32_t>(date.year),
+            .month = date.month,
+            .day = date.day,
+            .hour = secondOfDay / 3600,
+            .minute = secondOfDay / 60 % 60,
+            .second = secondOfDay % 60,
+            .offset = offset};
+}
+
+LocalFailure localDateTimeOf(std::int64_t seconds, ZoneSource& zone, LocalDateTime& out) {
+    std::int32_t offset = 0;
+    switch (zone.offsetAt(seconds, offset)) {
+        case ZoneAnswer::ok:
+            break;
+        case ZoneAnswer::beforeCover:
+            return LocalFailure::beforeCover;
+        case ZoneAnswer::afterCover:
+            return LocalFailure::afterCover;
+        case ZoneAnswer::failed:
+            return LocalFailure::failed;
+    }
+    out = localDateTimeOf(seconds, offset);
+    return out.year >= 1 && out.year <= 9999 ? LocalFailure::none : LocalFailure::outOfYears;
+}
+
+}  // namespace kelvane
