@@ -55,37 +55,33 @@ NumberFailure readAny(std::basic_string_view<Char> text, Unit unit, Rounding rou
         return NumberFailure::notNumber;
     }
 
-    // The digits as one run behind as many zeros as the unit has places, so
-    // that the point, moved left by the unit, stands after `integerDigits`
-    // of them; 0 past the last.
-    const std::size_t shift = static_cast<std::size_t>(unit);
-    auto digitAt = [&](std::size_t k) -> unsigned {
-        if (k < shift) {
-            return 0;
-        }
-        k -= shift;
-        if (k < integerDigits) {
-            return static_cast<unsigned>(text[integerBegin + k] - '0');
-        }
-        k -= integerDigits;
-        return k < fractionDigits ? static_cast<unsigned>(text[fractionBegin + k] - '0') : 0u;
-    };
-    const std::size_t total = shift + integerDigits + fractionDigits;
-    const std::size_t point = integerDigits;
+    // The unit moves the point left: its last `shift` integer digits (with
+    // zeros before them where there are fewer) start the fraction.
+    const std::size_t shift = static_cast<std::size_t>(unit);  // 0..9
+    const std::size_t wholeDigits = integerDigits > shift ? integerDigits - shift : 0;
+    auto digit = [&](std::size_t at) { return static_cast<unsigned>(text[at] - '0'); };
     std::uint64_t whole = 0;  // at most kMostWhole * 10 + 9, below 2^42
-    for (std::size_t k = 0; k < point; ++k) {
-        whole = whole * 10 + digitAt(k);
+    for (std::size_t k = 0; k < wholeDigits; ++k) {
+        whole = whole * 10 + digit(integerBegin + k);
         if (whole > kMostWhole) {
             return NumberFailure::outOfRange;
         }
     }
     std::uint32_t nanoseconds = 0;  // below 10^9
-    for (std::size_t k = point; k < point + 9; ++k) {
-        nanoseconds = nanoseconds * 10 + digitAt(k);
+    std::size_t taken = shift - (integerDigits - wholeDigits);  // the zeros
+    for (std::size_t k = wholeDigits; k < integerDigits; ++k, ++taken) {
+        nanoseconds = nanoseconds * 10 + digit(integerBegin + k);
     }
+    std::size_t f = 0;
+    for (; f < fractionDigits && taken < 9; ++f, ++taken) {
+        nanoseconds = nanoseconds * 10 + digit(fractionBegin + f);
+    }
+    constexpr std::uint32_t kScale[] = {1'000'000'000, 100'000'000, 10'000'000, 1'000'000, 100'000,
+                                        10'000,        1'000,       100,        10,        1};
+    nanoseconds *= kScale[taken];
     bool inexact = false;  // a digit past the nanosecond that is not 0
-    for (std::size_t k = point + 9; k < total && !inexact; ++k) {
-        inexact = digitAt(k) != 0;
+    for (; f < fractionDigits && !inexact; ++f) {
+        inexact = text[fractionBegin + f] != '0';
     }
 
     // The magnitude goes up when the rounding moves away from zero.

@@ -46,9 +46,24 @@ NumberFailure readInstant(std::string_view bytes, Unit unit, Rounding rounding, 
 // The instant at a precision, its dropped digits cut as `rounding` says; a
 // carry goes into the next second.
 constexpr Instant roundedTo(Instant t, Precision precision, Rounding rounding) {
-    constexpr std::uint32_t kSteps[] = {1'000'000'000, 0, 0, 1'000'000, 0, 0, 1'000, 0, 0, 1};
-    const std::uint32_t step = kSteps[static_cast<int>(precision)];
-    const std::uint32_t dropped = t.nanoseconds % step;
+    // Constant divisors, one for each precision: a variable one costs a division.
+    std::uint32_t dropped = 0, step = 1;
+    switch (precision) {
+        case Precision::seconds:
+            step = 1'000'000'000;
+            dropped = t.nanoseconds;
+            break;
+        case Precision::milliseconds:
+            step = 1'000'000;
+            dropped = t.nanoseconds % 1'000'000;
+            break;
+        case Precision::microseconds:
+            step = 1'000;
+            dropped = t.nanoseconds % 1'000;
+            break;
+        case Precision::nanoseconds:
+            return t;
+    }
     t.nanoseconds -= dropped;
     if (rounding == Rounding::towardFuture && dropped != 0) {
         t.nanoseconds += step;  // at most 10^9

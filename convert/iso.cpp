@@ -35,13 +35,21 @@ char* putDateTime(char* out, const LocalDateTime& local) {
 }
 
 char* putFraction(char* out, std::uint32_t nanoseconds, Precision precision) {
-    constexpr std::uint32_t kDivisors[] = {1'000'000'000, 0, 0, 1'000'000, 0, 0, 1'000, 0, 0, 1};
-    const int digits = static_cast<int>(precision);
-    if (digits == 0) {
-        return out;
+    // Constant divisors, one for each precision.
+    switch (precision) {
+        case Precision::seconds:
+            return out;
+        case Precision::milliseconds:
+            *out = '.';
+            return putDigits(out + 1, nanoseconds / 1'000'000, 3);
+        case Precision::microseconds:
+            *out = '.';
+            return putDigits(out + 1, nanoseconds / 1'000, 6);
+        case Precision::nanoseconds:
+            break;
     }
-    *out++ = '.';
-    return putDigits(out, nanoseconds / kDivisors[digits], digits);
+    *out = '.';
+    return putDigits(out + 1, nanoseconds, 9);
 }
 
 char* putOffset(char* out, std::int32_t offset) {

@@ -16,6 +16,7 @@ KIND:
   sorted   a time-ordered log: about 10 lines a second, 3 fraction digits,
            seconds repeated, crossing days and clock changes
   iso      the sorted lines, --iso (also against the default line)
+  iso-log  the log lines, --iso (also against the default line)
   reverse  the sorted lines as ISO 8601 local times, --to-seconds (the C
            filter reads the same instants as seconds)
 """
@@ -105,7 +106,7 @@ def make(kind_of_input):
         return [seconds_line(ms) for ms in sorted_instants()]
     if kind_of_input == "reverse":
         return [iso_line(ms) for ms in sorted_instants()]
-    generator = {"mixed": mixed_text, "log": log_text, "hard": hard_text,
+    generator = {"mixed": mixed_text, "log": log_text, "iso-log": log_text, "hard": hard_text,
                  "saturating": saturating_text}[kind_of_input]
     return [generator() for _ in range(lines)]
 
@@ -116,9 +117,10 @@ yardsticks = {
     "C filter": [os.path.join(build, "bin", "c_filter")],
     "date -f": ["/usr/bin/date", "-f", "-", "+%Y-%m-%d, %H:%M:%S.%3N"],
 }
-main = {"iso": [kelvane, "--iso"], "reverse": [kelvane, "--to-seconds"]}.get(kind, [kelvane])
+main = {"iso": [kelvane, "--iso"], "iso-log": [kelvane, "--iso"],
+        "reverse": [kelvane, "--to-seconds"]}.get(kind, [kelvane])
 commands = {" ".join(["kelvane-convert", *main[1:]]): main}
-if kind == "iso":
+if kind in ("iso", "iso-log"):
     commands["kelvane-convert (default line)"] = [kelvane]
 commands.update(yardsticks)
 if kind == "reverse":
