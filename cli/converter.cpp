@@ -47,11 +47,7 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, std
         }
     }
     if (!output.write(lines.view())) {
-        // A reader that went away is no error of ours to report.
-        if (output.error() != EPIPE) {
-            std::fprintf(err, "kelvane-convert: write error: %s\n", std::strerror(output.error()));
-        }
-        return 1;
+        return output.finish(err);
     }
     if (run.readError != 0) {
         std::fprintf(err, "kelvane-convert: read error: %s\n", std::strerror(run.readError));
@@ -65,16 +61,20 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, std
 int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FILE* out, std::FILE* err) {
     Options options;
     std::string error;
-    switch (parseOptions(args, options, error)) {
+    const Request request = parseOptions(args, options, error);
+    switch (request) {
         case Request::usageError:
             return usageError(err, error);
         case Request::help:
-            std::fputs(kUsage, out);
-            std::fputs(kHelp, out);
-            return std::fflush(out) == 0 ? 0 : 1;
-        case Request::version:
-            std::fputs("kelvane-convert 0.1.0\n", out);
-            return std::fflush(out) == 0 ? 0 : 1;
+        case Request::version: {
+            Output output(out);
+            if (request == Request::help) {
+                output.write(std::string(kUsage) + kHelp);
+            } else {
+                output.write("kelvane-convert 0.1.0\n");
+            }
+            return output.finish(err);
+        }
         case Request::convert:
             break;
     }

@@ -11,10 +11,12 @@
 #include <io.h>
 
 // Windows hands the arguments over as UTF-16 already; the streams stay
-// binary so that LF is neither added to nor taken from CR.
+// binary so that LF is neither added to nor taken from CR: results and
+// messages end in LF on every build.
 int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));

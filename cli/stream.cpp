@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "convert/white_space.h"
+#include "raw_io.h"
 
 namespace kelvane {
 
@@ -14,14 +15,25 @@ bool Output::write(std::string_view bytes) {
         errno = 0;
         if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size() || std::fflush(out_) != 0) {
             error_ = errno != 0 ? errno : EIO;
+            readerGone_ = readerWentAway(error_);
         }
     }
     return error_ == 0;
 }
 
+int Output::finish(std::FILE* err) const {
+    // A reader that went away is no error of ours to report.
+    if (error_ != 0 && !readerGone_) {
+        std::fprintf(err, "kelvane-convert: write error: %s\n", std::strerror(error_));
+    }
+    return error_ != 0 ? 1 : 0;
+}
+
 std::string shownText(std::u16string_view text) {
-    while (!text.empty() && isWhiteSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isWhiteSpace(text.back())) text.remove_suffix(1);
+    // A CRLF line's CR is its line end, not its text.
+    if (!text.empty() && text.back() == u'\r') {
+        text.remove_suffix(1);
+    }
     constexpr std::size_t kShown = 60;
     const bool cut = text.size() > kShown;
     std::u16string visible(text.substr(0, kShown));
@@ -49,32 +61,122 @@ std::size_t linesIn(std::string_view block) {
     return lines + (!block.empty() && block.back() != '\n');
 }
 
+long BlockReader::readUtf16(char* to, std::size_t size) {
+    const bool little = encoding_ == Encoding::utf16le;
+    while (decoded_.empty()) {
+        char chunk[1 << 14];
+        const long got = readSome(in_, chunk, sizeof chunk);
+        if (got < 0) {
+            return -1;
+        }
+        raw_.append(chunk, static_cast<std::size_t>(got));
+        std::u16string units;
+        if (pendingHigh_ != 0) {
+            units.push_back(pendingHigh_);
+            pendingHigh_ = 0;
+        }
+        const std::size_t wasPending = units.size();
+        for (std::size_t k = 0; k + 1 < raw_.size(); k += 2) {
+            const auto first = static_cast<unsigned char>(raw_[k]), second = static_cast<unsigned char>(raw_[k + 1]);
+            units.push_back(static_cast<char16_t>(little ? first | second << 8 : first << 8 | second));
+        }
+        raw_.erase(0, 2 * (units.size() - wasPending));
+        if (got == 0) {
+            if (!raw_.empty()) {
+                units.push_back(u'\uFFFD');  // half a unit at the end
+                raw_.clear();
+            }
+            if (units.empty()) {
+                return 0;
+            }
+        } else if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
+            // A pair's first half waits for its second.
+            pendingHigh_ = units.back();
+            units.pop_back();
+        }
+        decoded_ = utf16AsUtf8(units);
+    }
+    const std::size_t n = std::min(size, decoded_.size());
+    std::memcpy(to, decoded_.data(), n);
+    decoded_.erase(0, n);
+    return static_cast<long>(n);
+}
+
+long BlockReader::readUtf8(char* to, std::size_t size) {
+    if (encoding_ == Encoding::utf8) {
+        return readSome(in_, to, size);
+    }
+    if (encoding_ != Encoding::unknown) {
+        return readUtf16(to, size);
+    }
+    // The first bytes: enough of them to tell a byte-order mark.
+    std::size_t have = 0;
+    static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF", kLittle = "\xFF\xFE", kBig = "\xFE\xFF";
+    for (;;) {
+        const long got = readSome(in_, to + have, size - have);
+        if (got < 0) {
+            return -1;
+        }
+        have += static_cast<std::size_t>(got);
+        const std::string_view head(to, have);
+        const bool maybeMark = kUtf8Mark.starts_with(head.substr(0, 3)) || kLittle.starts_with(head.substr(0, 2)) ||
+                               kBig.starts_with(head.substr(0, 2));
+        if (got == 0 || have >= 3 || !maybeMark) {
+            break;
+        }
+    }
+    const std::string_view head(to, have);
+    if (head.starts_with(kLittle) || head.starts_with(kBig)) {
+        encoding_ = head.starts_with(kLittle) ? Encoding::utf16le : Encoding::utf16be;
+        raw_.assign(head.substr(2));
+        return readUtf16(to, size);
+    }
+    encoding_ = Encoding::utf8;
+    if (head.starts_with(kUtf8Mark)) {
+        std::memmove(to, to + 3, have - 3);
+        have -= 3;
+        if (have == 0) {
+            return readSome(in_, to, size);
+        }
+    }
+    return static_cast<long>(have);
+}
+
+bool BlockReader::moreWaiting() const {
+    return !decoded_.empty() || kelvane::moreWaiting(in_);
+}
+
 std::string_view BlockReader::next() {
     // The rest of a line, with no LF, to the front; the buffer keeps its
     // size (an erase shrank it, and each block's resize then cleared 128 KiB).
     std::memmove(buffer_.data(), buffer_.data() + taken_, end_ - taken_);
     end_ -= taken_;
     taken_ = lineEnd_ = 0;
+    caughtUp_ = false;
     while (!ended_ && (end_ < kBlock || lineEnd_ == 0)) {
         const std::size_t want = end_ < kBlock ? kBlock - end_ : kBlock;
         if (buffer_.size() < end_ + want) {
             buffer_.resize(std::max(2 * buffer_.size(), end_ + want));
         }
         errno = 0;
-        const std::size_t got = std::fread(buffer_.data() + end_, 1, want, in_);
-        // Only the new bytes are searched: a long line is not scanned again.
-        const std::size_t lf = std::string_view(buffer_.data() + end_, got).rfind('\n');
-        if (lf != std::string_view::npos) {
-            lineEnd_ = end_ + lf + 1;
-        }
-        end_ += got;
-        if (got < want) {
-            // Not every run-time sets the error flag (msvcrt on a stream
-            // not open for reading); short of the end, a short read is a failure.
-            if (std::ferror(in_) || !std::feof(in_)) {
+        const long got = readUtf8(buffer_.data() + end_, want);
+        if (got <= 0) {
+            if (got < 0) {
                 error_ = errno != 0 ? errno : EIO;
             }
             ended_ = true;
+            break;
+        }
+        // Only the new bytes are searched: a long line is not scanned again.
+        const std::size_t lf = std::string_view(buffer_.data() + end_, static_cast<std::size_t>(got)).rfind('\n');
+        if (lf != std::string_view::npos) {
+            lineEnd_ = end_ + lf + 1;
+        }
+        end_ += static_cast<std::size_t>(got);
+        // All there is for now: its lines are answered before the next wait.
+        if (static_cast<std::size_t>(got) < want && lineEnd_ != 0 && !moreWaiting()) {
+            caughtUp_ = true;
+            break;
         }
     }
     taken_ = ended_ ? end_ : lineEnd_;
@@ -127,18 +229,33 @@ Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mos
         write(again.view(), why);
     };
 
-    // A worker only for input of more than one block.
+    // A block that was all the input had for now: what precedes it, then its
+    // own lines, are written before the next wait.
+    auto answerNow = [&](std::string_view block) {
+        while (worker.outstanding() > 0) {
+            collect();
+        }
+        convertHere(block);
+        write(lines.view(), messages);
+    };
+
+    // A worker only for input of more than one block, and only for blocks
+    // that more input follows at once.
     const std::string_view first = reader.next();
-    if (reader.done() || !give(first)) {
+    if (reader.done() || reader.caughtUp() || !give(first)) {
         convertHere(first);
         write(lines.view(), messages);
     }
     while (!out.failed()) {
         const std::string_view mine = reader.next();
+        if (reader.caughtUp()) {
+            answerNow(mine);
+            continue;
+        }
         convertHere(mine);
         // Read after this process's block is converted: next() reuses its bytes.
         const std::string_view next = reader.next();
-        const bool sent = give(next);
+        const bool sent = !reader.caughtUp() && give(next);
         // What the worker has from before precedes this process's block.
         if (worker.outstanding() > (sent ? 1 : 0)) {
             collect();

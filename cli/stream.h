@@ -22,13 +22,19 @@ public:
     bool write(std::string_view bytes);
     bool failed() const { return error_ != 0; }
     int error() const { return error_; }
+    // 1 after a failure, with the system's reason on `err` unless the
+    // reader went away; 0 otherwise.
+    int finish(std::FILE* err) const;
 
 private:
     std::FILE* out_;
     int error_ = 0;
+    bool readerGone_ = false;
 };
 
-// Reads a stream in blocks of whole lines.
+// Reads a stream in blocks of whole lines, as UTF-8: a UTF-8 byte-order mark
+// at its start is dropped, and after a UTF-16 one (either order) the rest
+// is read as UTF-16 and handed on as UTF-8.
 class BlockReader {
 public:
     static constexpr std::size_t kBlock = 1 << 17;  // the best of 32 KiB to 512 KiB on log lines
@@ -36,26 +42,41 @@ public:
     explicit BlockReader(std::FILE* in) : in_(in), buffer_(kBlock, '\0') {}
 
     // The next lines: up to kBlock bytes, more only for a line that long,
-    // and what is left at the end of the stream; empty after it.
+    // and what is left at the end of the stream; empty after it. Fewer when
+    // the input has no more for now (a terminal, a slow pipe): those lines
+    // are to be answered before the next wait.
     std::string_view next();
+    // The last lines given were all the input had then.
+    bool caughtUp() const { return caughtUp_; }
     // No lines after those given.
     bool done() const { return ended_ && taken_ == end_; }
     int error() const { return error_; }
 
 private:
+    enum class Encoding { unknown, utf8, utf16le, utf16be };
+    // The input's next bytes as UTF-8, as readSome gives them.
+    long readUtf8(char* to, std::size_t size);
+    long readUtf16(char* to, std::size_t size);
+    bool moreWaiting() const;
+
     std::FILE* in_;
     std::string buffer_;
     std::size_t end_ = 0, taken_ = 0;
     std::size_t lineEnd_ = 0;  // just past the last LF read, 0 for none
     bool ended_ = false;
+    bool caughtUp_ = false;
     int error_ = 0;
+    Encoding encoding_ = Encoding::unknown;
+    std::string raw_;             // UTF-16 bytes read and not yet decoded
+    char16_t pendingHigh_ = 0;  // a surrogate pair's first half, read
+    std::string decoded_;  // decoded and not yet handed on
 };
 
 // The lines of a block, with a last one that has no LF.
 std::size_t linesIn(std::string_view block);
 
-// The text as a message shows it: trimmed, control characters as "?", long
-// ones cut.
+// The text as a message shows it: as given (a line's CR aside), control
+// characters as "?", long ones cut.
 std::string shownText(std::u16string_view text);
 
 // Converts one text by the mode; false when it had no result, and then its

@@ -29,7 +29,7 @@ def run(args, stdin=None, stdout=subprocess.PIPE, **kw):
 
 
 with open("/dev/full", "wb") as full:
-    for args in (["1"], ["--iso", "1"], ["--to-seconds", "2008-02-26"]):
+    for args in (["1"], ["--iso", "1"], ["--to-seconds", "2008-02-26"], ["--help"], ["-h"], ["--version"]):
         r = run(args, stdout=full)
         check(f"{args} > /dev/full: status", r.returncode, 1)
         check(f"{args} > /dev/full: message", r.stderr, b"kelvane-convert: write error: No space left on device\n")

@@ -277,12 +277,14 @@ TEST(Converter, EveryLineGivesOneLineAndAFailureIsNamed) {
     EXPECT_EQ(runWith({}, "-5.25\nabc\n").status, 0);
 }
 
-TEST(Converter, MessagesShowTheTextTrimmedWithoutControlsAndCut) {
-    const Outcome run = runWith({u"--to-seconds"}, " \x1b[31mred\x07\t\n" + std::string(100, 'x') + "\n");
+TEST(Converter, MessagesShowTheTextAsGivenWithoutControlsAndCut) {
+    const Outcome run =
+        runWith({u"--to-seconds"}, " \x1b[31mred\x07\t\n" + std::string(100, 'x') + "\nabc \r\n");
     EXPECT_EQ(run.err,
-              "kelvane-convert: line 1: ?[31mred? is not a date and time\n"
+              "kelvane-convert: line 1:  ?[31mred?? is not a date and time\n"
               "kelvane-convert: line 2: " +
-                  std::string(60, 'x') + "... is not a date and time\n");
+                  std::string(60, 'x') + "... is not a date and time\n"
+                                         "kelvane-convert: line 3: abc  is not a date and time\n");
     EXPECT_EQ(runWith({u"--to-seconds", u"\u65E5\u672C"}).err,
               "kelvane-convert: argument 2: \xE6\x97\xA5\xE6\x9C\xAC is not a date and time\n");
 }
@@ -324,12 +326,15 @@ TEST(Converter, ScriptModesReadTheExactInstantOrFail) {
         std::vector<std::u16string> args;
         std::string out;
         std::string err;  // after "kelvane-convert: argument N: "
+        // Before 1970: where the Windows run-time's zone gives no answer.
+        bool beyondWindows = false;
     };
+    constexpr bool beyond = true;
     const Case cases[] = {
         {{u"--iso", u"abc"}, "", "abc is not a number of seconds"},
         {{u"--iso", u""}, "", " is not a number of seconds"},
         {{u"--iso", u"1,5"}, "", "1,5 is not a number of seconds"},
-        {{u"--iso", u" 12abc"}, "", "12abc is not a number of seconds"},
+        {{u"--iso", u" 12abc"}, "", " 12abc is not a number of seconds"},
         {{u"--iso", u"1e3"}, "", "1e3 is not a number of seconds"},
         {{u"--iso", u"\uFF11"}, "", "\xEF\xBC\x91 is not a number of seconds"},
         {{u"--iso", std::u16string(u"5\0", 2)}, "", "5? is not a number of seconds"},
@@ -338,10 +343,10 @@ TEST(Converter, ScriptModesReadTheExactInstantOrFail) {
         {{u"--iso", u"--unit=ns", u"x"}, "", "x is not a number of nanoseconds"},
         {{u"--iso", u"99999999999999999999"}, "", "99999999999999999999 is outside the years 0001..9999"},
         {{u"--iso", u"4102444800"}, "2100-01-01T09:00:00.000+09:00", ""},
-        {{u"--iso", u"--", u"-1"}, "1970-01-01T08:59:59.000+09:00", ""},
-        {{u"--iso", u"--", u"-1.5"}, "1970-01-01T08:59:58.500+09:00", ""},
-        {{u"--iso", u"--", u"-1.0005"}, "1970-01-01T08:59:58.999+09:00", ""},
-        {{u"--iso", u"--ceil", u"--", u"-1.0005"}, "1970-01-01T08:59:59.000+09:00", ""},
+        {{u"--iso", u"--", u"-1"}, "1970-01-01T08:59:59.000+09:00", "", beyond},
+        {{u"--iso", u"--", u"-1.5"}, "1970-01-01T08:59:58.500+09:00", "", beyond},
+        {{u"--iso", u"--", u"-1.0005"}, "1970-01-01T08:59:58.999+09:00", "", beyond},
+        {{u"--iso", u"--ceil", u"--", u"-1.0005"}, "1970-01-01T08:59:59.000+09:00", "", beyond},
         {{u"--unit=ms", u"--iso", u"1700000000123"}, "2023-11-15T07:13:20.123+09:00", ""},
         {{u"--unit", u"ms", u"1700000000123"}, "2023-11-15,  7:13:20.123", ""},
         {{u"--unit=s", u"--ceil", u"1203990000.9999"}, "2008- 2-26, 10:40: 1.  0", ""},
@@ -357,15 +362,104 @@ TEST(Converter, ScriptModesReadTheExactInstantOrFail) {
         std::string shownArgs;
         for (const auto& a : c.args) shownArgs += test::narrow(a) + " ";
         const Outcome run = runWith(c.args);
-        EXPECT_EQ(run.status, c.err.empty() ? 0 : 1) << shownArgs;
-        EXPECT_EQ(run.out, c.out + "\n") << shownArgs;
+#ifdef _WIN32
+        const bool uncovered = c.beyondWindows;
+#else
+        const bool uncovered = false;
+#endif
+        const std::string err =
+            uncovered ? test::narrow(c.args.back()) + " is before 1970, which this system's time zone does not cover"
+                      : c.err;
+        EXPECT_EQ(run.status, err.empty() ? 0 : 1) << shownArgs;
+        EXPECT_EQ(run.out, (uncovered ? "" : c.out) + "\n") << shownArgs;
         const std::string prefix = "kelvane-convert: argument " + std::to_string(c.args.size()) + ": ";
-        EXPECT_EQ(run.err, c.err.empty() ? "" : prefix + c.err + "\n") << shownArgs;
+        EXPECT_EQ(run.err, err.empty() ? "" : prefix + err + "\n") << shownArgs;
     }
+#ifdef _WIN32
+    EXPECT_EQ(runWith({u"--iso", u"32535216000"}).err,
+              "kelvane-convert: argument 2: 32535216000 is after 3000, which this system's time zone does not cover\n");
+#endif
     // The dialog's line keeps the dialog's rules for the same texts.
     EXPECT_EQ(runWith({u"abc", u"1e3", u"99999999999999999999"}).out,
               lineOf(u"abc") + lineOf(u"1e3") + lineOf(u"99999999999999999999"));
     EXPECT_EQ(runWith({u"abc"}).status, 0);
+}
+
+// Standard input as Windows tools write it: a UTF-8 mark, or UTF-16 of
+// either order behind its mark, read as the same text in UTF-8.
+TEST(Converter, ByteOrderMarksAreReadNotConverted) {
+    auto utf16 = [](std::u16string_view text, bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t c : text) {
+            const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+            bytes.push_back(little ? low : high);
+            bytes.push_back(little ? high : low);
+        }
+        return bytes;
+    };
+    struct Case {
+        std::vector<std::u16string> args;
+        std::string input;
+        std::string out;
+    };
+    const std::u16string lines = u"2008-02-26T10:40\r\n\u3000\uFF12008-02-26\n\U0001F600\n";
+    const Case cases[] = {
+        {{u"--to-seconds"}, "\xEF\xBB\xBF" "2008-02-26T10:40\n", "1203990000\n"},
+        {{}, "\xEF\xBB\xBF" "5\n", lineOf(u"5")},
+        {{}, "\xEF\xBB\xBF", ""},
+        {{}, "\xEF\xBB", lineOf(u"\uFFFD")},
+        // Only at the very start.
+        {{}, "5\n\xEF\xBB\xBF" "6\n", lineOf(u"5") + lineOf(u"\uFEFF" "6")},
+        {{u"--to-seconds"}, utf16(lines, true), "1203990000\n\n\n"},
+        {{u"--to-seconds"}, utf16(lines, false), "1203990000\n\n\n"},
+        {{u"--iso"}, utf16(u"5\n6", true), "1970-01-01T09:00:05.000+09:00\n1970-01-01T09:00:06.000+09:00\n"},
+        // Half a unit at the end, a lone surrogate: U+FFFD, as in UTF-8.
+        {{}, utf16(u"5\n", true) + "7", lineOf(u"5") + lineOf(u"\uFFFD")},
+        {{}, utf16(u"\xD800\n", false), lineOf(u"\uFFFD")},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = runWith(c.args, c.input);
+        EXPECT_EQ(run.out, c.out) << test::shown(test::widen(c.input));
+    }
+    // The messages show the UTF-16 text as UTF-8.
+    EXPECT_EQ(runWith({u"--to-seconds"}, utf16(lines, true)).err,
+              "kelvane-convert: line 2: \xE3\x80\x80\xEF\xBC\x92" "008-02-26 is not a date and time\n"
+              "kelvane-convert: line 3: \xF0\x9F\x98\x80 is not a date and time\n");
+}
+
+// A NUL ends what the dialog's line reads; in the script modes it is part
+// of the text, which then has no result.
+TEST(Converter, NulIsPartOfAScriptModesText) {
+    const std::string input("2008-02-26\0xyz\n\0" "2008-02-26\n", 26);
+    const Outcome seconds = runWith({u"--to-seconds"}, input);
+    EXPECT_EQ(seconds.status, 1);
+    EXPECT_EQ(seconds.out, "\n\n");
+    EXPECT_EQ(seconds.err,
+              "kelvane-convert: line 1: 2008-02-26?xyz is not a date and time\n"
+              "kelvane-convert: line 2: ?2008-02-26 is not a date and time\n");
+    const Outcome iso = runWith({u"--iso"}, std::string("5\0\n", 3));
+    EXPECT_EQ(iso.out, "\n");
+    EXPECT_EQ(iso.err, "kelvane-convert: line 1: 5? is not a number of seconds\n");
+    EXPECT_EQ(runWith({}, std::string("5\0x\n", 4)).out, lineOf(u"5"));
+}
+
+TEST(Converter, OptionValuesAreQuotedAsGiven) {
+    struct Case {
+        std::u16string arg;
+        std::string message;
+    };
+    const Case cases[] = {
+        {u"--unit=ms ", "unknown unit 'ms '"},
+        {u"--unit= ms", "unknown unit ' ms'"},
+        {u"--precision=\tus", "unknown precision '?us'"},
+        {u"--disambiguation=Later", "unknown disambiguation 'Later'"},
+        {u"--ceil ", "unknown option '--ceil '"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = runWith({u"--iso", c.arg, u"5"});
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')).rfind("kelvane-convert: " + c.message, 0), 0u) << run.err;
+    }
 }
 
 // A stream of the wrong direction fails every transfer, on every system.
@@ -377,13 +471,16 @@ std::FILE* wrongWay(const char* mode) {
 }
 
 TEST(Converter, AFailedWriteIsAnErrorWithTheSystemsReason) {
-    TempStream in("1\n2\n"), err;
-    std::FILE* out = wrongWay("rb");
-    ASSERT_NE(out, nullptr);
-    const int status = runConverter({}, in.get(), out, err.get());
-    std::fclose(out);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(err.contents(), std::string("kelvane-convert: write error: ") + std::strerror(EBADF) + "\n");
+    for (const std::vector<std::u16string>& args :
+         {std::vector<std::u16string>{}, {u"--help"}, {u"--version"}, {u"--iso", u"5"}}) {
+        TempStream in("1\n2\n"), err;
+        std::FILE* out = wrongWay("rb");
+        ASSERT_NE(out, nullptr);
+        const int status = runConverter(args, in.get(), out, err.get());
+        std::fclose(out);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err.contents(), std::string("kelvane-convert: write error: ") + std::strerror(EBADF) + "\n");
+    }
 #ifndef _WIN32
     TempStream noInput, err2;
     std::FILE* full = std::fopen("/dev/full", "wb");

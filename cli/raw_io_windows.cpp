@@ -1,0 +1,41 @@
+// Reads and write failures on Windows.
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "raw_io.h"
+
+namespace kelvane {
+
+long readSome(std::FILE* in, char* to, std::size_t size) {
+    // _read returns what a pipe or the console has, up to a line.
+    const unsigned most = size > 1u << 30 ? 1u << 30 : static_cast<unsigned>(size);
+    const int got = ::_read(::_fileno(in), to, most);
+    if (got < 0 && errno == 0) {
+        errno = EIO;
+    }
+    return got;
+}
+
+bool moreWaiting(std::FILE* in) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(in)));
+    switch (::GetFileType(handle)) {
+        case FILE_TYPE_DISK:
+            return true;  // a file has the rest at once
+        case FILE_TYPE_PIPE: {
+            DWORD available = 0;
+            return ::PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) && available > 0;
+        }
+        default:
+            return false;  // the console: answer what was typed
+    }
+}
+
+bool readerWentAway(int error) {
+    // The run-time names a closed pipe EINVAL; the system's own code says what it was.
+    return error == EPIPE || _doserrno == ERROR_BROKEN_PIPE || _doserrno == ERROR_NO_DATA;
+}
+
+}  // namespace kelvane
