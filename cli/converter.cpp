@@ -9,8 +9,10 @@
 #include "modes/exact_line.h"
 #include "modes/iso.h"
 #include "modes/to_seconds.h"
+#include "convert/zone/zone_files.h"
 #include "options.h"
 #include "stream.h"
+#include "zone_choice.h"
 
 namespace kelvane {
 namespace {
@@ -21,10 +23,10 @@ int usageError(std::FILE* err, const std::string& message) {
 }
 
 template <typename ModeType>
-int runMode(const std::vector<std::u16string>& args, const Options& options, std::FILE* in, std::FILE* out,
-            std::FILE* err) {
+int runMode(const std::vector<std::u16string>& args, const Options& options, ZoneSource& zone, std::FILE* in,
+            std::FILE* out, std::FILE* err) {
     // The worker gets a copy of the mode as it stands when it starts.
-    ModeType mode(options);
+    ModeType mode(options, zone);
     Output output(out);
     Run run;
     if (options.texts.empty()) {
@@ -66,27 +68,40 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         case Request::usageError:
             return usageError(err, error);
         case Request::help:
-        case Request::version: {
+        case Request::version:
+        case Request::listZones: {
             Output output(out);
             if (request == Request::help) {
                 output.write(std::string(kUsage) + kHelp);
+            } else if (request == Request::version) {
+                const std::string tzdata = zone::databaseVersion();
+                output.write("kelvane-convert 0.1.0\ntzdata " + (tzdata.empty() ? "(unknown)" : tzdata) + "\n");
             } else {
-                output.write("kelvane-convert 0.1.0\n");
+                std::string names;
+                for (const std::string& name : zone::zoneNames()) {
+                    names.append(name).push_back('\n');
+                }
+                output.write(names);
             }
             return output.finish(err);
         }
         case Request::convert:
             break;
     }
+    // The dialog's line keeps the platform's zone, as the dialog does.
+    std::unique_ptr<ZoneSource> zone = std::make_unique<PlatformZone>();
+    if (options.mode != Mode::dialogLine && !chooseZone(options.zone, zone, error)) {
+        return usageError(err, error);
+    }
     switch (options.mode) {
         case Mode::dialogLine:
-            return runMode<DialogLineMode>(args, options, in, out, err);
+            return runMode<DialogLineMode>(args, options, *zone, in, out, err);
         case Mode::exactLine:
-            return runMode<ExactLineMode>(args, options, in, out, err);
+            return runMode<ExactLineMode>(args, options, *zone, in, out, err);
         case Mode::iso:
-            return runMode<IsoMode>(args, options, in, out, err);
+            return runMode<IsoMode>(args, options, *zone, in, out, err);
         case Mode::toSeconds:
-            return runMode<ToSecondsMode>(args, options, in, out, err);
+            return runMode<ToSecondsMode>(args, options, *zone, in, out, err);
     }
     return 2;
 }

@@ -9,8 +9,9 @@ namespace kelvane {
 
 const char* const kUsage =
     "usage: kelvane-convert [--ceil] [TEXT ...]\n"
-    "       kelvane-convert [--iso [--precision=s|ms|us|ns]] [--ceil] [--unit=s|ms|us|ns] [TEXT ...]\n"
-    "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [TEXT ...]\n";
+    "       kelvane-convert [--iso [--precision=s|ms|us|ns]] [--ceil] [--unit=s|ms|us|ns] [--zone=Z] [TEXT ...]\n"
+    "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--zone=Z] [TEXT ...]\n"
+    "       kelvane-convert --list-zones\n";
 const char* const kHelp =
     "Converts seconds since 1970-01-01 00:00:00 UTC, with an optional decimal\n"
     "fraction, to local date and time, and back; one line per text: each TEXT\n"
@@ -46,12 +47,21 @@ const char* const kHelp =
     "                  later       twice: the later;   skipped: as if before the change\n"
     "                  reject      both are errors\n"
     "                  kelvane-convert --to-seconds --disambiguation=later '2008-11-02 01:30'\n"
+    "  --zone=Z      convert in the zone Z: an IANA name (Europe/Paris), a link\n"
+    "                (US/Eastern), UTC, or a POSIX TZ string (JST-9), with its\n"
+    "                whole history, on every build\n"
+    "                  kelvane-convert --zone America/New_York --iso 1700000000\n"
+    "                                                  ->  2023-11-14T17:13:20.000-05:00\n"
+    "  --list-zones  the zone names --zone takes, one a line\n"
     "  -h, --help    show this text\n"
     "  --version     show the version\n"
     "  --            take every later argument as a text\n"
     "An option's value may also follow as the next argument: --unit ms.\n"
     "\n"
-    "The zone is TZ when it is set and not empty, otherwise the system's.\n"
+    "The zone is --zone, else TZ when it is set and not empty (a name, :NAME, a\n"
+    "zone file's path or a POSIX TZ string), else the system's. Kelvane's line\n"
+    "without --zone keeps the platform's local time, as the dialog does; so do\n"
+    "the other modes on Windows without --zone or TZ.\n"
     "A text with no result gives an empty line and a message on standard error;\n"
     "the exit status is then 1. Exit status 2: wrong options.\n";
 
@@ -84,7 +94,7 @@ bool lookUp(std::u16string_view name, const Named<T> (&names)[N], T& value) {
     return false;
 }
 
-enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, help, version };
+enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, help, version };
 
 struct Spelling {
     std::u16string_view name;
@@ -98,6 +108,8 @@ constexpr Spelling kOptions[] = {
     {u"--unit", Option::unit, true},
     {u"--precision", Option::precision, true},
     {u"--disambiguation", Option::disambiguation, true},
+    {u"--zone", Option::zone, true},
+    {u"--list-zones", Option::listZones, false},
     {u"--help", Option::help, false},
     {u"-h", Option::help, false},
     {u"--version", Option::version, false},
@@ -184,6 +196,14 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
                 }
                 disambiguationGiven = true;
                 break;
+            case Option::zone:
+                options.zone = utf16AsUtf8(value);
+                break;
+            case Option::listZones:
+                if (request == Request::convert) {
+                    request = Request::listZones;
+                }
+                break;
             case Option::help:
                 // The first of --help and --version wins; a later usage error still counts.
                 if (request == Request::convert) {
@@ -213,7 +233,10 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         error = "--precision goes with --iso only";
         return Request::usageError;
     }
-    options.mode = toSeconds ? Mode::toSeconds : iso ? Mode::iso : unitGiven ? Mode::exactLine : Mode::dialogLine;
+    options.mode = toSeconds                      ? Mode::toSeconds
+                   : iso                          ? Mode::iso
+                   : unitGiven || options.zone ? Mode::exactLine
+                                                  : Mode::dialogLine;
     return Request::convert;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,11 @@ struct Options {
     Unit unit = Unit::seconds;
     Precision precision = Precision::milliseconds;
     Disambiguation disambiguation = Disambiguation::compatible;
-    std::vector<std::size_t> texts;  // indices of the arguments that are texts
+    std::optional<std::string> zone;  // --zone, as UTF-8
+    std::vector<std::size_t> texts;   // indices of the arguments that are texts
 };
 
-enum class Request { convert, help, version, usageError };
+enum class Request { convert, help, version, listZones, usageError };
 
 // Reads the arguments (the program name excluded); for a usage error,
 // `error` says what was wrong.

@@ -8,6 +8,7 @@
 #include "cli/options.h"
 #include "convert/local_time_cache.h"
 #include "convert/timestamp.h"
+#include "convert/zone_source.h"
 
 namespace kelvane {
 
@@ -15,7 +16,8 @@ class DialogLineMode {
 public:
     static constexpr std::size_t kMostLineBytes = kMaxResultLine + 1;
 
-    explicit DialogLineMode(const Options& options) : ceil_(options.ceil) {}
+    // The platform's zone, as the dialog has it.
+    DialogLineMode(const Options& options, ZoneSource&) : ceil_(options.ceil) {}
 
     bool quick(std::string_view ascii, LineBuffer& out);
     bool convert(std::string_view ascii, LineBuffer& out, std::string& why);

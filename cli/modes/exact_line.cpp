@@ -5,8 +5,8 @@
 
 namespace kelvane {
 
-ExactLineMode::ExactLineMode(const Options& options)
-    : unit_(options.unit), rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast) {}
+ExactLineMode::ExactLineMode(const Options& options, ZoneSource& zone)
+    : unit_(options.unit), rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast), zone_(zone) {}
 
 template <typename Text>
 bool ExactLineMode::convertAny(Text text, LineBuffer& out, std::string& why) {

@@ -15,7 +15,7 @@ class ExactLineMode {
 public:
     static constexpr std::size_t kMostLineBytes = kMaxResultLine + 1;
 
-    explicit ExactLineMode(const Options& options);
+    ExactLineMode(const Options& options, ZoneSource& zone);
 
     bool quick(std::string_view ascii, LineBuffer& out);
     bool convert(std::string_view ascii, LineBuffer& out, std::string& why);
@@ -27,7 +27,7 @@ private:
 
     Unit unit_;
     Rounding rounding_;
-    PlatformZone zone_;
+    ZoneSource& zone_;
 };
 
 }  // namespace kelvane

@@ -5,10 +5,11 @@
 
 namespace kelvane {
 
-IsoMode::IsoMode(const Options& options)
+IsoMode::IsoMode(const Options& options, ZoneSource& zone)
     : unit_(options.unit),
       precision_(options.precision),
-      rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast) {}
+      rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast),
+      zone_(zone) {}
 
 bool IsoMode::quick(std::string_view ascii, LineBuffer& out) {
     Instant t;

@@ -14,7 +14,7 @@ class IsoMode {
 public:
     static constexpr std::size_t kMostLineBytes = kMaxIso + 1;
 
-    explicit IsoMode(const Options& options);
+    IsoMode(const Options& options, ZoneSource& zone);
 
     bool quick(std::string_view ascii, LineBuffer& out);
     bool convert(std::string_view ascii, LineBuffer& out, std::string& why);
@@ -27,7 +27,7 @@ private:
     Unit unit_;
     Precision precision_;
     Rounding rounding_;
-    PlatformZone zone_;
+    ZoneSource& zone_;
     IsoMemo memo_;
 };
 

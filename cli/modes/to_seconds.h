@@ -15,7 +15,7 @@ class ToSecondsMode {
 public:
     static constexpr std::size_t kMostLineBytes = kMaxSecondsText + 1;
 
-    explicit ToSecondsMode(const Options& options) : disambiguation_(options.disambiguation) {}
+    ToSecondsMode(const Options& options, ZoneSource& zone) : disambiguation_(options.disambiguation), zone_(zone) {}
 
     // A line that differs from the last converted one in its fraction only.
     bool quick(std::string_view ascii, LineBuffer& out);
@@ -28,7 +28,7 @@ private:
     std::string whyNoResult(const Resolution& r, WallTimeFailure failure) const;
 
     Disambiguation disambiguation_;
-    PlatformZone zone_;
+    ZoneSource& zone_;
     WallTimeMemo memo_;
 };
 

@@ -86,7 +86,7 @@ TEST(Converter, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: kelvane-convert [--ceil] [TEXT ...]\n"
                              "       kelvane-convert [--iso [--precision=s|ms|us|ns]] [--ceil] [--unit=s|ms|us|ns] "
-                             "[TEXT ...]\n"
+                             "[--zone=Z] [TEXT ...]\n"
                              "       kelvane-convert --to-seconds ",
                              0),
               0u)
@@ -94,12 +94,12 @@ TEST(Converter, HelpAndVersion) {
     EXPECT_EQ(runWith({u"-h"}).out, help.out);
     // Every option is described.
     for (const char* option : {"--ceil", "--iso", "--precision=", "--unit=", "--to-seconds", "--disambiguation=",
-                               "-h, --help", "--version"}) {
+                               "--zone=", "--list-zones", "-h, --help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     const Outcome version = runWith({u"5", u"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "kelvane-convert 0.1.0\n");
+    EXPECT_EQ(version.out.rfind("kelvane-convert 0.1.0\ntzdata 20", 0), 0u) << version.out;
 }
 
 TEST(Converter, UnknownOptionsFailWithNothingOnStandardOutput) {
@@ -109,8 +109,8 @@ TEST(Converter, UnknownOptionsFailWithNothingOnStandardOutput) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("unknown option"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage: kelvane-convert"), std::string::npos) << run.err;
-        // The message and the three lines of the usage.
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 4) << run.err;
+        // The message and the four lines of the usage.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 5) << run.err;
     }
 }
 

@@ -1,0 +1,205 @@
+// POSIX TZ rule strings: their grammar in one place, and the instants of
+// their transitions.
+#include "posix_rule.h"
+
+#include <cctype>
+#include <limits>
+
+#include "convert/civil.h"
+
+namespace kelvane::zone {
+namespace {
+
+// The grammar (POSIX, with RFC 8536's hours of rule times from -167 to 167):
+//   rule    = std offset [ dst [ offset ] [ "," date [ "/" time ] "," date [ "/" time ] ] ]
+//   std/dst = 3 or more letters | "<" letters, digits, "+" and "-" (3 or more) ">"
+//   offset  = [ "+" | "-" ] hh [ ":" mm [ ":" ss ] ]   (hh 0..24; west of UTC is positive)
+//   date    = "J" n (1..365) | n (0..365) | "M" m "." w "." d
+//   time    = [ "+" | "-" ] hhh [ ":" mm [ ":" ss ] ]  (hhh 0..167)
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    bool atEnd() const { return i_ == text_.size(); }
+    bool take(char c) {
+        if (i_ < text_.size() && text_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+    bool peekIsNameStart() const {
+        return i_ < text_.size() && (text_[i_] == '<' || std::isalpha(static_cast<unsigned char>(text_[i_])));
+    }
+
+    bool name(std::string& out) {
+        const std::size_t begin = i_;
+        if (take('<')) {
+            while (i_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[i_])) || text_[i_] == '+' ||
+                                         text_[i_] == '-')) {
+                ++i_;
+            }
+            out.assign(text_.substr(begin + 1, i_ - begin - 1));
+            return out.size() >= 3 && take('>');
+        }
+        while (i_ < text_.size() && std::isalpha(static_cast<unsigned char>(text_[i_]))) {
+            ++i_;
+        }
+        out.assign(text_.substr(begin, i_ - begin));
+        return out.size() >= 3;
+    }
+
+    // [+-]h[h...][:mm[:ss]], at most `maxHours`.
+    bool clock(std::int32_t maxHours, std::int32_t& seconds) {
+        const bool negative = take('-');
+        if (!negative) {
+            take('+');
+        }
+        std::int32_t hours = 0, minutes = 0, secs = 0;
+        if (!number(3, hours) || hours > maxHours) {
+            return false;
+        }
+        if (take(':')) {
+            if (!number(2, minutes) || minutes > 59) {
+                return false;
+            }
+            if (take(':') && (!number(2, secs) || secs > 59)) {
+                return false;
+            }
+        }
+        seconds = (negative ? -1 : 1) * (hours * 3600 + minutes * 60 + secs);  // |.| below 2^20
+        return true;
+    }
+
+    bool date(RuleDate& out) {
+        if (take('M')) {
+            out.kind = RuleDate::Kind::monthWeekDay;
+            return number(2, out.month) && out.month >= 1 && out.month <= 12 && take('.') && number(1, out.week) &&
+                   out.week >= 1 && out.week <= 5 && take('.') && number(1, out.day) && out.day <= 6;
+        }
+        if (take('J')) {
+            out.kind = RuleDate::Kind::julianNoLeap;
+            return number(3, out.day) && out.day >= 1 && out.day <= 365;
+        }
+        out.kind = RuleDate::Kind::julianZeroBased;
+        return number(3, out.day) && out.day <= 365;
+    }
+
+    // 1 to `most` ASCII digits.
+    bool number(int most, std::int32_t& value) {
+        value = 0;
+        int digits = 0;
+        while (digits < most && i_ < text_.size() && text_[i_] >= '0' && text_[i_] <= '9') {
+            value = value * 10 + (text_[i_++] - '0');
+            ++digits;
+        }
+        return digits > 0;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t i_ = 0;
+};
+
+// The rule date's local midnight in `year`, as days from 1970-01-01.
+std::int64_t dayOf(const RuleDate& d, std::int64_t year) {
+    switch (d.kind) {
+        case RuleDate::Kind::julianNoLeap: {
+            // Day 60 is March 1 every year: February 29 is never counted.
+            const std::int64_t jan1 = daysFromCivil(year, 1, 1);
+            return jan1 + d.day - 1 + (isLeapYear(year) && d.day >= 60 ? 1 : 0);
+        }
+        case RuleDate::Kind::julianZeroBased:
+            return daysFromCivil(year, 1, 1) + d.day;
+        case RuleDate::Kind::monthWeekDay:
+            break;
+    }
+    const std::int64_t first = daysFromCivil(year, d.month, 1);
+    const std::int64_t firstWeekday = ((first + 4) % 7 + 7) % 7;  // 1970-01-01 was a Thursday
+    std::int64_t day = first + (d.day - firstWeekday + 7) % 7 + 7 * (d.week - 1);
+    if (d.week == 5) {
+        while (day - first >= daysInMonth(year, d.month)) {
+            day -= 7;
+        }
+    }
+    return day;
+}
+
+}  // namespace
+
+std::array<std::int64_t, 2> PosixRule::transitionsOf(std::int64_t year) const {
+    // Each local time is read with the offset in force just before it.
+    const std::int64_t start = dayOf(this->start, year) * 86400 + this->start.time - standard.offset;
+    const std::int64_t end = dayOf(this->end, year) * 86400 + this->end.time - dst.offset;
+    return {start, end};
+}
+
+const LocalType& PosixRule::at(std::int64_t seconds) const {
+    if (!hasDst) {
+        return standard;
+    }
+    // The last transition at or before the instant, among those of the
+    // years around it (rule times reach a week into a neighbour). At the
+    // same instant an end comes before a start, so a summer time all year
+    // (a start at the end of the year before) stays in force.
+    const std::int64_t year = civilFromDays((seconds >= 0 ? seconds : seconds - 86399) / 86400).year;
+    std::int64_t best = std::numeric_limits<std::int64_t>::min();
+    bool inDst = false;
+    for (std::int64_t y = year - 1; y <= year + 1; ++y) {
+        const auto [start, end] = transitionsOf(y);
+        if (end <= seconds && end > best) {
+            best = end;
+            inDst = false;
+        }
+        if (start <= seconds && start >= best) {
+            best = start;
+            inDst = true;
+        }
+    }
+    return inDst ? dst : standard;
+}
+
+bool parsePosixRule(std::string_view text, PosixRule& out) {
+    Reader r(text);
+    out = PosixRule{};
+    std::int32_t west = 0;
+    if (!r.name(out.standard.abbreviation) || !r.clock(24, west)) {
+        return false;
+    }
+    out.standard.offset = -west;
+    if (r.atEnd()) {
+        return true;
+    }
+    if (!r.peekIsNameStart() || !r.name(out.dst.abbreviation)) {
+        return false;
+    }
+    out.hasDst = true;
+    out.dst.isDst = true;
+    out.dst.offset = out.standard.offset + 3600;
+    if (!r.atEnd() && !(r.take(','))) {
+        if (!r.clock(24, west)) {
+            return false;
+        }
+        out.dst.offset = -west;
+        if (r.atEnd()) {
+            // No dates: the US rules, as glibc and others take them.
+            out.start = {RuleDate::Kind::monthWeekDay, 0, 3, 2, 7200};
+            out.end = {RuleDate::Kind::monthWeekDay, 0, 11, 1, 7200};
+            return true;
+        }
+        if (!r.take(',')) {
+            return false;
+        }
+    } else if (r.atEnd()) {
+        out.start = {RuleDate::Kind::monthWeekDay, 0, 3, 2, 7200};
+        out.end = {RuleDate::Kind::monthWeekDay, 0, 11, 1, 7200};
+        return true;
+    }
+    if (!r.date(out.start) || (r.take('/') && !r.clock(167, out.start.time)) || !r.take(',') || !r.date(out.end) ||
+        (r.take('/') && !r.clock(167, out.end.time))) {
+        return false;
+    }
+    return r.atEnd();
+}
+
+}  // namespace kelvane::zone

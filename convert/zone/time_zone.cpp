@@ -1,0 +1,243 @@
+// A time zone of our own, from TZif data or a POSIX TZ rule string.
+#include "time_zone.h"
+
+#include <algorithm>
+#include <array>
+
+#include "convert/civil.h"
+
+namespace kelvane::zone {
+namespace {
+
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kAlways = std::numeric_limits<std::int64_t>::min();
+// Offsets beyond a day and two hours either way are refused: RFC 8536 asks
+// for -89999..93599, and the arithmetic on local times counts on it.
+constexpr std::int32_t kMostOffset = 26 * 3600;
+
+// Big-endian reads within the data, every length checked first.
+class Bytes {
+public:
+    explicit Bytes(std::string_view data) : data_(data) {}
+    bool has(std::size_t n) const { return data_.size() - at_ >= n; }
+    std::size_t at() const { return at_; }
+    void skip(std::size_t n) { at_ += n; }
+    std::uint8_t byte() { return static_cast<std::uint8_t>(data_[at_++]); }
+    std::uint32_t u32() {
+        std::uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) {
+            v = v << 8 | byte();
+        }
+        return v;
+    }
+    std::int64_t i64() {
+        std::uint64_t v = 0;
+        for (int k = 0; k < 8; ++k) {
+            v = v << 8 | byte();
+        }
+        return static_cast<std::int64_t>(v);  // two's complement
+    }
+    std::string_view rest() const { return data_.substr(at_); }
+    std::string_view take(std::size_t n) {
+        const std::string_view part = data_.substr(at_, n);
+        at_ += n;
+        return part;
+    }
+
+private:
+    std::string_view data_;
+    std::size_t at_ = 0;
+};
+
+struct Header {
+    char version = 0;
+    std::uint32_t isutcnt = 0, isstdcnt = 0, leapcnt = 0, timecnt = 0, typecnt = 0, charcnt = 0;
+};
+
+bool readHeader(Bytes& b, Header& h) {
+    if (!b.has(44) || b.take(4) != "TZif") {
+        return false;
+    }
+    h.version = static_cast<char>(b.byte());
+    b.skip(15);
+    h.isutcnt = b.u32();
+    h.isstdcnt = b.u32();
+    h.leapcnt = b.u32();
+    h.timecnt = b.u32();
+    h.typecnt = b.u32();
+    h.charcnt = b.u32();
+    return true;
+}
+
+// The data block's size for times of `width` bytes; false past 2^32.
+bool blockSize(const Header& h, std::size_t width, std::size_t& size) {
+    const std::uint64_t n = std::uint64_t{h.timecnt} * (width + 1) + std::uint64_t{h.typecnt} * 6 + h.charcnt +
+                            std::uint64_t{h.leapcnt} * (width + 4) + h.isstdcnt + h.isutcnt;  // below 2^40
+    size = static_cast<std::size_t>(n);
+    return n < (std::uint64_t{1} << 32);
+}
+
+}  // namespace
+
+bool TimeZone::loadTzif(std::string_view data, std::string& error) {
+    *this = TimeZone{};
+    error = "is not a TZif zone file";
+    Bytes b(data);
+    Header h;
+    std::size_t size = 0;
+    if (!readHeader(b, h) || !blockSize(h, 4, size) || !b.has(size)) {
+        return false;
+    }
+    std::size_t width = 4;
+    if (h.version != 0) {
+        // Version 2 and later: the 64-bit data after the 32-bit one, which
+        // differs from it wherever a change lies outside 32 bits.
+        b.skip(size);
+        if (!readHeader(b, h) || h.version == 0 || !blockSize(h, 8, size) || !b.has(size)) {
+            return false;
+        }
+        width = 8;
+    }
+    if (h.leapcnt != 0) {
+        error = "counts leap seconds (a right/ zone), which kelvane-convert does not read";
+        return false;
+    }
+    if (h.typecnt == 0 || h.typecnt > 256 || h.charcnt == 0 || (h.isstdcnt != 0 && h.isstdcnt != h.typecnt) ||
+        (h.isutcnt != 0 && h.isutcnt != h.typecnt)) {
+        return false;
+    }
+    transitions_.resize(h.timecnt);
+    for (std::int64_t& t : transitions_) {
+        t = width == 8 ? b.i64() : static_cast<std::int32_t>(b.u32());
+    }
+    if (!std::is_sorted(transitions_.begin(), transitions_.end()) ||
+        std::adjacent_find(transitions_.begin(), transitions_.end()) != transitions_.end()) {
+        return false;
+    }
+    typeOf_.resize(h.timecnt);
+    for (std::uint8_t& type : typeOf_) {
+        type = b.byte();
+        if (type >= h.typecnt) {
+            return false;
+        }
+    }
+    types_.resize(h.typecnt);
+    for (Type& type : types_) {
+        type.offset = static_cast<std::int32_t>(b.u32());
+        const std::uint8_t isDst = b.byte(), index = b.byte();
+        if (type.offset <= -kMostOffset || type.offset >= kMostOffset || isDst > 1 || index >= h.charcnt) {
+            return false;
+        }
+        type.isDst = isDst == 1;
+        type.abbreviation = index;
+    }
+    abbreviations_.assign(b.take(h.charcnt));
+    if (abbreviations_.back() != '\0') {
+        return false;
+    }
+    b.skip(h.isstdcnt + h.isutcnt);
+    if (width == 8) {
+        // The footer: a POSIX rule between two newlines, possibly empty.
+        const std::string_view rest = b.rest();
+        const std::size_t close = rest.find('\n', 1);
+        if (rest.empty() || rest[0] != '\n' || close == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view rule = rest.substr(1, close - 1);
+        if (!rule.empty()) {
+            if (!parsePosixRule(rule, rule_)) {
+                error = "has a footer rule that is not a POSIX TZ string";
+                return false;
+            }
+            hasRule_ = true;
+        }
+    }
+    error.clear();
+    return true;
+}
+
+bool TimeZone::loadRule(std::string_view text) {
+    *this = TimeZone{};
+    if (!parsePosixRule(text, rule_) || rule_.standard.offset <= -kMostOffset ||
+        rule_.standard.offset >= kMostOffset || rule_.dst.offset <= -kMostOffset || rule_.dst.offset >= kMostOffset) {
+        return false;
+    }
+    hasRule_ = true;
+    return true;
+}
+
+Lookup TimeZone::fromRule(std::int64_t seconds) {
+    const std::int64_t floor = transitions_.empty() ? kAlways : transitions_.back();
+    if (!rule_.hasDst) {
+        cachedFrom_ = floor;
+        cachedUntil_ = kNever;
+        return {rule_.standard.offset, rule_.standard.isDst, rule_.standard.abbreviation};
+    }
+    // The transitions around the instant, in order (an end before a start
+    // at the same instant, as PosixRule::at takes them).
+    const std::int64_t year = civilFromDays((seconds >= 0 ? seconds : seconds - 86399) / 86400).year;
+    std::array<std::pair<std::int64_t, bool>, 8> events{};  // instant, into summer time
+    std::size_t n = 0;
+    for (std::int64_t y = year - 1; y <= year + 2; ++y) {
+        const auto [start, end] = rule_.transitionsOf(y);
+        events[n++] = {end, false};
+        events[n++] = {start, true};
+    }
+    std::sort(events.begin(), events.end());
+    const LocalType& type = rule_.at(seconds);
+    std::int64_t from = floor, until = kNever;
+    for (const auto& [at, intoDst] : events) {
+        if (at <= seconds) {
+            from = std::max(from, at);
+        } else if (intoDst != type.isDst) {
+            until = at;
+            break;
+        }
+    }
+    cachedFrom_ = from;
+    cachedUntil_ = until;
+    return {type.offset, type.isDst, type.abbreviation};
+}
+
+Lookup TimeZone::lookup(std::int64_t seconds) {
+    if (seconds >= cachedFrom_ && seconds < cachedUntil_) {
+        return cached_;
+    }
+    if (transitions_.empty() || seconds >= transitions_.back()) {
+        if (hasRule_) {
+            cached_ = fromRule(seconds);
+            return cached_;
+        }
+        if (!transitions_.empty()) {
+            // No rule after the last transition: its type goes on.
+            const Type& last = types_[typeOf_.back()];
+            cachedFrom_ = transitions_.back();
+            cachedUntil_ = kNever;
+            cached_ = {last.offset, last.isDst, abbreviations_.c_str() + last.abbreviation};
+            return cached_;
+        }
+    }
+    // Type 0 before the first transition; after it, each transition's own.
+    const auto next = std::upper_bound(transitions_.begin(), transitions_.end(), seconds);
+    const std::size_t k = static_cast<std::size_t>(next - transitions_.begin());
+    const Type& type = k == 0 ? types_[0] : types_[typeOf_[k - 1]];
+    cachedFrom_ = k == 0 ? kAlways : transitions_[k - 1];
+    cachedUntil_ = k == transitions_.size() ? kNever : transitions_[k];
+    cached_ = {type.offset, type.isDst, abbreviations_.c_str() + type.abbreviation};
+    return cached_;
+}
+
+ZoneAnswer TimeZone::offsetAt(std::int64_t seconds, std::int32_t& offset) {
+    offset = lookup(seconds).offset;
+    return ZoneAnswer::ok;
+}
+
+std::int64_t TimeZone::firstCovered() const {
+    return kAlways;
+}
+
+std::int64_t TimeZone::lastCovered() const {
+    return kNever;
+}
+
+}  // namespace kelvane::zone

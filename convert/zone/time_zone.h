@@ -1,0 +1,58 @@
+// A time zone of our own: the transitions of a TZif file (RFC 8536) with
+// their local times, and the rule for instants after them.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/zone_source.h"
+#include "posix_rule.h"
+
+namespace kelvane::zone {
+
+// What local clocks show at an instant.
+struct Lookup {
+    std::int32_t offset = 0;  // local time less UTC, in seconds
+    bool isDst = false;
+    std::string_view abbreviation;  // valid while the zone lives
+};
+
+class TimeZone final : public ZoneSource {
+public:
+    // From the bytes of a TZif file; false, with the reason, for bytes that
+    // are not one or that this engine does not read (leap seconds).
+    bool loadTzif(std::string_view bytes, std::string& error);
+    // From a POSIX TZ rule string such as "JST-9" or "EST5EDT,M3.2.0,M11.1.0".
+    bool loadRule(std::string_view text);
+
+    Lookup lookup(std::int64_t seconds);
+
+    ZoneAnswer offsetAt(std::int64_t seconds, std::int32_t& offset) override;
+    std::int64_t firstCovered() const override;
+    std::int64_t lastCovered() const override;
+
+private:
+    struct Type {
+        std::int32_t offset;
+        bool isDst;
+        std::uint16_t abbreviation;  // into abbreviations_
+    };
+    Lookup fromRule(std::int64_t seconds);
+
+    std::vector<std::int64_t> transitions_;  // UTC seconds, ascending
+    std::vector<std::uint8_t> typeOf_;        // the type from each transition on
+    std::vector<Type> types_;                 // type 0 holds before the first transition
+    std::string abbreviations_;               // NUL-terminated, one after another
+    bool hasRule_ = false;
+    PosixRule rule_;  // after the last transition
+
+    // The last answer and the instants it holds for, tried first: lines of
+    // a log mostly fall in the interval of the one before.
+    std::int64_t cachedFrom_ = 1, cachedUntil_ = 0;  // [from, until); empty
+    Lookup cached_;
+};
+
+}  // namespace kelvane::zone

@@ -1,0 +1,310 @@
+// The zone engine: POSIX rule strings, TZif data and its pitfalls, and on
+// Linux every zone file against glibc's own reading of it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convert/civil.h"
+#include "convert/instant.h"
+#include "convert/wall_time.h"
+#include "convert/zone/time_zone.h"
+#include "convert/zone/zone_files.h"
+
+namespace kelvane::zone {
+namespace {
+
+TimeZone named(const std::string& name) {
+    TimeZone zone;
+    std::string bytes, why;
+    EXPECT_TRUE(readZone(name, bytes)) << name;
+    EXPECT_TRUE(zone.loadTzif(bytes, why)) << name << " " << why;
+    return zone;
+}
+
+struct RuleCase {
+    const char* rule;
+    std::int64_t seconds;
+    std::int32_t offset;  // empty abbreviation: the rule is refused
+    bool isDst;
+    const char* abbreviation;
+};
+
+// clang-format off
+const RuleCase kRuleCases[] = {
+    {"JST-9", 0, 32400, false, "JST"},
+    {"JST-9", -62135596800, 32400, false, "JST"},
+    {"UTC0", 253402300799, 0, false, "UTC"},
+    {"<+0330>-3:30", 1700000000, 12600, false, "+0330"},
+    {"<-03>3", 1700000000, -10800, false, "-03"},
+    {"EST5EDT,M3.2.0,M11.1.0", 1205045999, -18000, false, "EST"},  // 2008-03-09 01:59:59 EST
+    {"EST5EDT,M3.2.0,M11.1.0", 1205046000, -14400, true, "EDT"},
+    {"EST5EDT,M3.2.0,M11.1.0", 1225605599, -14400, true, "EDT"},   // 2008-11-02 01:59:59 EDT
+    {"EST5EDT,M3.2.0,M11.1.0", 1225605600, -18000, false, "EST"},
+    {"EST5EDT", 1205046000, -14400, true, "EDT"},                  // no dates: the US rules
+    {"CET-1CEST,M3.5.0,M10.5.0/3", 1711846799, 3600, false, "CET"},  // 2024-03-31 01:59:59 CET
+    {"CET-1CEST,M3.5.0,M10.5.0/3", 1711846800, 7200, true, "CEST"},
+    // Southern hemisphere: summer across the new year.
+    {"AEST-10AEDT,M10.1.0,M4.1.0/3", 1704067200, 39600, true, "AEDT"},
+    {"AEST-10AEDT,M10.1.0,M4.1.0/3", 1719792000, 36000, false, "AEST"},
+    // Jn skips February 29, n counts it: day 59 (from 0) is March 1 in a leap year.
+    {"AAA0BBB,J60/0,J300/0", 1709251200, 3600, true, "BBB"},   // 2024-03-01T00:00Z, J60 is March 1
+    {"AAA0BBB,J60/0,J300/0", 1709251199, 0, false, "AAA"},
+    {"AAA0BBB,59/0,300/0", 1709164800, 3600, true, "BBB"},     // 2024-02-29T00:00Z, day 59
+    {"AAA0BBB,59/0,300/0", 1709164799, 0, false, "AAA"},
+    // Times of day past 24 hours and below 0, as zone files' footers have them.
+    {"IST-2IDT,M3.4.4/26,M10.5.0", 1711670399, 7200, false, "IST"},  // 2024-03-29T01:59:59+02:00
+    {"IST-2IDT,M3.4.4/26,M10.5.0", 1711670400, 10800, true, "IDT"},
+    {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", 1711846799, -7200, false, "-02"},  // 2024-03-30T22:59:59-02:00
+    {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", 1711846800, -3600, true, "-01"},
+    {"AAA0BBB,M3.1.0/167,M10.1.0/-167", 1709424000 + 167 * 3600 - 1, 0, false, "AAA"},  // from 2024-03-03
+    {"AAA0BBB,M3.1.0/167,M10.1.0/-167", 1709424000 + 167 * 3600, 3600, true, "BBB"},
+    // Summer time all year.
+    {"EST5EDT4,0/0,J365/25", 1700000000, -14400, true, "EDT"},
+    {"EST5EDT4,0/0,J365/25", 1704085200, -14400, true, "EDT"},
+    // Refused.
+    {"", 0, 0, false, ""},
+    {"JS-9", 0, 0, false, ""},
+    {"JST", 0, 0, false, ""},
+    {"JST-25", 0, 0, false, ""},
+    {"JST-9x", 0, 0, false, ""},
+    {"<+03", 0, 0, false, ""},
+    {"EST5EDT,M3.2.0", 0, 0, false, ""},
+    {"EST5EDT,M13.2.0,M11.1.0", 0, 0, false, ""},
+    {"EST5EDT,M3.6.0,M11.1.0", 0, 0, false, ""},
+    {"EST5EDT,M3.2.7,M11.1.0", 0, 0, false, ""},
+    {"EST5EDT,J0,J365", 0, 0, false, ""},
+    {"EST5EDT,366,J365", 0, 0, false, ""},
+    {"EST5EDT,M3.2.0/168,M11.1.0", 0, 0, false, ""},
+    {"EST5EDT,M3.2.0/1:60,M11.1.0", 0, 0, false, ""},
+};
+// clang-format on
+
+TEST(ZoneEngine, PosixRuleStrings) {
+    for (const RuleCase& c : kRuleCases) {
+        TimeZone zone;
+        const bool loaded = zone.loadRule(c.rule);
+        ASSERT_EQ(loaded, c.abbreviation[0] != '\0') << c.rule;
+        if (!loaded) {
+            continue;
+        }
+        const Lookup got = zone.lookup(c.seconds);
+        EXPECT_EQ(got.offset, c.offset) << c.rule << " at " << c.seconds;
+        EXPECT_EQ(got.isDst, c.isDst) << c.rule << " at " << c.seconds;
+        EXPECT_EQ(got.abbreviation, c.abbreviation) << c.rule << " at " << c.seconds;
+#ifndef _WIN32
+        // glibc reads the same string to the same answer (no file of that name).
+        ::setenv("TZ", c.rule, 1);
+        ::tzset();
+        const std::time_t t = c.seconds;
+        std::tm tm{};
+        ASSERT_NE(::localtime_r(&t, &tm), nullptr);
+        EXPECT_EQ(tm.tm_gmtoff, c.offset) << "glibc: " << c.rule << " at " << c.seconds;
+        EXPECT_EQ(std::string(tm.tm_zone), c.abbreviation) << "glibc: " << c.rule << " at " << c.seconds;
+        ::unsetenv("TZ");
+        ::tzset();
+#endif
+    }
+}
+
+struct FileCase {
+    const char* zone;
+    std::int64_t seconds;
+    std::int32_t offset;
+    bool isDst;
+    const char* abbreviation;
+};
+
+// The pitfalls other engines fell into, with what glibc and Python's
+// zoneinfo both read from the same files.
+// clang-format off
+const FileCase kFileCases[] = {
+    // The date line moved in 1844, before -2^31: only the 64-bit data has it.
+    {"Asia/Manila", -3944678401, -57368, false, "LMT"},
+    {"Asia/Manila", -3944678400 + 86400, 29032, false, "LMT"},
+    // Type 0 before the first transition: local mean time.
+    {"America/New_York", -62135596800, -17762, false, "LMT"},
+    // Footer rules with hours past 24 and below 0, far ahead.
+    {"Asia/Jerusalem", 4110220800, 10800, true, "IDT"},
+    {"Asia/Jerusalem", 253385020799, 10800, true, "IDT"},
+    {"Asia/Gaza", 4111084800, 10800, true, "EEST"},
+    {"America/Nuuk", 4112812800, -3600, true, "-01"},
+    // A calendar day skipped.
+    {"Pacific/Apia", 1325239199, -36000, true, "-10"},
+    {"Pacific/Apia", 1325239200, 50400, true, "+14"},
+    // Summer is standard time and winter a negative saving.
+    {"Europe/Dublin", 1700000000, 0, true, "GMT"},
+    {"Europe/Dublin", 1690000000, 3600, false, "IST"},
+    // Far years: an hour off in 9451 was a reported fault elsewhere.
+    {"America/Chicago", 236076000000, -21600, false, "CST"},
+    {"America/Chicago", 236076000000 + 86400 * 180, -18000, true, "CDT"},
+    {"Europe/London", 253402300799, 0, false, "GMT"},
+    {"Australia/Lord_Howe", 1700000000, 39600, true, "+11"},
+    {"Pacific/Chatham", 1700000000, 49500, true, "+1345"},
+    {"Africa/Monrovia", 0, -2670, false, "MMT"},
+    {"UTC", 0, 0, false, "UTC"},
+    {"US/Eastern", 1700000000, -18000, false, "EST"},
+};
+// clang-format on
+
+TEST(ZoneEngine, ZoneFilePitfalls) {
+    for (const FileCase& c : kFileCases) {
+        TimeZone zone = named(c.zone);
+        const Lookup got = zone.lookup(c.seconds);
+        EXPECT_EQ(got.offset, c.offset) << c.zone << " at " << c.seconds;
+        EXPECT_EQ(got.isDst, c.isDst) << c.zone << " at " << c.seconds;
+        EXPECT_EQ(got.abbreviation, c.abbreviation) << c.zone << " at " << c.seconds;
+    }
+}
+
+TEST(ZoneEngine, WhatIsNoZoneIsRefusedClearly) {
+    std::string bytes, why;
+    TimeZone zone;
+    for (const char* name : {"", "/etc/passwd", "../zoneinfo/UTC", "Europe/../UTC", "Europe//Paris", "Europe/Pariss",
+                             "posixrules/.."}) {
+        EXPECT_FALSE(readZone(name, bytes)) << name;
+    }
+    EXPECT_FALSE(zone.loadTzif("", why));
+    EXPECT_FALSE(zone.loadTzif("TZif2", why));
+    EXPECT_EQ(why, "is not a TZif zone file");
+    ASSERT_TRUE(readZone("UTC", bytes));
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
+        EXPECT_FALSE(zone.loadTzif(std::string_view(bytes).substr(0, cut), why)) << cut;
+    }
+#ifndef _WIN32
+    // A leap-second file: refused, saying why.
+    std::string right;
+    if (readZoneFile("/usr/share/zoneinfo/right/UTC", right)) {
+        EXPECT_FALSE(zone.loadTzif(right, why));
+        EXPECT_EQ(why, "counts leap seconds (a right/ zone), which kelvane-convert does not read");
+    }
+#endif
+}
+
+TEST(ZoneEngine, TheDatabaseNamesItsZones) {
+    const std::vector<std::string> names = zoneNames();
+    EXPECT_GT(names.size(), 400u);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    for (const char* name : {"Europe/Paris", "America/Argentina/Buenos_Aires", "US/Eastern", "UTC", "EST5EDT"}) {
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << name;
+    }
+    for (const char* name : {"posixrules", "localtime", "right/UTC", "posix/UTC", "zone.tab", "tzdata.zi"}) {
+        EXPECT_FALSE(std::binary_search(names.begin(), names.end(), name)) << name;
+    }
+    EXPECT_EQ(databaseVersion().size(), 5u) << databaseVersion();
+}
+
+// Every wall time around each change of a zone with changes of every kind
+// goes back to itself through the forward direction, except those in a
+// gap, which move by its length.
+TEST(ZoneEngine, WallTimesAroundEveryChangeGoBack) {
+    for (const char* name : {"America/New_York", "Australia/Lord_Howe", "Pacific/Apia", "America/Sao_Paulo",
+                             "Europe/Dublin", "Africa/Monrovia", "America/Nuuk", "Asia/Jerusalem", "Pacific/Chatham",
+                             "Europe/London", "Asia/Manila", "America/St_Johns"}) {
+        TimeZone zone = named(name);
+        std::size_t changes = 0;
+        // Changes by steps of six hours, then halving, from 1900 to 2100.
+        for (std::int64_t t = -2208988800; t < 4102444800; t += 6 * 3600) {
+            const std::int32_t before = zone.lookup(t).offset, after = zone.lookup(t + 6 * 3600).offset;
+            if (before == after) {
+                continue;
+            }
+            std::int64_t low = t, high = t + 6 * 3600;
+            while (high - low > 1) {
+                const std::int64_t middle = low + (high - low) / 2;
+                (zone.lookup(middle).offset == before ? low : high) = middle;
+            }
+            ++changes;
+            const std::int64_t change = high;
+            for (std::int64_t local = change + std::min(before, after) - 2;
+                 local <= change + std::max(before, after) + 2; local += 1 + (std::abs(after - before) > 100) * 53) {
+                const CivilDay day = civilFromDays((local >= 0 ? local : local - 86399) / 86400);
+                const std::int64_t second = local - daysFromCivil(day.year, day.month, day.day) * 86400;
+                WallTime wall;
+                wall.year = static_cast<std::int32_t>(day.year);
+                wall.month = day.month;
+                wall.day = day.day;
+                wall.hour = static_cast<std::int32_t>(second / 3600);
+                wall.minute = static_cast<std::int32_t>(second / 60 % 60);
+                wall.second = static_cast<std::int32_t>(second % 60);
+                const bool inGap = after > before && local >= change + before && local < change + after;
+                const bool inFold = after < before && local >= change + after && local < change + before;
+                for (Disambiguation d : {Disambiguation::compatible, Disambiguation::earlier, Disambiguation::later}) {
+                    const Resolution r = resolveWallTime(wall, d, zone);
+                    ASSERT_EQ(r.failure, WallTimeFailure::none) << name << " " << local;
+                    if (inGap) {
+                        EXPECT_EQ(r.seconds, local - (d == Disambiguation::earlier ? after : before)) << name;
+                    } else if (inFold) {
+                        EXPECT_EQ(r.seconds, local - (d == Disambiguation::later ? after : before)) << name;
+                    } else {
+                        EXPECT_EQ(r.seconds + zone.lookup(r.seconds).offset, local) << name << " " << local;
+                    }
+                }
+                const Resolution rejected = resolveWallTime(wall, Disambiguation::reject, zone);
+                EXPECT_EQ(rejected.failure, inGap    ? WallTimeFailure::skipped
+                                            : inFold ? WallTimeFailure::repeated
+                                                     : WallTimeFailure::none)
+                    << name << " " << local;
+            }
+        }
+        EXPECT_GT(changes, 0u) << name;
+    }
+}
+
+#ifndef _WIN32
+// glibc reads the same files by code of its own: every zone, each
+// transition ±1 s and 2,000 instants from the year 0001 to 9999.
+TEST(ZoneEngine, EveryZoneAsGlibcReadsIt) {
+    std::mt19937_64 rng(20081226);
+    std::size_t compared = 0;
+    std::vector<std::string> differing;
+    for (const std::string& name : zoneNames()) {
+        TimeZone zone = named(name);
+        ::setenv("TZ", (":" + name).c_str(), 1);
+        ::tzset();
+        std::vector<std::int64_t> instants;
+        for (int k = 0; k < 2000; ++k) {
+            instants.push_back(kEarliestInstant + 86400 +
+                               static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(kLatestInstant - kEarliestInstant - 2 * 86400)));
+        }
+        // Changes from 1800 to 2040 by steps of a day, then halving.
+        for (std::int64_t t = -5364662400; t < 2208988800; t += 86400) {
+            if (zone.lookup(t).offset != zone.lookup(t + 86400).offset) {
+                for (std::int64_t s = t; s <= t + 86400; s += 600) {
+                    instants.push_back(s);
+                }
+            }
+        }
+        bool same = true;
+        for (std::int64_t t : instants) {
+            for (std::int64_t s = t - 1; s <= t + 1; ++s) {
+                const std::time_t tt = s;
+                std::tm tm{};
+                ASSERT_NE(::localtime_r(&tt, &tm), nullptr) << name << " " << s;
+                const Lookup ours = zone.lookup(s);
+                ++compared;
+                if (ours.offset != tm.tm_gmtoff || ours.isDst != (tm.tm_isdst > 0) || ours.abbreviation != tm.tm_zone) {
+                    if (same) {
+                        ADD_FAILURE() << name << " at " << s << ": ours " << ours.offset << " " << ours.isDst << " "
+                                      << ours.abbreviation << ", glibc " << tm.tm_gmtoff << " " << tm.tm_isdst << " "
+                                      << tm.tm_zone;
+                    }
+                    same = false;
+                }
+            }
+        }
+        if (!same) {
+            differing.push_back(name);
+        }
+    }
+    ::unsetenv("TZ");
+    ::tzset();
+    std::printf("%zu instants compared with glibc, %zu zones differ\n", compared, differing.size());
+}
+#endif
+
+}  // namespace
+}  // namespace kelvane::zone
