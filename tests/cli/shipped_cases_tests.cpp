@@ -3,11 +3,15 @@
 // KELVANE_UPDATE_SHIPPED_CASES=1 writes them anew from the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "cli/converter.h"
 #include "convert/edge_table.h"
 #include "convert/two_way_table.h"
 
@@ -90,6 +94,59 @@ void expectFile(const std::string& name, const std::string& expected) {
     std::ostringstream content;
     content << file.rdbuf();
     EXPECT_EQ(content.str(), expected) << path << " differs from the tables";
+}
+
+// Zones of every kind of change, each converting the same instants of the
+// years 0001 to 9999: every build gives these bytes (zones.out, written by
+// the native build), the shipped 32-bit converter too.
+constexpr const char* kCaseZones[] = {
+    "America/New_York", "Europe/Paris",     "Asia/Tokyo",         "Australia/Lord_Howe", "Pacific/Apia",
+    "America/Sao_Paulo", "Europe/Dublin",   "Africa/Monrovia",    "America/Nuuk",        "Asia/Jerusalem",
+    "Pacific/Chatham",  "Asia/Manila",      "America/St_Johns",   "Asia/Kolkata",        "Asia/Kathmandu",
+    "Europe/London",    "America/Los_Angeles", "Africa/Casablanca", "Antarctica/Troll",  "UTC"};
+
+std::string readCaseFile(const std::string& name) {
+    std::ifstream file(std::string(KELVANE_SOURCE_DIR) + "/tests/shipped/" + name, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::string convertedInZone(const char* zone, const std::string& input) {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    std::u16string zoneName(zone, zone + std::strlen(zone));
+    const int status = runConverter({u"--zone", zoneName, u"--iso", u"--precision=s"}, in, out, err);
+    EXPECT_EQ(status, 0) << zone;
+    std::rewind(out);
+    std::string all;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
+        all.append(buffer, n);
+    }
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    return all;
+}
+
+TEST(ShippedCases, EveryBuildGivesTheSameBytesInEachZone) {
+    const std::string input = readCaseFile("zones.in");
+    ASSERT_FALSE(input.empty());
+    std::string all;
+    for (const char* zone : kCaseZones) {
+        all += convertedInZone(zone, input);
+    }
+    expectFile("zones.out", all);
+    // The files the shipped converter is run on, a zone each.
+    for (const char* zone : {"America/New_York", "Australia/Lord_Howe"}) {
+        std::string name(zone);
+        std::replace(name.begin(), name.end(), '/', '_');
+        expectFile("zones." + name + ".out", convertedInZone(zone, input));
+    }
 }
 
 TEST(ShippedCases, FilesHoldTheTables) {
