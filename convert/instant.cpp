@@ -1,6 +1,8 @@
 // The exact instant of a count for the script modes.
 #include "instant.h"
 
+#include <fast_float/fast_float.h>
+
 #include <type_traits>
 
 #include "white_space.h"
@@ -105,6 +107,45 @@ NumberFailure readAny(std::basic_string_view<Char> text, Unit unit, Rounding rou
     return NumberFailure::none;
 }
 
+// The usual line of a log in seconds: up to 12 digits, then a point and up
+// to 9 more, nothing else; its value by the same rules as readAny's, in one
+// pass with eight digits a step. False, with nothing read, for any other.
+bool readPlain(std::string_view text, Instant& out) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::uint64_t whole = 0;  // below 10^12
+    if (end - p >= 8 && fast_float::is_made_of_eight_digits_fast(p)) {
+        whole = fast_float::parse_eight_digits_unrolled(p);
+        p += 8;
+    }
+    for (; p < end && isAsciiDigit(*p); ++p) {
+        whole = whole * 10 + static_cast<unsigned>(*p - '0');
+    }
+    const std::ptrdiff_t integerDigits = p - text.data();
+    if (integerDigits == 0 || integerDigits > 12 || whole > static_cast<std::uint64_t>(kLatestInstant)) {
+        return false;
+    }
+    std::uint32_t nanoseconds = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        for (; p < end && isAsciiDigit(*p); ++p) {
+            nanoseconds = nanoseconds * 10 + static_cast<unsigned>(*p - '0');
+        }
+        const std::ptrdiff_t digits = p - fraction;
+        if (digits > 9) {
+            return false;
+        }
+        constexpr std::uint32_t kScale[] = {1'000'000'000, 100'000'000, 10'000'000, 1'000'000, 100'000,
+                                            10'000,        1'000,       100,        10,        1};
+        nanoseconds *= kScale[digits];
+    }
+    if (p != end) {
+        return false;
+    }
+    out = {static_cast<std::int64_t>(whole), nanoseconds};
+    return true;
+}
+
 }  // namespace
 
 NumberFailure readInstant(std::u16string_view text, Unit unit, Rounding rounding, Instant& out) {
@@ -112,6 +153,9 @@ NumberFailure readInstant(std::u16string_view text, Unit unit, Rounding rounding
 }
 
 NumberFailure readInstant(std::string_view bytes, Unit unit, Rounding rounding, Instant& out) {
+    if (unit == Unit::seconds && readPlain(bytes, out)) {
+        return NumberFailure::none;
+    }
     return readAny(bytes, unit, rounding, out);
 }
 

@@ -17,6 +17,10 @@ KIND:
            seconds repeated, crossing days and clock changes
   iso      the sorted lines, --iso (also against the default line)
   iso-log  the log lines, --iso (also against the default line)
+  zone-log, zone-sorted, zone-iso, zone-reverse
+           log, sorted, iso and reverse through the zone engine
+           (--zone America/New_York), also against dateutils' dconv
+           converting the same instants as whole seconds
   reverse  the sorted lines as ISO 8601 local times, --to-seconds (the C
            filter reads the same instants as seconds)
 """
@@ -102,6 +106,7 @@ except Exception:  # a POSIX rule string: the wall times are then UTC ones
     ZONE = datetime.timezone.utc
 
 def make(kind_of_input):
+    kind_of_input = kind_of_input[len("zone-"):] if kind_of_input.startswith("zone-") else kind_of_input
     if kind_of_input in ("sorted", "iso"):
         return [seconds_line(ms) for ms in sorted_instants()]
     if kind_of_input == "reverse":
@@ -117,18 +122,23 @@ yardsticks = {
     "C filter": [os.path.join(build, "bin", "c_filter")],
     "date -f": ["/usr/bin/date", "-f", "-", "+%Y-%m-%d, %H:%M:%S.%3N"],
 }
+base_kind = kind[len("zone-"):] if kind.startswith("zone-") else kind
 main = {"iso": [kelvane, "--iso"], "iso-log": [kelvane, "--iso"],
-        "reverse": [kelvane, "--to-seconds"]}.get(kind, [kelvane])
+        "reverse": [kelvane, "--to-seconds"]}.get(base_kind, [kelvane])
+if kind.startswith("zone-"):
+    main = main + ["--zone", "America/New_York"]
 commands = {" ".join(["kelvane-convert", *main[1:]]): main}
 if kind in ("iso", "iso-log"):
     commands["kelvane-convert (default line)"] = [kelvane]
 commands.update(yardsticks)
-if kind == "reverse":
+if base_kind == "reverse":
     commands["date -f"] = ["/usr/bin/date", "-f", "-", "+%s.%3N"]
+if kind.startswith("zone-"):
+    commands["dconv"] = ["/usr/bin/dateutils.dconv", "-i", "%s", "-z", "America/New_York", "-f", "%FT%T%Z"]
 
 texts = make(kind)
 seconds_texts = texts
-if kind == "reverse":
+if base_kind == "reverse":
     rng.seed(20081226)
     seconds_texts = [seconds_line(ms) for ms in sorted_instants()]
 inputs = {}
@@ -140,11 +150,13 @@ def write(name, content):
 write("texts", texts)
 # The C filter reads seconds; date reads "@seconds", or ISO local times.
 write("seconds", seconds_texts)
-write("date", texts if kind == "reverse" else ["@" + t for t in texts])
+write("date", texts if base_kind == "reverse" else ["@" + t for t in texts])
+write("whole", [t.split(".")[0] for t in seconds_texts])
 source = {name: "texts" for name in commands}
 source["C filter"] = "seconds"
 source["localtime filter"] = "seconds"
 source["date -f"] = "date"
+source["dconv"] = "whole"
 
 times = {name: [] for name in commands}
 try:
@@ -155,7 +167,7 @@ try:
                 # date -f reports the lines it cannot read and exits 1: timed all the same.
                 run = subprocess.run(command, stdin=stdin, stdout=devnull, stderr=devnull, env=env)
                 times[name].append(time.perf_counter() - start)
-                if run.returncode != 0 and not name.startswith("date"):
+                if run.returncode != 0 and not name.startswith("date") and name != "dconv":
                     sys.exit(f"{name} failed with status {run.returncode}")
 finally:
     for path in inputs.values():
