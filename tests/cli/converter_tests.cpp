@@ -326,10 +326,7 @@ TEST(Converter, ScriptModesReadTheExactInstantOrFail) {
         std::vector<std::u16string> args;
         std::string out;
         std::string err;  // after "kelvane-convert: argument N: "
-        // Before 1970: where the Windows run-time's zone gives no answer.
-        bool beyondWindows = false;
     };
-    constexpr bool beyond = true;
     const Case cases[] = {
         {{u"--iso", u"abc"}, "", "abc is not a number of seconds"},
         {{u"--iso", u""}, "", " is not a number of seconds"},
@@ -343,10 +340,10 @@ TEST(Converter, ScriptModesReadTheExactInstantOrFail) {
         {{u"--iso", u"--unit=ns", u"x"}, "", "x is not a number of nanoseconds"},
         {{u"--iso", u"99999999999999999999"}, "", "99999999999999999999 is outside the years 0001..9999"},
         {{u"--iso", u"4102444800"}, "2100-01-01T09:00:00.000+09:00", ""},
-        {{u"--iso", u"--", u"-1"}, "1970-01-01T08:59:59.000+09:00", "", beyond},
-        {{u"--iso", u"--", u"-1.5"}, "1970-01-01T08:59:58.500+09:00", "", beyond},
-        {{u"--iso", u"--", u"-1.0005"}, "1970-01-01T08:59:58.999+09:00", "", beyond},
-        {{u"--iso", u"--ceil", u"--", u"-1.0005"}, "1970-01-01T08:59:59.000+09:00", "", beyond},
+        {{u"--iso", u"--", u"-1"}, "1970-01-01T08:59:59.000+09:00", ""},
+        {{u"--iso", u"--", u"-1.5"}, "1970-01-01T08:59:58.500+09:00", ""},
+        {{u"--iso", u"--", u"-1.0005"}, "1970-01-01T08:59:58.999+09:00", ""},
+        {{u"--iso", u"--ceil", u"--", u"-1.0005"}, "1970-01-01T08:59:59.000+09:00", ""},
         {{u"--unit=ms", u"--iso", u"1700000000123"}, "2023-11-15T07:13:20.123+09:00", ""},
         {{u"--unit", u"ms", u"1700000000123"}, "2023-11-15,  7:13:20.123", ""},
         {{u"--unit=s", u"--ceil", u"1203990000.9999"}, "2008- 2-26, 10:40: 1.  0", ""},
@@ -362,21 +359,22 @@ TEST(Converter, ScriptModesReadTheExactInstantOrFail) {
         std::string shownArgs;
         for (const auto& a : c.args) shownArgs += test::narrow(a) + " ";
         const Outcome run = runWith(c.args);
-#ifdef _WIN32
-        const bool uncovered = c.beyondWindows;
-#else
-        const bool uncovered = false;
-#endif
-        const std::string err =
-            uncovered ? test::narrow(c.args.back()) + " is before 1970, which this system's time zone does not cover"
-                      : c.err;
-        EXPECT_EQ(run.status, err.empty() ? 0 : 1) << shownArgs;
-        EXPECT_EQ(run.out, (uncovered ? "" : c.out) + "\n") << shownArgs;
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 1) << shownArgs;
+        EXPECT_EQ(run.out, c.out + "\n") << shownArgs;
         const std::string prefix = "kelvane-convert: argument " + std::to_string(c.args.size()) + ": ";
-        EXPECT_EQ(run.err, err.empty() ? "" : prefix + err + "\n") << shownArgs;
+        EXPECT_EQ(run.err, c.err.empty() ? "" : prefix + c.err + "\n") << shownArgs;
     }
 #ifdef _WIN32
-    EXPECT_EQ(runWith({u"--iso", u"32535216000"}).err,
+    // Without TZ or --zone, Windows has the run-time's zone (read at its
+    // first use, here JST-9), which covers 1970 to 3000 only.
+    ASSERT_EQ(_putenv("TZ="), 0);
+    const Outcome before = runWith({u"--iso", u"--", u"-1", u"0"});
+    const Outcome after = runWith({u"--iso", u"32535216000"});
+    ASSERT_EQ(_putenv("TZ=JST-9"), 0);
+    EXPECT_EQ(before.status, 1);
+    EXPECT_EQ(before.out, "\n1970-01-01T09:00:00.000+09:00\n");
+    EXPECT_EQ(before.err, "kelvane-convert: argument 3: -1 is before 1970, which this system's time zone does not cover\n");
+    EXPECT_EQ(after.err,
               "kelvane-convert: argument 2: 32535216000 is after 3000, which this system's time zone does not cover\n");
 #endif
     // The dialog's line keeps the dialog's rules for the same texts.
