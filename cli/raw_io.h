@@ -15,8 +15,8 @@ long readSome(std::FILE* in, char* to, std::size_t size);
 // Whether the stream has more bytes to read at once.
 bool moreWaiting(std::FILE* in);
 
-// Whether the error of a failed write (errno, taken right after it) means
-// that the reader went away.
-bool readerWentAway(int error);
+// Whether the error of a failed write to `out` (errno, taken right after
+// it) means that the reader went away.
+bool readerWentAway(int error, std::FILE* out);
 
 }  // namespace kelvane

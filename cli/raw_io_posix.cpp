@@ -25,7 +25,7 @@ bool moreWaiting(std::FILE* in) {
     return ::poll(&fd, 1, 0) == 1 && (fd.revents & (POLLIN | POLLHUP)) != 0;
 }
 
-bool readerWentAway(int error) {
+bool readerWentAway(int error, std::FILE*) {
     return error == EPIPE;
 }
 

@@ -33,9 +33,16 @@ bool moreWaiting(std::FILE* in) {
     }
 }
 
-bool readerWentAway(int error) {
-    // The run-time names a closed pipe EINVAL; the system's own code says what it was.
-    return error == EPIPE || _doserrno == ERROR_BROKEN_PIPE || _doserrno == ERROR_NO_DATA;
+bool readerWentAway(int error, std::FILE* out) {
+    // The run-time names a closed pipe EINVAL, and under Wine leaves no
+    // system code behind it: a failed write to a pipe is taken as its reader
+    // gone; the system's code, where there is one, says so too.
+    const unsigned long code = _doserrno;
+    if (error == EPIPE || code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED) {
+        return true;
+    }
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(out)));
+    return error == EINVAL && ::GetFileType(handle) == FILE_TYPE_PIPE;
 }
 
 }  // namespace kelvane

@@ -15,7 +15,7 @@ bool Output::write(std::string_view bytes) {
         errno = 0;
         if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size() || std::fflush(out_) != 0) {
             error_ = errno != 0 ? errno : EIO;
-            readerGone_ = readerWentAway(error_);
+            readerGone_ = readerWentAway(error_, out_);
         }
     }
     return error_ == 0;

@@ -15,6 +15,8 @@ import termios
 import time
 
 args = [a for a in sys.argv[1:] if a != "--pipe-only"]
+if not args:
+    sys.exit(__doc__)
 pipe_only = "--pipe-only" in sys.argv
 program = args
 env = dict(os.environ, TZ="UTC0")

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """The built kelvane-convert against failing streams: a full disk, a folder
-as standard input, a reader that goes away. Exits 1 when any check fails.
+as standard input, a reader that goes away; and the line end of both
+streams. Exits 1 when any check fails. With --windows, a Windows build
+under the given runner (Wine): no signals there, and no folder to read.
 
-usage: check_program_io.py KELVANE_CONVERT"""
+usage: check_program_io.py [--windows RUNNER] KELVANE_CONVERT"""
 
 import os
 import signal
 import subprocess
 import sys
 
-program = sys.argv[1]
+windows = sys.argv[1] == "--windows"
+program = sys.argv[2:] if windows else sys.argv[1:]
 env = dict(os.environ, TZ="JST-9")
 failures = 0
 checks = 0
@@ -24,8 +27,8 @@ def check(name, got, want):
 
 
 def run(args, stdin=None, stdout=subprocess.PIPE, **kw):
-    return subprocess.run([program, *args], stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=env,
-                          timeout=120, **kw)
+    return subprocess.run([*program, *args], stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=env,
+                          timeout=300, **kw)
 
 
 with open("/dev/full", "wb") as full:
@@ -34,19 +37,20 @@ with open("/dev/full", "wb") as full:
         check(f"{args} > /dev/full: status", r.returncode, 1)
         check(f"{args} > /dev/full: message", r.stderr, b"kelvane-convert: write error: No space left on device\n")
 
-folder = os.open("/", os.O_RDONLY)
-r = run([], stdin=folder)
-os.close(folder)
-check("< /: status", r.returncode, 1)
-check("< /: output", r.stdout, b"")
-check("< /: message", r.stderr, b"kelvane-convert: read error: Is a directory\n")
+if not windows:
+    folder = os.open("/", os.O_RDONLY)
+    r = run([], stdin=folder)
+    os.close(folder)
+    check("< /: status", r.returncode, 1)
+    check("< /: output", r.stdout, b"")
+    check("< /: message", r.stderr, b"kelvane-convert: read error: Is a directory\n")
 
 # A reader that takes one line and goes: the default signal ends the program
 # quietly; with SIGPIPE ignored it ends with status 1, as quietly.
 lines = b"1203990000.7\n" * 200_000
-for ignored in (False, True):
+for ignored in ((True,) if windows else (False, True)):
     reader = subprocess.Popen(["head", "-n", "1"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-    writer = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=reader.stdin, stderr=subprocess.PIPE,
+    writer = subprocess.Popen(program, stdin=subprocess.PIPE, stdout=reader.stdin, stderr=subprocess.PIPE,
                               env=env, preexec_fn=(lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
                               if ignored else None)
     reader.stdin.close()
@@ -56,9 +60,9 @@ for ignored in (False, True):
     except BrokenPipeError:
         pass
     err = writer.stderr.read()
-    status = writer.wait(timeout=120)
+    status = writer.wait(timeout=300)
     first = reader.stdout.read()
-    reader.wait(timeout=120)
+    reader.wait(timeout=300)
     how = "SIGPIPE ignored" if ignored else "SIGPIPE default"
     check(f"broken pipe, {how}: status", status, 1 if ignored else -signal.SIGPIPE)
     check(f"broken pipe, {how}: message", err, b"")
@@ -70,6 +74,9 @@ check("a failed line: output", r.stdout, b"1203990000.7\n\n")
 check("a failed line: message", r.stderr, b"kelvane-convert: line 2: nope is not a date and time\n")
 r = run(["--bogus"])
 check("unknown option: status", r.returncode, 2)
+# One line end for both streams of every build.
+check("unknown option: LF alone", b"\r" in r.stderr, False)
+check("unknown option: its message", r.stderr.split(b"\n")[0], b"kelvane-convert: unknown option '--bogus'")
 
 print(f"{checks - failures} passed, {failures} failed")
 sys.exit(1 if failures else 0)
