@@ -7,6 +7,8 @@
 
 #include "modes/dialog_line.h"
 #include "modes/exact_line.h"
+#include "modes/format.h"
+#include "modes/in_text.h"
 #include "modes/iso.h"
 #include "modes/to_seconds.h"
 #include "convert/zone/zone_files.h"
@@ -100,6 +102,10 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
             return runMode<ExactLineMode>(args, options, *zone, in, out, err);
         case Mode::iso:
             return runMode<IsoMode>(args, options, *zone, in, out, err);
+        case Mode::format:
+            return runMode<FormatMode>(args, options, *zone, in, out, err);
+        case Mode::inText:
+            return runMode<InTextMode>(args, options, *zone, in, out, err);
         case Mode::toSeconds:
             return runMode<ToSecondsMode>(args, options, *zone, in, out, err);
     }

@@ -29,6 +29,8 @@ public:
     std::string_view view() const { return std::string_view(storage_.data(), used_); }
     std::size_t size() const { return used_; }
     void clear() { used_ = 0; }
+    // Back to `size` bytes written, dropping those after.
+    void truncate(std::size_t size) { used_ = std::min(used_, size); }
 
 private:
     std::string storage_;

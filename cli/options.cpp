@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "convert/format.h"
 #include "utf8.h"
 
 namespace kelvane {
@@ -94,7 +95,7 @@ bool lookUp(std::u16string_view name, const Named<T> (&names)[N], T& value) {
     return false;
 }
 
-enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, help, version };
+enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, format, inText, help, version };
 
 struct Spelling {
     std::u16string_view name;
@@ -110,6 +111,8 @@ constexpr Spelling kOptions[] = {
     {u"--disambiguation", Option::disambiguation, true},
     {u"--zone", Option::zone, true},
     {u"--list-zones", Option::listZones, false},
+    {u"--format", Option::format, true},
+    {u"--in-text", Option::inText, false},
     {u"--help", Option::help, false},
     {u"-h", Option::help, false},
     {u"--version", Option::version, false},
@@ -128,7 +131,7 @@ std::string shownValue(std::u16string_view value) {
 }
 
 Request parseOptions(const std::vector<std::u16string>& args, Options& options, std::string& error) {
-    bool onlyTexts = false, iso = false, toSeconds = false;
+    bool onlyTexts = false, iso = false, toSeconds = false, inText = false;
     bool unitGiven = false, precisionGiven = false, disambiguationGiven = false;
     Request request = Request::convert;
     for (std::size_t k = 0; k < args.size(); ++k) {
@@ -199,6 +202,19 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
             case Option::zone:
                 options.zone = utf16AsUtf8(value);
                 break;
+            case Option::format: {
+                options.format = utf16AsUtf8(value);
+                Format format;
+                std::string why;
+                if (!Format::parse(*options.format, format, why)) {
+                    error = why;
+                    return Request::usageError;
+                }
+                break;
+            }
+            case Option::inText:
+                inText = true;
+                break;
             case Option::listZones:
                 if (request == Request::convert) {
                     request = Request::listZones;
@@ -220,20 +236,34 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
     if (request != Request::convert) {
         return request;
     }
-    if (toSeconds && (iso || options.ceil || unitGiven || precisionGiven)) {
-        const char* other = iso ? "--iso" : options.ceil ? "--ceil" : unitGiven ? "--unit" : "--precision";
+    options.unitGiven = unitGiven;
+    options.precisionGiven = precisionGiven;
+    const bool format = options.format.has_value();
+    if (toSeconds && (iso || options.ceil || unitGiven || precisionGiven || format || inText)) {
+        const char* other = iso             ? "--iso"
+                            : options.ceil  ? "--ceil"
+                            : unitGiven     ? "--unit"
+                            : precisionGiven ? "--precision"
+                            : format        ? "--format"
+                                            : "--in-text";
         error = std::string(other) + " does not go with --to-seconds";
+        return Request::usageError;
+    }
+    if (format && (iso || precisionGiven)) {
+        error = std::string(iso ? "--iso" : "--precision") + " does not go with --format, which says the form";
         return Request::usageError;
     }
     if (!toSeconds && disambiguationGiven) {
         error = "--disambiguation goes with --to-seconds only";
         return Request::usageError;
     }
-    if (!iso && precisionGiven) {
-        error = "--precision goes with --iso only";
+    if (!iso && !inText && precisionGiven) {
+        error = "--precision goes with --iso or --in-text only";
         return Request::usageError;
     }
     options.mode = toSeconds                      ? Mode::toSeconds
+                   : inText                       ? Mode::inText
+                   : format                       ? Mode::format
                    : iso                          ? Mode::iso
                    : unitGiven || options.zone ? Mode::exactLine
                                                   : Mode::dialogLine;

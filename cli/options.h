@@ -16,6 +16,8 @@ enum class Mode {
     dialogLine,  // no option but --ceil: the dialog's line by the dialog's rules
     exactLine,   // the dialog's line format of the exact instant (--unit)
     iso,
+    format,  // --format
+    inText,  // --in-text
     toSeconds,
 };
 
@@ -25,7 +27,9 @@ struct Options {
     Unit unit = Unit::seconds;
     Precision precision = Precision::milliseconds;
     Disambiguation disambiguation = Disambiguation::compatible;
-    std::optional<std::string> zone;  // --zone, as UTF-8
+    bool unitGiven = false, precisionGiven = false;
+    std::optional<std::string> zone;    // --zone, as UTF-8
+    std::optional<std::string> format;  // --format, as UTF-8, checked
     std::vector<std::size_t> texts;   // indices of the arguments that are texts
 };
 

@@ -88,6 +88,14 @@ bool convertOne(ModeType& mode, Text text, const char* where, std::size_t number
     if (mode.convert(text, out, why)) {
         return true;
     }
+    if constexpr (requires { ModeType::kNamesItsCounts; }) {
+        // A message for each count, each naming it.
+        for (std::size_t start = 0, end; (end = why.find('\n', start)) != std::string::npos; start = end + 1) {
+            messages.append("kelvane-convert: ").append(where).append(" ").append(std::to_string(number));
+            messages.append(": ").append(why, start, end + 1 - start);
+        }
+        return false;
+    }
     const std::u16string wide(text.begin(), text.end());  // ASCII stays as it is
     messages.append("kelvane-convert: ").append(where).append(" ").append(std::to_string(number));
     messages.append(": ").append(shownText(wide)).append(" ").append(why).append("\n");
@@ -111,6 +119,12 @@ bool convertBlock(ModeType& mode, std::string_view block, std::size_t firstNumbe
         start = end + 1;
         // Most lines are ASCII: their bytes are read as they are, and those
         // that convert need no message prepared.
+        if constexpr (requires { ModeType::kReadsBytes; }) {
+            if (!mode.quick(bytes, out)) {
+                allConverted &= convertOne(mode, bytes, "line", number, out, messages);
+            }
+            continue;
+        }
         if (isAscii(bytes)) {
             if (!mode.quick(bytes, out)) {
                 allConverted &= convertOne(mode, bytes, "line", number, out, messages);

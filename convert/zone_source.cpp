@@ -32,6 +32,11 @@ std::int64_t PlatformZone::lastCovered() const {
     return systemServices().lastLocalTime;
 }
 
+std::string_view ZoneSource::abbreviationAt(std::int64_t, bool& isDst) {
+    isDst = false;
+    return {};
+}
+
 LocalDateTime localDateTimeOf(std::int64_t seconds, std::int32_t offset) {
     const std::int64_t local = seconds + offset;  // |local| below 2^39
     const std::int64_t days = (local >= 0 ? local : local - 86399) / 86400;

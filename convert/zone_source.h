@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "local_time_cache.h"
 
@@ -24,6 +25,9 @@ public:
     // The instants it answers for.
     virtual std::int64_t firstCovered() const = 0;
     virtual std::int64_t lastCovered() const = 0;
+    // Whether summer time is in force at an instant it answers for, and
+    // what clocks are then called; none where the source does not say.
+    virtual std::string_view abbreviationAt(std::int64_t seconds, bool& isDst);
 };
 
 // The platform's local time (PlatformServices), kept per second.

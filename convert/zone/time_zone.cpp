@@ -240,4 +240,10 @@ std::int64_t TimeZone::lastCovered() const {
     return kNever;
 }
 
+std::string_view TimeZone::abbreviationAt(std::int64_t seconds, bool& isDst) {
+    const Lookup found = lookup(seconds);
+    isDst = found.isDst;
+    return found.abbreviation;
+}
+
 }  // namespace kelvane::zone

@@ -33,6 +33,7 @@ public:
     ZoneAnswer offsetAt(std::int64_t seconds, std::int32_t& offset) override;
     std::int64_t firstCovered() const override;
     std::int64_t lastCovered() const override;
+    std::string_view abbreviationAt(std::int64_t seconds, bool& isDst) override;
 
 private:
     struct Type {

@@ -1,0 +1,75 @@
+// Epoch counts rewritten in place inside lines of text.
+#include "in_text.h"
+
+#include <cstring>
+
+#include "cli/utf8.h"
+#include "convert/in_text.h"
+#include "reasons.h"
+
+namespace kelvane {
+
+InTextMode::InTextMode(const Options& options, ZoneSource& zone) : writer_(options, zone) {
+    if (options.unitGiven) {
+        unit_ = options.unit;
+    }
+    if (options.precisionGiven) {
+        precision_ = options.precision;
+    }
+}
+
+bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* why) {
+    const std::size_t mark = out.size();
+    bool all = true;
+    std::size_t copied = 0, from = 0;
+    TextCount count;
+    while (nextCount(line, from, count)) {
+        from = count.end;
+        const std::optional<Unit> unit = unit_ ? unit_ : unitByLength(line, count);
+        if (!unit) {
+            continue;  // not a count of any unit by its length: left as it is
+        }
+        const std::string_view digits = line.substr(count.begin, count.end - count.begin);
+        Instant t;
+        LocalFailure failure = LocalFailure::none;
+        char* end = nullptr;
+        const std::size_t before = count.begin - copied;
+        char* room = out.room(before + writer_.mostBytes() + 1);
+        if (const NumberFailure read = readInstant(digits, *unit, writer_.rounding(), t); read != NumberFailure::none) {
+            failure = LocalFailure::outOfYears;  // a count of digits is a number: only its range fails
+        } else {
+            std::memcpy(room, line.data() + copied, before);
+            end = writer_.write(room + before, t, precision_ ? *precision_ : precisionOf(count, *unit), failure);
+        }
+        if (end == nullptr) {
+            all = false;
+            if (why == nullptr) {
+                out.truncate(mark);
+                return false;
+            }
+            why->append(digits).append(" ").append(whyNoLocalTime(failure, writer_.zone())).append("\n");
+            continue;  // left as it is
+        }
+        out.commit(end);
+        copied = count.end;
+    }
+    char* room = out.room(line.size() - copied + 1);
+    std::memcpy(room, line.data() + copied, line.size() - copied);
+    room[line.size() - copied] = '\n';
+    out.commit(room + line.size() - copied + 1);
+    return all;
+}
+
+bool InTextMode::quick(std::string_view bytes, LineBuffer& out) {
+    return rewrite(bytes, out, nullptr);
+}
+
+bool InTextMode::convert(std::string_view bytes, LineBuffer& out, std::string& why) {
+    return rewrite(bytes, out, &why);
+}
+
+bool InTextMode::convert(std::u16string_view text, LineBuffer& out, std::string& why) {
+    return rewrite(utf16AsUtf8(text), out, &why);
+}
+
+}  // namespace kelvane

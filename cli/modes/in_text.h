@@ -1,0 +1,39 @@
+// Epoch counts rewritten in place inside lines of text (--in-text).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/line_buffer.h"
+#include "cli/options.h"
+#include "format.h"
+
+namespace kelvane {
+
+class InTextMode {
+public:
+    // Every line as its bytes, UTF-8 or not: none of them may change.
+    static constexpr bool kReadsBytes = true;
+    // Its messages name each count without a result, not the line.
+    static constexpr bool kNamesItsCounts = true;
+    static constexpr std::size_t kMostLineBytes = 64;  // a guide for the worker's room; longer lines still fit
+
+    InTextMode(const Options& options, ZoneSource& zone);
+
+    // A line all of whose counts convert; false, with nothing written, for any other.
+    bool quick(std::string_view bytes, LineBuffer& out);
+    // The line with every count that has a result replaced; `why` has a
+    // line for each one that has none ("COUNT is outside ...").
+    bool convert(std::string_view bytes, LineBuffer& out, std::string& why);
+    bool convert(std::u16string_view text, LineBuffer& out, std::string& why);
+
+private:
+    bool rewrite(std::string_view line, LineBuffer& out, std::string* why);
+
+    std::optional<Unit> unit_;            // --unit; else by the count's length
+    std::optional<Precision> precision_;  // --precision; else the count's own
+    InstantWriter writer_;
+};
+
+}  // namespace kelvane

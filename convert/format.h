@@ -1,0 +1,54 @@
+// Output formats of the user's choice: the directives of GNU date's
+// +FORMAT that scripts use, in the C locale, parsed once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "instant.h"
+#include "zone_source.h"
+
+namespace kelvane {
+
+// What a format prints of one instant.
+struct FormatFields {
+    LocalDateTime local;             // the fields and the offset
+    std::int64_t seconds = 0;        // since 1970, for %s
+    std::uint32_t nanoseconds = 0;   // rounded to the format's precision already
+    bool isDst = false;
+    std::string_view abbreviation;   // %Z; empty: the offset's digits stand in
+};
+
+class Format {
+public:
+    // The directives: %Y %C %y %G %g %m %d %e %j %u %w %U %W %V %H %I %k %l
+    // %M %S %p %P %a %A %b %B %h %F %T %R %D %r %c %x %X %s %N %z %:z %::z
+    // %:::z %Z %n %t %%, with GNU's flags - _ 0 ^ # and a width (%3N).
+    // False, naming what is wrong in `error`, for anything else.
+    static bool parse(std::string_view text, Format& out, std::string& error);
+
+    // The digits of the second the format prints: those of its finest %N.
+    Precision precision() const { return precision_; }
+    // The most bytes one instant takes.
+    std::size_t mostBytes() const { return mostBytes_; }
+    // Writes the fields into `out` (room for mostBytes()); returns the end.
+    char* write(char* out, const FormatFields& f) const;
+
+private:
+    struct Piece {
+        char directive = 0;  // 0: a literal
+        char flag = 0;       // '-', '_', '0', '^', '#' or 0
+        std::uint8_t colons = 0;
+        int width = -1;      // -1: the directive's own
+        std::string literal;
+    };
+    char* writePiece(char* out, const Piece& piece, const FormatFields& f) const;
+
+    std::vector<Piece> pieces_;
+    Precision precision_ = Precision::seconds;
+    std::size_t mostBytes_ = 0;
+};
+
+}  // namespace kelvane
