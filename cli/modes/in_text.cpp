@@ -1,7 +1,7 @@
 // Epoch counts rewritten in place inside lines of text.
 #include "in_text.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "cli/utf8.h"
 #include "convert/in_text.h"
@@ -38,7 +38,7 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         if (const NumberFailure read = readInstant(digits, *unit, writer_.rounding(), t); read != NumberFailure::none) {
             failure = LocalFailure::outOfYears;  // a count of digits is a number: only its range fails
         } else {
-            std::memcpy(room, line.data() + copied, before);
+            std::copy_n(line.data() + copied, before, room);
             end = writer_.write(room + before, t, precision_ ? *precision_ : precisionOf(count, *unit), failure);
         }
         if (end == nullptr) {
@@ -54,7 +54,7 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         copied = count.end;
     }
     char* room = out.room(line.size() - copied + 1);
-    std::memcpy(room, line.data() + copied, line.size() - copied);
+    std::copy(line.begin() + static_cast<std::ptrdiff_t>(copied), line.end(), room);  // an empty line's data may be null
     room[line.size() - copied] = '\n';
     out.commit(room + line.size() - copied + 1);
     return all;

@@ -85,16 +85,16 @@ TEST(Converter, HelpAndVersion) {
     const Outcome help = runWith({u"--help"}, "5\n");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: kelvane-convert [--ceil] [TEXT ...]\n"
-                             "       kelvane-convert [--iso [--precision=s|ms|us|ns]] [--ceil] [--unit=s|ms|us|ns] "
-                             "[--zone=Z] [TEXT ...]\n"
-                             "       kelvane-convert --to-seconds ",
+                             "       kelvane-convert [--iso [--precision=s|ms|us|ns] | --format=FMT] [--ceil] "
+                             "[--unit=s|ms|us|ns] [--zone=Z] [TEXT ...]\n"
+                             "       kelvane-convert --in-text ",
                              0),
               0u)
         << help.out;
     EXPECT_EQ(runWith({u"-h"}).out, help.out);
     // Every option is described.
     for (const char* option : {"--ceil", "--iso", "--precision=", "--unit=", "--to-seconds", "--disambiguation=",
-                               "--zone=", "--list-zones", "-h, --help", "--version"}) {
+                               "--zone=", "--list-zones", "--format=", "--in-text", "-h, --help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     const Outcome version = runWith({u"5", u"--version"});
@@ -109,8 +109,8 @@ TEST(Converter, UnknownOptionsFailWithNothingOnStandardOutput) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("unknown option"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage: kelvane-convert"), std::string::npos) << run.err;
-        // The message and the four lines of the usage.
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 5) << run.err;
+        // The message and the five lines of the usage.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 6) << run.err;
     }
 }
 

@@ -1,6 +1,7 @@
 // Arbitrary bytes into the zone engine: as TZif data and as a POSIX rule
 // string it reads them or refuses them, never past their end; and a zone
-// and an instant drawn from them answer as glibc does.
+// and an instant drawn from them answer as glibc does. The same bytes as a
+// line for --in-text: every byte outside a count is kept.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/line_buffer.h"
+#include "cli/modes/in_text.h"
+#include "cli/options.h"
+#include "convert/in_text.h"
 #include "convert/instant.h"
+#include "convert/iso.h"
 #include "convert/zone/time_zone.h"
 #include "convert/zone/zone_files.h"
 
@@ -47,6 +53,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (zone.loadRule(view)) {
         const kelvane::zone::Lookup a = zone.lookup(t);
         check(a.offset > -26 * 3600 && a.offset < 26 * 3600 && a.abbreviation.size() >= 3);
+    }
+
+    // As a line of text: the counts replaced (each by its own ISO form,
+    // written apart), every other byte as it was.
+    {
+        kelvane::zone::TimeZone utc;
+        utc.loadRule("UTC0");
+        kelvane::Options options;
+        kelvane::InTextMode mode(options, utc);
+        kelvane::LineBuffer out;
+        std::string messages;
+        mode.convert(view, out, messages);
+        std::string expected;
+        std::size_t copied = 0, from = 0;
+        kelvane::TextCount count;
+        kelvane::IsoMemo memo;
+        while (kelvane::nextCount(view, from, count)) {
+            from = count.end;
+            check(count.end > count.begin && count.end <= view.size());
+            const std::optional<kelvane::Unit> unit = kelvane::unitByLength(view, count);
+            if (!unit) {
+                continue;
+            }
+            kelvane::Instant i;
+            check(kelvane::readInstant(view.substr(count.begin, count.end - count.begin), *unit,
+                                       kelvane::Rounding::towardPast, i) == kelvane::NumberFailure::none);
+            const kelvane::Precision p = kelvane::precisionOf(count, *unit);
+            char iso[kelvane::kMaxIso];
+            kelvane::LocalFailure failure;
+            const char* end = kelvane::writeIso(iso, kelvane::roundedTo(i, p, kelvane::Rounding::towardPast), p, utc,
+                                                memo, failure);
+            check(end != nullptr);
+            expected.append(view.substr(copied, count.begin - copied)).append(static_cast<const char*>(iso), end);
+            copied = count.end;
+        }
+        expected.append(view.substr(copied)).push_back('\n');
+        check(out.view() == expected && messages.empty());
     }
 
     // A zone of the database and an instant, against glibc.

@@ -1,0 +1,306 @@
+// --in-text and --format: counts found and replaced in lines of text with
+// every other byte kept, and GNU date's directives.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli/converter.h"
+#include "cli/utf8.h"
+#include "convert/instant.h"
+#include "convert/wall_time.h"
+#include "convert/zone/time_zone.h"
+
+namespace kelvane {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(std::FILE* f) {
+    std::rewind(f);
+    std::string all;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+        all.append(buffer, n);
+    }
+    return all;
+}
+
+Outcome run(std::vector<std::u16string> args, std::string_view input) {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    const int status = runConverter(args, in, out, err);
+    Outcome o{status, readAll(out), readAll(err)};
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    return o;
+}
+
+Outcome inText(std::string_view input, std::vector<std::u16string> more = {}) {
+    std::vector<std::u16string> args{u"--in-text", u"--zone", u"UTC"};
+    args.insert(args.end(), more.begin(), more.end());
+    return run(args, input);
+}
+
+constexpr const char* kT = "2023-11-14T22:13:20+00:00";  // 1700000000
+
+TEST(InText, CountsThatStandAloneAndThoseThatDoNot) {
+    struct Case {
+        std::string in, out;
+    };
+    const std::string t = kT;
+    const Case cases[] = {
+        {"1700000000", t},
+        {"ts=1700000000 x", "ts=" + t + " x"},
+        {"(1700000000)", "(" + t + ")"},
+        {"a 1700000000,1700000000;", "a " + t + "," + t + ";"},
+        {"started at 1700000000.", "started at " + t + "."},
+        {"1700000000. Next", t + ". Next"},
+        {"\"1700000000\"", "\"" + t + "\""},
+        {"[1700000000]", "[" + t + "]"},
+        // Inside words and numbers: left alone.
+        {"abc1700000000def", "abc1700000000def"},
+        {"abc1700000000", "abc1700000000"},
+        {"1700000000def", "1700000000def"},
+        {"_1700000000", "_1700000000"},
+        {"1700000000_", "1700000000_"},
+        {"-1700000000", "-1700000000"},
+        {"+1700000000", "+1700000000"},
+        {"0x1700000000", "0x1700000000"},
+        {"v1.2.3", "v1.2.3"},
+        {"192.168.0.1", "192.168.0.1"},
+        {"1700000000.5.1", "1700000000.5.1"},
+        {"dump.1700000000.log", "dump.1700000000.log"},
+        {"1700000000.x", "1700000000.x"},
+        {"1700000000._", "1700000000._"},
+        // Letters of other scripts are letters; other characters are not.
+        {"\xC3\xA9" "1700000000", "\xC3\xA9" "1700000000"},
+        {"1700000000\xC3\xA9", "1700000000\xC3\xA9"},
+        {"\xE6\x97\xA5" "1700000000", "\xE6\x97\xA5" "1700000000"},
+        {"1700000000.\xD0\xB6", "1700000000.\xD0\xB6"},
+        {"\xE2\x86\x92" "1700000000\xE2\x82\xAC", "\xE2\x86\x92" + t + "\xE2\x82\xAC"},
+        {"\xC2\xA0" "1700000000\xC2\xA0", "\xC2\xA0" + t + "\xC2\xA0"},
+        // Bytes that are not UTF-8 are no letters, and pass through.
+        {"\xFF" "1700000000\xFE", "\xFF" + t + "\xFE"},
+        {"\xC3" "1700000000", "\xC3" + t},
+        {std::string("\0" "1700000000\0", 12), std::string("\0", 1) + t + std::string("\0", 1)},
+        // Units by length, the first digit 1 or 2.
+        {"1700000000123", "2023-11-14T22:13:20.123+00:00"},
+        {"1700000000123456", "2023-11-14T22:13:20.123456+00:00"},
+        {"1700000000123456789", "2023-11-14T22:13:20.123456789+00:00"},
+        {"1700000000.5", "2023-11-14T22:13:20.500+00:00"},
+        {"1700000000.1234", "2023-11-14T22:13:20.123400+00:00"},
+        {"1700000000.1234567891", "2023-11-14T22:13:20.123456789+00:00"},
+        {"1700000000123.5", "2023-11-14T22:13:20.123500+00:00"},
+        {"3700000000 0700000000 170000000 17000000000 17000000001234", "3700000000 0700000000 170000000 17000000000 17000000001234"},
+        {"2147483647 1000000000", "2038-01-19T03:14:07+00:00 2001-09-09T01:46:40+00:00"},
+        // Lines with nothing to convert, and empty ones.
+        {"", ""},
+        {"id=42 port=8080 took 35 ms", "id=42 port=8080 took 35 ms"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = inText(c.in + "\n");
+        EXPECT_EQ(o.out, c.out + "\n") << c.in;
+        EXPECT_EQ(o.status, 0) << c.in;
+    }
+}
+
+TEST(InText, LineEndsLongLinesAndTheUnitGiven) {
+    const std::string t = kT;
+    EXPECT_EQ(inText("a 1700000000\r\nb\r\n").out, "a " + t + "\r\nb\r\n");
+    EXPECT_EQ(inText("1700000000").out, t + "\n");  // no LF at the end: one is written
+    std::string big(1 << 20, 'x');
+    big.replace(0, 11, "1700000000 ");
+    big.replace(big.size() - 11, 11, " 1700000000");
+    std::string expected = big;
+    expected.replace(expected.size() - 10, 10, t);
+    expected.replace(0, 10, t);
+    EXPECT_EQ(inText(big + "\n").out, expected + "\n");
+    // With --unit, every count, whatever its length; out of range: left, named.
+    const Outcome ms = inText("5 id=42 x\n", {u"--unit=ms"});
+    EXPECT_EQ(ms.out, "1970-01-01T00:00:00.005+00:00 id=1970-01-01T00:00:00.042+00:00 x\n");
+    const Outcome far = inText("a 999999999999 b 5\n99999999999999999999\n", {u"--unit=s"});
+    EXPECT_EQ(far.status, 1);
+    EXPECT_EQ(far.out, "a 999999999999 b 1970-01-01T00:00:05+00:00\n99999999999999999999\n");
+    EXPECT_EQ(far.err,
+              "kelvane-convert: line 1: 999999999999 is outside the years 0001..9999\n"
+              "kelvane-convert: line 2: 99999999999999999999 is outside the years 0001..9999\n");
+    // --precision and --format say the form.
+    EXPECT_EQ(inText("1700000000.5\n", {u"--precision=s"}).out, "2023-11-14T22:13:20+00:00\n");
+    EXPECT_EQ(inText("x 1700000000123 y\n", {u"--format=%F %T.%3N"}).out, "x 2023-11-14 22:13:20.123 y\n");
+    // Arguments too.
+    EXPECT_EQ(run({u"--in-text", u"--zone=UTC", u"at 1700000000 \u65E5"}, "").out, "at " + t + " \xE6\x97\xA5\n");
+}
+
+// Replacing the counts of lines of random bytes and words, then reading
+// each replacement back to seconds, gives the counts; every other byte is
+// as it was.
+TEST(InText, ReplacementsGoBackToTheCountsAndTheRestIsKept) {
+    std::mt19937_64 rng(1700000000);
+    const char* words[] = {" ", "id=", " port=8080", ",", "\t", "ms ", "\xE2\x86\x92", "\xFF", "v1.2", "[", "]"};
+    std::vector<std::vector<std::string>> segments;  // per line: text, count, text, ..., text
+    std::vector<std::vector<std::string>> counts;
+    std::string input;
+    for (int line = 0; line < 500; ++line) {
+        segments.emplace_back();
+        counts.emplace_back();
+        std::string text;
+        for (int piece = 0; piece < 6; ++piece) {
+            if (rng() % 2 == 0) {
+                text += words[rng() % std::size(words)];
+                continue;
+            }
+            // A count needs something that is not part of a word on each side.
+            if (!text.empty() && text.back() != ' ') {
+                text += ' ';
+            }
+            segments.back().push_back(text);
+            input += text;
+            text = " ";
+            const std::uint64_t seconds = 1'000'000'000 + rng() % 1'000'000'000;
+            std::string count = std::to_string(seconds);
+            switch (rng() % 4) {
+                case 1:
+                    count += std::to_string(100 + rng() % 900);  // milliseconds
+                    break;
+                case 2:
+                    count += "." + std::to_string(rng() % 1000000);
+                    break;
+                case 3:
+                    count += std::to_string(100000000 + rng() % 900000000);  // nanoseconds
+                    break;
+            }
+            counts.back().push_back(count);
+            input += count;
+        }
+        segments.back().push_back(text);
+        input += text + "\n";
+    }
+    const Outcome o = inText(input, {u"--precision=ns"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < segments.size(); ++line) {
+        for (std::size_t k = 0; k < segments[line].size(); ++k) {
+            ASSERT_EQ(o.out.compare(at, segments[line][k].size(), segments[line][k]), 0) << "line " << line + 1;
+            at += segments[line][k].size();
+            if (k == counts[line].size()) {
+                break;
+            }
+            // "YYYY-MM-DDTHH:MM:SS.fffffffff+00:00" back to seconds.
+            const std::string iso = o.out.substr(at, 35);
+            at += 35;
+            WallTime wall;
+            ASSERT_EQ(parseWallTime(std::string_view(iso), wall), WallTimeFailure::none) << iso;
+            zone::TimeZone utc;
+            utc.loadRule("UTC0");
+            const Resolution back = resolveWallTime(wall, Disambiguation::reject, utc);
+            const std::string& count = counts[line][k];
+            const Unit unit = count.find('.') != std::string::npos ? Unit::seconds
+                              : count.size() == 13                 ? Unit::milliseconds
+                              : count.size() == 19                 ? Unit::nanoseconds
+                                                                   : Unit::seconds;
+            Instant want;
+            ASSERT_EQ(readInstant(std::string_view(count), unit, Rounding::towardPast, want), NumberFailure::none);
+            EXPECT_EQ(back.seconds, want.seconds) << count << " " << iso;
+            EXPECT_EQ(std::string_view(wall.fraction.data(), 9), iso.substr(20, 9));
+            EXPECT_EQ(std::stoul(iso.substr(20, 9)), want.nanoseconds) << count << " " << iso;
+        }
+        ASSERT_EQ(o.out[at], '\n');
+        ++at;
+    }
+    EXPECT_EQ(at, o.out.size());
+}
+
+// Each directive and flag against GNU date's own output for the same
+// instant and zone: run where date is, the stored lines elsewhere.
+struct FormatCase {
+    const char* format;
+    const char* zone;
+    const char* seconds;
+    const char* expected;
+};
+// clang-format off
+const FormatCase kFormatCases[] = {
+    {"%Y|%C|%y|%G|%g|%m|%d|%e|%j|%u|%w|%U|%W|%V", "America/New_York", "1700000000.987654321", "2023|20|23|2023|23|11|14|14|318|2|2|46|46|46"},
+    {"%H|%I|%k|%l|%M|%S|%p|%P", "America/New_York", "1700000000.987654321", "17|05|17| 5|13|20|PM|pm"},
+    {"%a|%A|%b|%B|%h", "America/New_York", "1700000000.987654321", "Tue|Tuesday|Nov|November|Nov"},
+    {"%F|%T|%R|%D|%r|%c|%x|%X", "America/New_York", "1700000000.987654321", "2023-11-14|17:13:20|17:13|11/14/23|05:13:20 PM|Tue Nov 14 17:13:20 2023|11/14/23|17:13:20"},
+    {"%s|%N|%3N|%6N|%9N|%1N", "America/New_York", "1700000000.987654321", "1700000000|987654321|987|987654|987654321|9"},
+    {"%z|%:z|%::z|%:::z|%Z", "America/New_York", "1700000000.987654321", "-0500|-05:00|-05:00:00|-05|EST"},
+    {"%z|%:z|%::z|%:::z|%Z", "Asia/Kolkata", "1700000000", "+0530|+05:30|+05:30:00|+05:30|IST"},
+    {"%z|%:z|%::z|%:::z|%Z", "Africa/Monrovia", "0", "-0044|-00:44|-00:44:30|-00:44:30|MMT"},
+    {"%Z|%z", "America/Sao_Paulo", "1700000000", "-03|-0300"},
+    {"%n|%t|%%", "UTC", "0", "\n|\t|%"},
+    {"%-d|%_m|%05d|%^a|%#Z|%#p|%^B|%10Y|%-m|%_H|%-j|%3d|%-e", "UTC", "1704085445", "1| 1|00001|MON|utc|am|JANUARY|0000002024|1| 5|1|001|1"},
+    {"%^A|%#A|%^b|%#b|%10A|%-10a|%010a", "UTC", "1704085445", "MONDAY|MONDAY|JAN|JAN|    Monday|Mon|0000000Mon"},
+    {"%G-W%V-%u|%g|%U|%W", "UTC", "1704067199", "2023-W52-7|23|53|52"},
+    {"%G-W%V-%u|%U|%W", "UTC", "1735603200", "2025-W01-2|52|53"},
+    {"%Y-%m-%d %H:%M:%S|%G|%s", "UTC", "-62135596800", "0001-01-01 00:00:00|0001|-62135596800"},
+    {"%s|%N|%Y", "UTC", "-1", "-1|000000000|1969"},
+    {"%c", "UTC", "-62135596800", "Mon Jan  1 00:00:00 1"},
+    {"%20s|%-s|%_10s", "UTC", "1700000000.5", "00000000001700000000|1700000000|1700000000"},
+    {"%10N|%_N|%-N", "UTC", "1700000000.5", "5000000000|5        |500000000"},
+    {"[%e] [%k] [%l]", "UTC", "1700029800", "[15] [ 6] [ 6]"},
+};
+// clang-format on
+
+TEST(Format, DirectivesAsGnuDatePrintsThem) {
+    for (const FormatCase& c : kFormatCases) {
+        std::u16string format, zone, seconds;
+        appendUtf8AsUtf16(c.format, format);
+        appendUtf8AsUtf16(c.zone, zone);
+        appendUtf8AsUtf16(c.seconds, seconds);
+        const Outcome o = run({u"--zone", zone, u"--format", format, u"--", seconds}, "");
+        EXPECT_EQ(o.out, std::string(c.expected) + "\n") << c.format << " " << c.zone << " " << c.seconds;
+#ifndef _WIN32
+        // GNU date's own, where there is one.
+        if (std::FILE* probe = std::fopen("/usr/bin/date", "rb")) {
+            std::fclose(probe);
+            const std::string command = std::string("TZ=") + c.zone + " LC_ALL=C /usr/bin/date -d @" + c.seconds +
+                                        " +'" + c.format + "'";
+            std::FILE* date = ::popen(command.c_str(), "r");
+            ASSERT_NE(date, nullptr);
+            std::string got;
+            char buffer[512];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, date)) > 0;) {
+                got.append(buffer, n);
+            }
+            ::pclose(date);
+            EXPECT_EQ(got, std::string(c.expected) + "\n") << "GNU date: " << c.format << " " << c.zone;
+        }
+#endif
+    }
+}
+
+TEST(Format, CeilRoundsUpToTheDigitsPrintedAndUnknownDirectivesAreErrors) {
+    EXPECT_EQ(run({u"--zone=UTC", u"--format=%T.%3N", u"--ceil", u"1700000000.1231"}, "").out, "22:13:20.124\n");
+    EXPECT_EQ(run({u"--zone=UTC", u"--format=%T", u"--ceil", u"1700000000.001"}, "").out, "22:13:21\n");
+    EXPECT_EQ(run({u"--zone=UTC", u"--format=%T", u"1700000000.999"}, "").out, "22:13:20\n");
+    EXPECT_EQ(run({u"--zone=UTC", u"--format=%T.%N", u"--", u"-1.0000000005"}, "").out, "23:59:58.999999999\n");
+    for (const char* format : {"%Q", "%", "%E", "%:a", "%5", "%::::z"}) {
+        std::u16string f;
+        appendUtf8AsUtf16(format, f);
+        const Outcome o = run({u"--format", f, u"1"}, "");
+        EXPECT_EQ(o.status, 2) << format;
+        EXPECT_EQ(o.out, "") << format;
+        EXPECT_NE(o.err.find("unknown directive"), std::string::npos) << o.err;
+    }
+    EXPECT_EQ(run({u"--format=%s", u"--iso", u"1"}, "").status, 2);
+    EXPECT_EQ(run({u"--format=%s", u"--precision=ms", u"1"}, "").status, 2);
+    EXPECT_EQ(run({u"--format=%s", u"--to-seconds", u"1"}, "").status, 2);
+    EXPECT_EQ(run({u"--in-text", u"--to-seconds"}, "").status, 2);
+}
+
+}  // namespace
+}  // namespace kelvane
