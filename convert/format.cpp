@@ -110,6 +110,29 @@ char* putOffset(char* out, std::int32_t offset, int colons) {
     return out;
 }
 
+// What a composite directive stands for; empty for the others.
+std::string_view compositeOf(char directive) {
+    switch (directive) {
+        case 'F':
+            return "%Y-%m-%d";
+        case 'T':
+        case 'X':
+            return "%H:%M:%S";
+        case 'R':
+            return "%H:%M";
+        case 'D':
+        case 'x':
+            return "%m/%d/%y";
+        case 'r':
+            return "%I:%M:%S %p";
+        case 'c':
+            // The C locale's own, whose year is not padded.
+            return "%a %b %e %H:%M:%S %-Y";
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 bool Format::parse(std::string_view text, Format& out, std::string& error) {
@@ -148,6 +171,16 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
             return false;
         }
         piece.directive = text[i++];
+        // The composites' parts, where no flag or width applies to the whole:
+        // a line then takes no parse of its own.
+        if (const std::string_view parts = compositeOf(piece.directive); !parts.empty() && piece.flag == 0 &&
+                                                                          piece.width < 0) {
+            Format inner;
+            parse(parts, inner, error);
+            out.pieces_.insert(out.pieces_.end(), inner.pieces_.begin(), inner.pieces_.end());
+            out.mostBytes_ += inner.mostBytes_;
+            continue;
+        }
         if (piece.directive == 'N') {
             finest = std::max(finest, width < 0 ? 9 : std::min(width, 9));
         }
@@ -163,26 +196,38 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
 }
 
 char* Format::write(char* out, const FormatFields& f) const {
+    const LocalDateTime& t = f.local;
+    Day day;
+    day.days = daysFromCivil(t.year, t.month, t.day);
+    day.weekday = weekdayOf(day.days);
+    day.yearDay = static_cast<int>(day.days - daysFromCivil(t.year, 1, 1));
     for (const Piece& piece : pieces_) {
         if (piece.directive == 0) {
             out = std::copy(piece.literal.begin(), piece.literal.end(), out);
         } else {
-            out = writePiece(out, piece, f);
+            out = writePiece(out, piece, f, day);
         }
     }
     return out;
 }
 
-char* Format::writePiece(char* out, const Piece& p, const FormatFields& f) const {
+char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const Day& day) const {
     const LocalDateTime& t = f.local;
-    const std::int64_t days = daysFromCivil(t.year, t.month, t.day);
-    const int weekday = weekdayOf(days);
-    const int yearDay = static_cast<int>(days - daysFromCivil(t.year, 1, 1));  // 0..365
+    const std::int64_t days = day.days;
+    const int weekday = day.weekday;
+    const int yearDay = day.yearDay;
     const bool upper = p.flag == '^';
     auto number = [&](std::int64_t value, int width, char pad = '0') {
+        // Most fields: two digits as they are.
+        if (width == 2 && pad == '0' && p.flag == 0 && p.width < 0 && value >= 0 && value <= 99) {
+            out[0] = static_cast<char>('0' + value / 10);
+            out[1] = static_cast<char>('0' + value % 10);
+            return out + 2;
+        }
         return putNumber(out, value, width, pad, p.flag, p.width);
     };
-    // A composite directive: its parts, with the flags and width on the whole.
+    // A composite directive with a flag or a width: its parts, with those
+    // on the whole.
     auto composite = [&](std::string_view format) {
         Format inner;
         std::string ignored;
@@ -251,20 +296,14 @@ char* Format::writePiece(char* out, const Piece& p, const FormatFields& f) const
         case 'B':
             return putText(out, kMonths[t.month - 1], p.flag, p.width, upper || p.flag == '#', false);
         case 'F':
-            return composite("%Y-%m-%d");
         case 'T':
         case 'X':
-            return composite("%H:%M:%S");
         case 'R':
-            return composite("%H:%M");
         case 'D':
         case 'x':
-            return composite("%m/%d/%y");
         case 'r':
-            return composite("%I:%M:%S %p");
         case 'c':
-            // The C locale's own, whose year is not padded.
-            return composite("%a %b %e %H:%M:%S %-Y");
+            return composite(compositeOf(p.directive));
         case 's':
             return number(f.seconds, 1);
         case 'N': {

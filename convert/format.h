@@ -44,7 +44,13 @@ private:
         int width = -1;      // -1: the directive's own
         std::string literal;
     };
-    char* writePiece(char* out, const Piece& piece, const FormatFields& f) const;
+    // What several directives share, worked out once an instant.
+    struct Day {
+        std::int64_t days;  // since 1970-01-01
+        int weekday;        // 0..6 from Sunday
+        int yearDay;        // 0..365
+    };
+    char* writePiece(char* out, const Piece& piece, const FormatFields& f, const Day& day) const;
 
     std::vector<Piece> pieces_;
     Precision precision_ = Precision::seconds;

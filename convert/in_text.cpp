@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace kelvane {
@@ -83,6 +84,26 @@ bool wordAt(std::string_view s, std::size_t at) {
     return static_cast<unsigned char>(c) < 0x80 ? isAsciiWordChar(c) : letterStartsAt(s, at);
 }
 
+// Where the next ASCII digit is at or after `from`, or the size: eight
+// bytes a step (log lines are mostly not digits).
+std::size_t findDigit(std::string_view s, std::size_t from) {
+    constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101, kTops = kOnes * 0x80;
+    std::size_t i = from;
+    for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&w, s.data() + i, sizeof w);
+        // Per byte below 0x80: its top bit set where it lies in 0x30..0x39.
+        const std::uint64_t low = w & ~kTops;
+        const std::uint64_t found = (kOnes * (0x7F + 0x3A) - low) & ~w & (low + kOnes * (0x7F - 0x2F)) & kTops;
+        if (found != 0) {
+            break;
+        }
+    }
+    while (i < s.size() && !isDigit(s[i])) {
+        ++i;
+    }
+    return i;
+}
+
 }  // namespace
 
 bool isLetter(char32_t c) {
@@ -97,9 +118,7 @@ bool isLetter(char32_t c) {
 bool nextCount(std::string_view line, std::size_t from, TextCount& out) {
     std::size_t i = from;
     while (i < line.size()) {
-        while (i < line.size() && !isDigit(line[i])) {
-            ++i;
-        }
+        i = findDigit(line, i);
         if (i == line.size()) {
             return false;
         }

@@ -3,6 +3,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
 #include <type_traits>
 
 #include "white_space.h"
@@ -107,26 +108,38 @@ NumberFailure readAny(std::basic_string_view<Char> text, Unit unit, Rounding rou
     return NumberFailure::none;
 }
 
-// The usual line of a log in seconds: up to 12 digits, then a point and up
-// to 9 more, nothing else; its value by the same rules as readAny's, in one
-// pass with eight digits a step. False, with nothing read, for any other.
-bool readPlain(std::string_view text, Instant& out) {
+// The usual counts of logs: in seconds, up to 12 digits, then a point and up
+// to 9 more; in smaller units, up to 19 digits and no point. Nothing else.
+// Their value by the same rules as readAny's, in one pass with eight digits
+// a step. False, with nothing read, for any other text.
+bool readPlain(std::string_view text, Unit unit, Instant& out) {
+    constexpr std::uint64_t kPowers[] = {1,          10,          100,           1'000,         10'000,
+                                         100'000,    1'000'000,   10'000'000,    100'000'000,   1'000'000'000};
+    const auto shift = static_cast<std::size_t>(unit);
     const char* p = text.data();
     const char* const end = p + text.size();
-    std::uint64_t whole = 0;  // below 10^12
-    if (end - p >= 8 && fast_float::is_made_of_eight_digits_fast(p)) {
-        whole = fast_float::parse_eight_digits_unrolled(p);
+    std::uint64_t value = 0;  // below 10^19
+    while (end - p >= 8 && p - text.data() <= 11 && fast_float::is_made_of_eight_digits_fast(p)) {
+        value = value * 100'000'000 + fast_float::parse_eight_digits_unrolled(p);
         p += 8;
     }
-    for (; p < end && isAsciiDigit(*p); ++p) {
-        whole = whole * 10 + static_cast<unsigned>(*p - '0');
+    const char* const mostEnd = text.data() + std::min<std::size_t>(19, 12 + shift);
+    for (; p < end && p < mostEnd + 1 && isAsciiDigit(*p); ++p) {
+        value = value * 10 + static_cast<unsigned>(*p - '0');
     }
     const std::ptrdiff_t integerDigits = p - text.data();
-    if (integerDigits == 0 || integerDigits > 12 || whole > static_cast<std::uint64_t>(kLatestInstant)) {
+    if (integerDigits == 0 || p > mostEnd) {
         return false;
     }
+    std::uint64_t whole = value;
     std::uint32_t nanoseconds = 0;
-    if (p < end && *p == '.') {
+    if (shift != 0) {
+        if (p != end) {
+            return false;
+        }
+        whole = value / kPowers[shift];
+        nanoseconds = static_cast<std::uint32_t>(value % kPowers[shift] * kPowers[9 - shift]);
+    } else if (p < end && *p == '.') {
         const char* const fraction = ++p;
         for (; p < end && isAsciiDigit(*p); ++p) {
             nanoseconds = nanoseconds * 10 + static_cast<unsigned>(*p - '0');
@@ -135,11 +148,9 @@ bool readPlain(std::string_view text, Instant& out) {
         if (digits > 9) {
             return false;
         }
-        constexpr std::uint32_t kScale[] = {1'000'000'000, 100'000'000, 10'000'000, 1'000'000, 100'000,
-                                            10'000,        1'000,       100,        10,        1};
-        nanoseconds *= kScale[digits];
+        nanoseconds *= static_cast<std::uint32_t>(kPowers[9 - digits]);
     }
-    if (p != end) {
+    if (p != end || whole > static_cast<std::uint64_t>(kLatestInstant)) {
         return false;
     }
     out = {static_cast<std::int64_t>(whole), nanoseconds};
@@ -153,7 +164,7 @@ NumberFailure readInstant(std::u16string_view text, Unit unit, Rounding rounding
 }
 
 NumberFailure readInstant(std::string_view bytes, Unit unit, Rounding rounding, Instant& out) {
-    if (unit == Unit::seconds && readPlain(bytes, out)) {
+    if (readPlain(bytes, unit, out)) {
         return NumberFailure::none;
     }
     return readAny(bytes, unit, rounding, out);

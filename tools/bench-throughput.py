@@ -21,6 +21,12 @@ KIND:
            log, sorted, iso and reverse through the zone engine
            (--zone America/New_York), also against dateutils' dconv
            converting the same instants as whole seconds
+  zone-format  the sorted lines, --zone America/New_York --format with --iso's
+           own directives, against --iso
+  text-log log lines of 40 to 120 bytes with counts of seconds and
+           milliseconds among other numbers and words, --in-text, against
+           the copy filter; and lines whose only number is a count of whole
+           seconds, against dconv -S (both print %FT%T)
   reverse  the sorted lines as ISO 8601 local times, --to-seconds (the C
            filter reads the same instants as seconds)
 """
@@ -105,7 +111,27 @@ try:
 except Exception:  # a POSIX rule string: the wall times are then UTC ones
     ZONE = datetime.timezone.utc
 
+WORDS = ["INFO", "WARN", "worker", "request", "done", "GET", "/api/v1/items", "user", "cache", "hit", "miss"]
+def text_log_line():
+    ms = rng.randrange(1_500_000_000_000, 1_700_000_000_000)
+    count = f"{ms // 1000}.{ms % 1000:03d}" if rng.randrange(2) else str(ms)
+    parts = [count, rng.choice(WORDS[:2])]
+    while len(" ".join(parts)) < rng.randrange(40, 121):
+        k = rng.randrange(6)
+        parts.append([f"id={rng.randrange(10**6)}", f"port={rng.randrange(1024, 65536)}",
+                      f"size={rng.randrange(10**9)}", f"took {rng.randrange(1000)} ms",
+                      f"v{rng.randrange(10)}.{rng.randrange(10)}.{rng.randrange(10)}", rng.choice(WORDS)][k])
+    rng.shuffle(parts[1:])
+    return " ".join(parts)[:120]
+
+def dconv_line():
+    return f"{rng.randrange(1_500_000_000, 1_700_000_000)} {rng.choice(WORDS)} {rng.choice(WORDS)} done"
+
 def make(kind_of_input):
+    if kind_of_input == "text-log":
+        return [text_log_line() for _ in range(lines)]
+    if kind_of_input == "zone-format":
+        kind_of_input = "sorted"
     kind_of_input = kind_of_input[len("zone-"):] if kind_of_input.startswith("zone-") else kind_of_input
     if kind_of_input in ("sorted", "iso"):
         return [seconds_line(ms) for ms in sorted_instants()]
@@ -127,14 +153,27 @@ main = {"iso": [kelvane, "--iso"], "iso-log": [kelvane, "--iso"],
         "reverse": [kelvane, "--to-seconds"]}.get(base_kind, [kelvane])
 if kind.startswith("zone-"):
     main = main + ["--zone", "America/New_York"]
+if kind == "zone-format":
+    main = [kelvane, "--zone", "America/New_York", "--format=%Y-%m-%dT%H:%M:%S.%3N%:z"]
+if kind == "text-log":
+    main = [kelvane, "--in-text", "--zone", "America/New_York", "--format=%FT%T"]
 commands = {" ".join(["kelvane-convert", *main[1:]]): main}
 if kind in ("iso", "iso-log"):
     commands["kelvane-convert (default line)"] = [kelvane]
 commands.update(yardsticks)
 if base_kind == "reverse":
     commands["date -f"] = ["/usr/bin/date", "-f", "-", "+%s.%3N"]
-if kind.startswith("zone-"):
+if kind.startswith("zone-") and kind != "zone-format":
     commands["dconv"] = ["/usr/bin/dateutils.dconv", "-i", "%s", "-z", "America/New_York", "-f", "%FT%T%Z"]
+if kind == "zone-format":
+    commands = {"kelvane-convert --format": main,
+                "kelvane-convert --iso": [kelvane, "--zone", "America/New_York", "--iso"],
+                "copy filter": yardsticks["copy filter"]}
+if kind == "text-log":
+    commands = {"kelvane-convert --in-text": main,
+                "copy filter": yardsticks["copy filter"],
+                "kelvane-convert --in-text (dconv's lines)": main,
+                "dconv -S": ["/usr/bin/dateutils.dconv", "-S", "-i", "%s", "-z", "America/New_York", "-f", "%FT%T"]}
 
 texts = make(kind)
 seconds_texts = texts
@@ -152,11 +191,16 @@ write("texts", texts)
 write("seconds", seconds_texts)
 write("date", texts if base_kind == "reverse" else ["@" + t for t in texts])
 write("whole", [t.split(".")[0] for t in seconds_texts])
+if kind == "text-log":
+    write("dconv lines", [dconv_line() for _ in range(lines)])
 source = {name: "texts" for name in commands}
 source["C filter"] = "seconds"
 source["localtime filter"] = "seconds"
 source["date -f"] = "date"
 source["dconv"] = "whole"
+source["kelvane-convert (default line)"] = "texts"
+source["kelvane-convert --in-text (dconv's lines)"] = "dconv lines"
+source["dconv -S"] = "dconv lines"
 
 times = {name: [] for name in commands}
 try:
@@ -167,7 +211,7 @@ try:
                 # date -f reports the lines it cannot read and exits 1: timed all the same.
                 run = subprocess.run(command, stdin=stdin, stdout=devnull, stderr=devnull, env=env)
                 times[name].append(time.perf_counter() - start)
-                if run.returncode != 0 and not name.startswith("date") and name != "dconv":
+                if run.returncode != 0 and not name.startswith("date") and not name.startswith("dconv"):
                     sys.exit(f"{name} failed with status {run.returncode}")
 finally:
     for path in inputs.values():
@@ -179,3 +223,6 @@ for name, median in medians.items():
 first = next(iter(medians))
 for name in list(medians)[1:]:
     print(f"{kind}: {first} / {name}: {medians[first] / medians[name]:.2f}")
+if kind == "text-log":
+    a, b = "kelvane-convert --in-text (dconv's lines)", "dconv -S"
+    print(f"{kind}: {a} / {b}: {medians[a] / medians[b]:.2f}")
