@@ -211,6 +211,44 @@ char* Format::write(char* out, const FormatFields& f) const {
     return out;
 }
 
+void Format::remember(const FormatFields& f, FormatMemo& memo) const {
+    const LocalDateTime& t = f.local;
+    Day day;
+    day.days = daysFromCivil(t.year, t.month, t.day);
+    day.weekday = weekdayOf(day.days);
+    day.yearDay = static_cast<int>(day.days - daysFromCivil(t.year, 1, 1));
+    memo.text.resize(mostBytes_);
+    memo.fractions.clear();
+    char* const begin = memo.text.data();
+    char* out = begin;
+    for (std::size_t k = 0; k < pieces_.size(); ++k) {
+        const Piece& piece = pieces_[k];
+        if (piece.directive == 'N') {
+            memo.fractions.emplace_back(static_cast<std::size_t>(out - begin), k);
+        } else if (piece.directive == 0) {
+            out = std::copy(piece.literal.begin(), piece.literal.end(), out);
+        } else {
+            out = writePiece(out, piece, f, day);
+        }
+    }
+    memo.text.resize(static_cast<std::size_t>(out - begin));
+    memo.seconds = f.seconds;
+}
+
+char* Format::writeRemembered(char* out, std::uint32_t nanoseconds, const FormatMemo& memo) const {
+    std::size_t copied = 0;
+    FormatFields f;
+    f.nanoseconds = nanoseconds;
+    const Day day{};
+    for (const auto& [at, piece] : memo.fractions) {
+        out = std::copy(memo.text.begin() + static_cast<std::ptrdiff_t>(copied),
+                        memo.text.begin() + static_cast<std::ptrdiff_t>(at), out);
+        out = writePiece(out, pieces_[piece], f, day);
+        copied = at;
+    }
+    return std::copy(memo.text.begin() + static_cast<std::ptrdiff_t>(copied), memo.text.end(), out);
+}
+
 char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const Day& day) const {
     const LocalDateTime& t = f.local;
     const std::int64_t days = day.days;

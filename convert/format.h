@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,14 @@ struct FormatFields {
     std::string_view abbreviation;   // %Z; empty: the offset's digits stand in
 };
 
+// The last second a format wrote, but for its %N pieces: lines of a log
+// mostly share their second.
+struct FormatMemo {
+    std::int64_t seconds = std::numeric_limits<std::int64_t>::min();  // none yet
+    std::string text;                                                   // every piece but %N
+    std::vector<std::pair<std::size_t, std::size_t>> fractions;         // where each %N goes, and its piece
+};
+
 class Format {
 public:
     // The directives: %Y %C %y %G %g %m %d %e %j %u %w %U %W %V %H %I %k %l
@@ -35,6 +45,19 @@ public:
     std::size_t mostBytes() const { return mostBytes_; }
     // Writes the fields into `out` (room for mostBytes()); returns the end.
     char* write(char* out, const FormatFields& f) const;
+    // The same, through the memo of the last second: `fields` is asked for
+    // only when the second is another.
+    template <typename Fields>
+    char* write(char* out, std::int64_t seconds, std::uint32_t nanoseconds, FormatMemo& memo, Fields fields) const {
+        if (seconds != memo.seconds) {
+            FormatFields f;
+            if (!fields(f)) {
+                return nullptr;
+            }
+            remember(f, memo);
+        }
+        return writeRemembered(out, nanoseconds, memo);
+    }
 
 private:
     struct Piece {
@@ -51,6 +74,8 @@ private:
         int yearDay;        // 0..365
     };
     char* writePiece(char* out, const Piece& piece, const FormatFields& f, const Day& day) const;
+    void remember(const FormatFields& f, FormatMemo& memo) const;
+    char* writeRemembered(char* out, std::uint32_t nanoseconds, const FormatMemo& memo) const;
 
     std::vector<Piece> pieces_;
     Precision precision_ = Precision::seconds;

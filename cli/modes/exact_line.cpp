@@ -9,20 +9,28 @@ ExactLineMode::ExactLineMode(const Options& options, ZoneSource& zone)
     : unit_(options.unit), rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast), zone_(zone) {}
 
 template <typename Text>
-bool ExactLineMode::convertAny(Text text, LineBuffer& out, std::string& why) {
+bool ExactLineMode::convertAny(Text text, LineBuffer& out, std::string* why) {
     Instant t;
     if (const NumberFailure failure = readInstant(text, unit_, rounding_, t); failure != NumberFailure::none) {
-        out.line({});
-        why = whyNotInstant(failure, unit_);
+        if (why != nullptr) {
+            out.line({});
+            *why = whyNotInstant(failure, unit_);
+        }
         return false;
     }
     t = roundedTo(t, Precision::milliseconds, rounding_);
-    LocalDateTime local;
-    if (const LocalFailure failure = localDateTimeOf(t.seconds, zone_, local); failure != LocalFailure::none) {
-        out.line({});
-        why = whyNoLocalTime(failure, zone_);
-        return false;
+    if (t.seconds != lastSeconds_) {
+        if (const LocalFailure failure = localDateTimeOf(t.seconds, zone_, last_); failure != LocalFailure::none) {
+            lastSeconds_ = std::numeric_limits<std::int64_t>::min();
+            if (why != nullptr) {
+                out.line({});
+                *why = whyNoLocalTime(failure, zone_);
+            }
+            return false;
+        }
+        lastSeconds_ = t.seconds;
     }
+    const LocalDateTime& local = last_;
     const ConversionResult fields{.year = local.year,
                                   .month = local.month,
                                   .day = local.day,
@@ -36,16 +44,16 @@ bool ExactLineMode::convertAny(Text text, LineBuffer& out, std::string& why) {
     return true;
 }
 
-bool ExactLineMode::quick(std::string_view, LineBuffer&) {
-    return false;  // lines that fail need their message; this mode is not the batch one
+bool ExactLineMode::quick(std::string_view ascii, LineBuffer& out) {
+    return convertAny(ascii, out, nullptr);
 }
 
 bool ExactLineMode::convert(std::string_view ascii, LineBuffer& out, std::string& why) {
-    return convertAny(ascii, out, why);
+    return convertAny(ascii, out, &why);
 }
 
 bool ExactLineMode::convert(std::u16string_view text, LineBuffer& out, std::string& why) {
-    return convertAny(text, out, why);
+    return convertAny(text, out, &why);
 }
 
 }  // namespace kelvane

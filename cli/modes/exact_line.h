@@ -1,6 +1,7 @@
 // The dialog's line format of the exact instant (--unit without --iso).
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -23,11 +24,14 @@ public:
 
 private:
     template <typename Text>
-    bool convertAny(Text text, LineBuffer& out, std::string& why);
+    bool convertAny(Text text, LineBuffer& out, std::string* why);
 
     Unit unit_;
     Rounding rounding_;
     ZoneSource& zone_;
+    // The last second's fields: lines of a log mostly share their second.
+    std::int64_t lastSeconds_ = std::numeric_limits<std::int64_t>::min();
+    LocalDateTime last_;
 };
 
 }  // namespace kelvane

@@ -25,15 +25,13 @@ char* InstantWriter::write(char* out, Instant t, Precision precision, LocalFailu
     }
     // Rounded to the digits the format prints: --ceil rounds up to them.
     const Instant r = roundedTo(t, format_.precision(), rounding_);
-    FormatFields fields;
-    failure = localDateTimeOf(r.seconds, zone_, fields.local);
-    if (failure != LocalFailure::none) {
-        return nullptr;
-    }
-    fields.seconds = r.seconds;
-    fields.nanoseconds = r.nanoseconds;
-    fields.abbreviation = zone_.abbreviationAt(r.seconds, fields.isDst);
-    return format_.write(out, fields);
+    failure = LocalFailure::none;
+    return format_.write(out, r.seconds, r.nanoseconds, formatMemo_, [&](FormatFields& fields) {
+        failure = localDateTimeOf(r.seconds, zone_, fields.local);
+        fields.seconds = r.seconds;
+        fields.abbreviation = zone_.abbreviationAt(r.seconds, fields.isDst);
+        return failure == LocalFailure::none;
+    });
 }
 
 FormatMode::FormatMode(const Options& options, ZoneSource& zone) : unit_(options.unit), writer_(options, zone) {}

@@ -32,6 +32,7 @@ private:
     ZoneSource& zone_;
     bool hasFormat_;
     Format format_;
+    FormatMemo formatMemo_;
     IsoMemo memo_;
 };
 
