@@ -3,13 +3,6 @@
 
 namespace kelvane {
 
-bool DialogLineMode::quick(std::string_view ascii, LineBuffer& out) {
-    char* end = writeResultLine(ascii, ceil_, Unit::seconds, cache_, memo_, out.room(kMostLineBytes));
-    *end++ = '\n';
-    out.commit(end);
-    return true;
-}
-
 bool DialogLineMode::convert(std::string_view ascii, LineBuffer& out, std::string&) {
     return quick(ascii, out);
 }

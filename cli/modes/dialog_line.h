@@ -19,7 +19,13 @@ public:
     // The platform's zone, as the dialog has it.
     DialogLineMode(const Options& options, ZoneSource&) : ceil_(options.ceil) {}
 
-    bool quick(std::string_view ascii, LineBuffer& out);
+    // Inline: the block loop calls it for every line.
+    bool quick(std::string_view ascii, LineBuffer& out) {
+        char* end = writeResultLine(ascii, ceil_, Unit::seconds, cache_, memo_, out.room(kMostLineBytes));
+        *end++ = '\n';
+        out.commit(end);
+        return true;
+    }
     bool convert(std::string_view ascii, LineBuffer& out, std::string& why);
     bool convert(std::u16string_view text, LineBuffer& out, std::string& why);
 
