@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/converter.h"
 #include "convert/edge_table.h"
@@ -112,15 +113,14 @@ std::string readCaseFile(const std::string& name) {
     return content.str();
 }
 
-std::string convertedInZone(const char* zone, const std::string& input) {
+std::string convertedWith(const std::vector<std::u16string>& args, const std::string& input) {
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
-    std::u16string zoneName(zone, zone + std::strlen(zone));
-    const int status = runConverter({u"--zone", zoneName, u"--iso", u"--precision=s"}, in, out, err);
-    EXPECT_EQ(status, 0) << zone;
+    const int status = runConverter(args, in, out, err);
+    EXPECT_EQ(status, 0);
     std::rewind(out);
     std::string all;
     char buffer[4096];
@@ -131,6 +131,11 @@ std::string convertedInZone(const char* zone, const std::string& input) {
     std::fclose(out);
     std::fclose(err);
     return all;
+}
+
+std::string convertedInZone(const char* zone, const std::string& input) {
+    std::u16string zoneName(zone, zone + std::strlen(zone));
+    return convertedWith({u"--zone", zoneName, u"--iso", u"--precision=s"}, input);
 }
 
 TEST(ShippedCases, EveryBuildGivesTheSameBytesInEachZone) {
@@ -147,6 +152,21 @@ TEST(ShippedCases, EveryBuildGivesTheSameBytesInEachZone) {
         std::replace(name.begin(), name.end(), '/', '_');
         expectFile("zones." + name + ".out", convertedInZone(zone, input));
     }
+}
+
+// Lines of text for --in-text with a format, and a UTF-16 input with its
+// mark for --to-seconds: what the shipped converter is run on.
+TEST(ShippedCases, TextAndUtf16FilesHoldWhatTheNativeBuildGives) {
+    const std::string text = readCaseFile("text.in");
+    ASSERT_FALSE(text.empty());
+    expectFile("text.out", convertedWith({u"--in-text", u"--zone", u"America/New_York", u"--format=%a %F %T.%3N %Z"}, text));
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("2008-02-26T10:40:00.7\r\n1969-12-31T23:59:59.25Z\r\n2008-11-02 01:30\r\n")) {
+        utf16.push_back(c);
+        utf16.push_back('\0');
+    }
+    expectFile("utf16.in", utf16);
+    expectFile("utf16.out", convertedWith({u"--to-seconds", u"--zone", u"America/New_York"}, utf16));
 }
 
 TEST(ShippedCases, FilesHoldTheTables) {
