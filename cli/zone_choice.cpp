@@ -10,15 +10,15 @@ namespace kelvane {
 namespace {
 
 // An IANA name or link, ":NAME", a zone file's path, or a POSIX TZ string.
-bool load(std::string spec, zone::TimeZone& out, std::string& why) {
-    if (spec.starts_with(':')) {
-        spec.erase(0, 1);
+bool load(std::string name, zone::TimeZone& out, std::string& why) {
+    if (name.starts_with(':')) {
+        name.erase(0, 1);
     }
     std::string bytes;
-    if (zone::readZone(spec, bytes) || (spec.starts_with('/') && zone::readZoneFile(spec, bytes))) {
+    if (zone::readZone(name, bytes) || (name.starts_with('/') && zone::readZoneFile(name, bytes))) {
         return out.loadTzif(bytes, why);
     }
-    return out.loadRule(spec);
+    return out.loadRule(name);
 }
 
 }  // namespace
