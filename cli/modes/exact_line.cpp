@@ -12,21 +12,13 @@ template <typename Text>
 bool ExactLineMode::convertAny(Text text, LineBuffer& out, std::string* why) {
     Instant t;
     if (const NumberFailure failure = readInstant(text, unit_, rounding_, t); failure != NumberFailure::none) {
-        if (why != nullptr) {
-            out.line({});
-            *why = whyNotInstant(failure, unit_);
-        }
-        return false;
+        return noNumber(failure, unit_, out, why);
     }
     t = roundedTo(t, Precision::milliseconds, rounding_);
     if (t.seconds != lastSeconds_) {
         if (const LocalFailure failure = localDateTimeOf(t.seconds, zone_, last_); failure != LocalFailure::none) {
             lastSeconds_ = std::numeric_limits<std::int64_t>::min();
-            if (why != nullptr) {
-                out.line({});
-                *why = whyNoLocalTime(failure, zone_);
-            }
-            return false;
+            return noLocalTime(failure, zone_, out, why);
         }
         lastSeconds_ = t.seconds;
     }

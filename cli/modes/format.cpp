@@ -41,21 +41,12 @@ bool FormatMode::convertAny(Text text, LineBuffer& out, std::string* why) {
     Instant t;
     if (const NumberFailure failure = readInstant(text, unit_, writer_.rounding(), t);
         failure != NumberFailure::none) {
-        if (why == nullptr) {
-            return false;
-        }
-        out.line({});
-        *why = whyNotInstant(failure, unit_);
-        return false;
+        return noNumber(failure, unit_, out, why);
     }
     LocalFailure failure;
     char* end = writer_.write(out.room(writer_.mostBytes() + 1), t, Precision::nanoseconds, failure);
     if (end == nullptr) {
-        if (why != nullptr) {
-            out.line({});
-            *why = whyNoLocalTime(failure, writer_.zone());
-        }
-        return false;
+        return noLocalTime(failure, writer_.zone(), out, why);
     }
     *end++ = '\n';
     out.commit(end);

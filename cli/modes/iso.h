@@ -22,7 +22,7 @@ public:
 
 private:
     template <typename Text>
-    bool convertAny(Text text, LineBuffer& out, std::string& why);
+    bool convertAny(Text text, LineBuffer& out, std::string* why);
 
     Unit unit_;
     Precision precision_;

@@ -1,6 +1,7 @@
 // The words of a message for a text without a result.
 #include "reasons.h"
 
+#include "cli/line_buffer.h"
 #include "convert/civil.h"
 
 namespace kelvane {
@@ -47,6 +48,22 @@ std::string whyNoLocalTime(LocalFailure failure, const ZoneSource& zone) {
             return "has no local date and time";
     }
     return {};
+}
+
+bool noNumber(NumberFailure failure, Unit unit, LineBuffer& out, std::string* why) {
+    if (why != nullptr) {
+        out.line({});
+        *why = whyNotInstant(failure, unit);
+    }
+    return false;
+}
+
+bool noLocalTime(LocalFailure failure, const ZoneSource& zone, LineBuffer& out, std::string* why) {
+    if (why != nullptr) {
+        out.line({});
+        *why = whyNoLocalTime(failure, zone);
+    }
+    return false;
 }
 
 }  // namespace kelvane

@@ -13,4 +13,12 @@ std::string whyNotInstant(NumberFailure failure, Unit unit);
 // "is before 1970, which this system's time zone does not cover", ...
 std::string whyNoLocalTime(LocalFailure failure, const ZoneSource& zone);
 
+class LineBuffer;
+
+// A line without a result: its empty line and the reason, where a reason is
+// asked for (a quick pass asks none, writes nothing and leaves the line to
+// the full one). False, for the caller to return.
+bool noNumber(NumberFailure failure, Unit unit, LineBuffer& out, std::string* why);
+bool noLocalTime(LocalFailure failure, const ZoneSource& zone, LineBuffer& out, std::string* why);
+
 }  // namespace kelvane
