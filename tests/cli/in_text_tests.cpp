@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/converter.h"
+#include "run_converter.h"
 #include "cli/utf8.h"
 #include "convert/instant.h"
 #include "convert/wall_time.h"
@@ -17,34 +18,10 @@
 namespace kelvane {
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(std::FILE* f) {
-    std::rewind(f);
-    std::string all;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
-        all.append(buffer, n);
-    }
-    return all;
-}
+using test::Outcome;
 
 Outcome run(std::vector<std::u16string> args, std::string_view input) {
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-    const int status = runConverter(args, in, out, err);
-    Outcome o{status, readAll(out), readAll(err)};
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    return o;
+    return test::runWith(std::move(args), input);
 }
 
 Outcome inText(std::string_view input, std::vector<std::u16string> more = {}) {

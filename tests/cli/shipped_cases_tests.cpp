@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/converter.h"
+#include "run_converter.h"
 #include "convert/edge_table.h"
 #include "convert/two_way_table.h"
 
@@ -114,23 +115,9 @@ std::string readCaseFile(const std::string& name) {
 }
 
 std::string convertedWith(const std::vector<std::u16string>& args, const std::string& input) {
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-    const int status = runConverter(args, in, out, err);
-    EXPECT_EQ(status, 0);
-    std::rewind(out);
-    std::string all;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
-        all.append(buffer, n);
-    }
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    return all;
+    const test::Outcome run = test::runWith(args, input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
 }
 
 std::string convertedInZone(const char* zone, const std::string& input) {
