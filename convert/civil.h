@@ -46,6 +46,31 @@ constexpr CivilDay civilFromDays(std::int64_t days) {
     return {yearOfEra + era * 400 + (month <= 2), month, day};
 }
 
+// civilFromDays for the days of years 0000..9999 only, in 32-bit unsigned
+// steps after Neri and Schneider ("Euclidean affine functions and their
+// application to calendar algorithms", 2022): a short chain of multiplies
+// where the general form has a long one of 64-bit signed ones.
+constexpr std::int64_t kFirstFastDay = -719528;  // 0000-01-01
+constexpr std::int64_t kLastFastDay = 2932896;   // 9999-12-31
+constexpr CivilDay civilFromDaysInYears(std::int64_t days) {
+    // Counted from 0000-03-01 less one 400-year cycle: 143,000..3,800,000,
+    // so 4 * n + 3 stays far below 2^32.
+    constexpr std::uint32_t kCycles = 1;
+    const auto n = static_cast<std::uint32_t>(days + 719468 + 146097 * kCycles);
+    const std::uint32_t n1 = 4 * n + 3;
+    const std::uint32_t century = n1 / 146097;
+    const std::uint32_t dayOfCentury = n1 % 146097 / 4;
+    const std::uint64_t p2 = std::uint64_t{2939745} * (4 * dayOfCentury + 3);  // below 2^39
+    const auto yearOfCentury = static_cast<std::uint32_t>(p2 >> 32);
+    const std::uint32_t dayOfYear = static_cast<std::uint32_t>(p2) / 2939745 / 4;  // from March 1: 0..365
+    const std::uint32_t n3 = 2141 * dayOfYear + 197913;
+    const std::uint32_t monthFromZero = n3 >> 16;  // 3..14, March to February
+    const std::uint32_t day = (n3 & 0xFFFF) / 2141 + 1;
+    const bool nextYear = dayOfYear >= 306;  // January or February
+    return {static_cast<std::int64_t>(100 * century + yearOfCentury) - 400 * kCycles + nextYear,
+            static_cast<int>(nextYear ? monthFromZero - 12 : monthFromZero), static_cast<int>(day)};
+}
+
 // Seconds of a wall time counted as if it were UTC.
 constexpr std::int64_t civilSeconds(std::int64_t year, int month, int day, int hour, int minute, int second) {
     return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
@@ -57,6 +82,13 @@ static_assert(civilSeconds(2038, 1, 19, 3, 14, 7) == 2147483647);
 static_assert(civilSeconds(3000, 12, 31, 23, 59, 59) == 32535215999);
 static_assert(civilFromDays(11016).year == 2000 && civilFromDays(11016).month == 2 &&
               civilFromDays(11016).day == 29);
+static_assert(civilFromDaysInYears(11016).year == 2000 && civilFromDaysInYears(11016).month == 2 &&
+              civilFromDaysInYears(11016).day == 29);
+static_assert(daysFromCivil(0, 1, 1) == kFirstFastDay && daysFromCivil(9999, 12, 31) == kLastFastDay);
+static_assert(civilFromDaysInYears(kFirstFastDay).year == 0 &&
+              civilFromDaysInYears(kFirstFastDay).month == 1);
+static_assert(civilFromDaysInYears(kLastFastDay).year == 9999 &&
+              civilFromDaysInYears(kLastFastDay).day == 31);
 static_assert(civilFromDays(-1).year == 1969 && civilFromDays(-1).month == 12 && civilFromDays(-1).day == 31);
 
 }  // namespace kelvane

@@ -39,15 +39,28 @@ std::string_view ZoneSource::abbreviationAt(std::int64_t, bool& isDst) {
 
 LocalDateTime localDateTimeOf(std::int64_t seconds, std::int32_t offset) {
     const std::int64_t local = seconds + offset;  // |local| below 2^39
-    const std::int64_t days = (local >= 0 ? local : local - 86399) / 86400;
-    const auto secondOfDay = static_cast<std::int32_t>(local - days * 86400);  // 0..86399
-    const CivilDay date = civilFromDays(days);
+    constexpr std::int64_t kFirstFast = kFirstFastDay * 86400, kLastFast = kLastFastDay * 86400 + 86399;
+    std::int64_t days = 0;
+    std::int32_t secondOfDay = 0;  // 0..86399
+    CivilDay date{};
+    if (local >= kFirstFast && local <= kLastFast) {
+        // Unsigned from year 0000 on: one multiply for the division.
+        const auto sinceFirst = static_cast<std::uint64_t>(local - kFirstFast);
+        days = static_cast<std::int64_t>(sinceFirst / 86400) + kFirstFastDay;
+        secondOfDay = static_cast<std::int32_t>(sinceFirst % 86400);
+        date = civilFromDaysInYears(days);
+    } else {
+        days = (local >= 0 ? local : local - 86399) / 86400;
+        secondOfDay = static_cast<std::int32_t>(local - days * 86400);
+        date = civilFromDays(days);
+    }
+    const auto s = static_cast<std::uint32_t>(secondOfDay);
     return {.year = static_cast<std::int32_t>(date.year),
             .month = date.month,
             .day = date.day,
-            .hour = secondOfDay / 3600,
-            .minute = secondOfDay / 60 % 60,
-            .second = secondOfDay % 60,
+            .hour = static_cast<std::int32_t>(s / 3600),
+            .minute = static_cast<std::int32_t>(s / 60 % 60),
+            .second = static_cast<std::int32_t>(s % 60),
             .offset = offset};
 }
 

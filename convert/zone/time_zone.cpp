@@ -71,8 +71,9 @@ bool readHeader(Bytes& b, Header& h) {
 
 // The data block's size for times of `width` bytes; false past 2^32.
 bool blockSize(const Header& h, std::size_t width, std::size_t& size) {
-    const std::uint64_t n = std::uint64_t{h.timecnt} * (width + 1) + std::uint64_t{h.typecnt} * 6 + h.charcnt +
-                            std::uint64_t{h.leapcnt} * (width + 4) + h.isstdcnt + h.isutcnt;  // below 2^40
+    const std::uint64_t n = std::uint64_t{h.timecnt} * (width + 1) + std::uint64_t{h.typecnt} * 6 +
+                            h.charcnt + std::uint64_t{h.leapcnt} * (width + 4) + h.isstdcnt +
+                            h.isutcnt;  // below 2^40
     size = static_cast<std::size_t>(n);
     return n < (std::uint64_t{1} << 32);
 }
@@ -135,6 +136,11 @@ bool TimeZone::loadTzif(std::string_view data, std::string& error) {
     if (abbreviations_.back() != '\0') {
         return false;
     }
+    for (Type& type : types_) {
+        // Up to its NUL, which the last byte guarantees.
+        type.abbreviationSize =
+            static_cast<std::uint32_t>(abbreviations_.find('\0', type.abbreviation) - type.abbreviation);
+    }
     b.skip(h.isstdcnt + h.isutcnt);
     if (width == 8) {
         // The footer: a POSIX rule between two newlines, possibly empty.
@@ -152,14 +158,51 @@ bool TimeZone::loadTzif(std::string_view data, std::string& error) {
             hasRule_ = true;
         }
     }
+    buildIndex();
     error.clear();
     return true;
+}
+
+void TimeZone::buildIndex() {
+    if (transitions_.size() < 2) {
+        return;
+    }
+    // At most 4096 buckets: a zone's 150 to 250 years then take buckets of
+    // 2^21 seconds (24 days), one change in a few where clocks change twice a year.
+    constexpr std::uint64_t kMostBuckets = 4096;
+    const auto front = static_cast<std::uint64_t>(transitions_.front());
+    const std::uint64_t span = static_cast<std::uint64_t>(transitions_.back()) - front;  // as unsigned: exact
+    indexShift_ = 0;
+    while ((span >> indexShift_) >= kMostBuckets) {
+        ++indexShift_;
+    }
+    const auto buckets = static_cast<std::size_t>(span >> indexShift_) + 1;
+    bucketFirst_.resize(buckets + 1);
+    std::size_t k = 0;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        const std::uint64_t start = std::uint64_t{b} << indexShift_;  // at most span
+        while (static_cast<std::uint64_t>(transitions_[k]) - front < start) {
+            ++k;  // stops at the last transition, whose distance is the span
+        }
+        bucketFirst_[b] = static_cast<std::uint32_t>(k);
+    }
+    bucketFirst_[buckets] = static_cast<std::uint32_t>(transitions_.size());
+}
+
+std::size_t TimeZone::nextTransition(std::int64_t seconds) const {
+    // In front..back: every transition of its bucket lies between the two bounds.
+    const auto offset =
+        static_cast<std::uint64_t>(seconds) - static_cast<std::uint64_t>(transitions_.front());
+    const std::size_t b = static_cast<std::size_t>(offset >> indexShift_);
+    const auto from = transitions_.begin() + bucketFirst_[b], to = transitions_.begin() + bucketFirst_[b + 1];
+    return static_cast<std::size_t>(std::upper_bound(from, to, seconds) - transitions_.begin());
 }
 
 bool TimeZone::loadRule(std::string_view text) {
     *this = TimeZone{};
     if (!parsePosixRule(text, rule_) || rule_.standard.offset <= -kMostOffset ||
-        rule_.standard.offset >= kMostOffset || rule_.dst.offset <= -kMostOffset || rule_.dst.offset >= kMostOffset) {
+        rule_.standard.offset >= kMostOffset || rule_.dst.offset <= -kMostOffset ||
+        rule_.dst.offset >= kMostOffset) {
         return false;
     }
     hasRule_ = true;
@@ -213,17 +256,19 @@ Lookup TimeZone::lookup(std::int64_t seconds) {
             const Type& last = types_[typeOf_.back()];
             cachedFrom_ = transitions_.back();
             cachedUntil_ = kNever;
-            cached_ = {last.offset, last.isDst, abbreviations_.c_str() + last.abbreviation};
+            cached_ = ofType(last);
             return cached_;
         }
     }
     // Type 0 before the first transition; after it, each transition's own.
-    const auto next = std::upper_bound(transitions_.begin(), transitions_.end(), seconds);
-    const std::size_t k = static_cast<std::size_t>(next - transitions_.begin());
+    std::size_t k = 0;
+    if (!transitions_.empty() && seconds >= transitions_.front()) {
+        k = seconds < transitions_.back() ? nextTransition(seconds) : transitions_.size();
+    }
     const Type& type = k == 0 ? types_[0] : types_[typeOf_[k - 1]];
     cachedFrom_ = k == 0 ? kAlways : transitions_[k - 1];
     cachedUntil_ = k == transitions_.size() ? kNever : transitions_[k];
-    cached_ = {type.offset, type.isDst, abbreviations_.c_str() + type.abbreviation};
+    cached_ = ofType(type);
     return cached_;
 }
 

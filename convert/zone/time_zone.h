@@ -40,15 +40,29 @@ private:
         std::int32_t offset;
         bool isDst;
         std::uint16_t abbreviation;  // into abbreviations_
+        std::uint32_t abbreviationSize;
     };
     Lookup fromRule(std::int64_t seconds);
+    Lookup ofType(const Type& type) const {
+        return {type.offset, type.isDst,
+                std::string_view(abbreviations_).substr(type.abbreviation, type.abbreviationSize)};
+    }
+    void buildIndex();
+    // The first transition after an instant of [front, back), searched for
+    // among its bucket's few.
+    std::size_t nextTransition(std::int64_t seconds) const;
 
     std::vector<std::int64_t> transitions_;  // UTC seconds, ascending
-    std::vector<std::uint8_t> typeOf_;        // the type from each transition on
-    std::vector<Type> types_;                 // type 0 holds before the first transition
-    std::string abbreviations_;               // NUL-terminated, one after another
+    std::vector<std::uint8_t> typeOf_;       // the type from each transition on
+    std::vector<Type> types_;                // type 0 holds before the first transition
+    std::string abbreviations_;              // NUL-terminated, one after another
     bool hasRule_ = false;
     PosixRule rule_;  // after the last transition
+
+    // For each bucket of 2^indexShift_ seconds from the first transition on,
+    // the first transition at or after its start; one more at the end.
+    std::vector<std::uint32_t> bucketFirst_;
+    int indexShift_ = 0;
 
     // The last answer and the instants it holds for, tried first: lines of
     // a log mostly fall in the interval of the one before.

@@ -15,6 +15,7 @@
 #include "convert/platform.h"
 #include "convert/timestamp.h"
 #include "convert/wall_time.h"
+#include "convert/zone_source.h"
 #include "text.h"
 #include "two_way_table.h"
 
@@ -294,7 +295,8 @@ TEST(TwoWay, ToSecondsTable) {
         const auto how = static_cast<int>(c.disambiguation);
         const bool uncovered = kWindows && c.onWindows != WallTimeFailure::none;
         EXPECT_EQ(got, uncovered ? "" : c.seconds) << shown(c.text) << " disambiguation " << how;
-        EXPECT_EQ(r.failure, uncovered ? c.onWindows : c.failure) << shown(c.text) << " disambiguation " << how;
+        EXPECT_EQ(r.failure, uncovered ? c.onWindows : c.failure)
+            << shown(c.text) << " disambiguation " << how;
         EXPECT_EQ(r.change, uncovered ? 0 : c.change) << shown(c.text) << " disambiguation " << how;
     }
     EXPECT_GT(rows, 0) << "no case for TZ=" << currentZone();
@@ -346,6 +348,46 @@ std::u16string wallText(std::int64_t local) {
                   day.day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
                   static_cast<int>(second % 60));
     return widen(text);
+}
+
+// The short form agrees with the general one on every day it takes.
+TEST(Civil, DaysOfYearsZeroToFarAgreeEveryDay) {
+    for (std::int64_t days = kFirstFastDay; days <= kLastFastDay; ++days) {
+        const CivilDay fast = civilFromDaysInYears(days), general = civilFromDays(days);
+        ASSERT_TRUE(fast.year == general.year && fast.month == general.month && fast.day == general.day)
+            << days;
+    }
+}
+
+// Fields of an instant with an offset, on both sides of the short form's
+// bounds and within a day.
+TEST(Civil, LocalFieldsAtTheShortFormsBounds) {
+    struct Case {
+        std::int64_t seconds;
+        std::int32_t offset;
+        std::int32_t year, month, day, hour, minute, second;
+    };
+    constexpr std::int64_t first = kFirstFastDay * 86400, last = kLastFastDay * 86400 + 86399;
+    const Case cases[] = {
+        {first - 1, 0, -1, 12, 31, 23, 59, 59},
+        {first, 0, 0, 1, 1, 0, 0, 0},
+        {first + 3600, -3601, -1, 12, 31, 23, 59, 59},
+        {last, 0, 9999, 12, 31, 23, 59, 59},
+        {last + 1, 0, 10000, 1, 1, 0, 0, 0},
+        {last - 7200, 7201, 10000, 1, 1, 0, 0, 0},
+        {0, 0, 1970, 1, 1, 0, 0, 0},
+        {-1, 0, 1969, 12, 31, 23, 59, 59},
+        {1700000000, -18000, 2023, 11, 14, 17, 13, 20},
+        {951782400 - 1, 0, 2000, 2, 28, 23, 59, 59},
+        {951782400, 0, 2000, 2, 29, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const LocalDateTime l = localDateTimeOf(c.seconds, c.offset);
+        EXPECT_TRUE(l.year == c.year && l.month == c.month && l.day == c.day && l.hour == c.hour &&
+                    l.minute == c.minute && l.second == c.second && l.offset == c.offset)
+            << c.seconds << " " << c.offset << ": " << l.year << "-" << l.month << "-" << l.day << " "
+            << l.hour << ":" << l.minute << ":" << l.second;
+    }
 }
 
 // ISO text of t, then back: with its offset, and without it (the wall time
