@@ -2,8 +2,10 @@
 #include "stream.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 
 #include "convert/white_space.h"
 #include "raw_io.h"
@@ -77,7 +79,8 @@ long BlockReader::readUtf16(char* to, std::size_t size) {
         }
         const std::size_t wasPending = units.size();
         for (std::size_t k = 0; k + 1 < raw_.size(); k += 2) {
-            const auto first = static_cast<unsigned char>(raw_[k]), second = static_cast<unsigned char>(raw_[k + 1]);
+            const auto first = static_cast<unsigned char>(raw_[k]),
+                       second = static_cast<unsigned char>(raw_[k + 1]);
             units.push_back(static_cast<char16_t>(little ? first | second << 8 : first << 8 | second));
         }
         raw_.erase(0, 2 * (units.size() - wasPending));
@@ -119,8 +122,8 @@ long BlockReader::readUtf8(char* to, std::size_t size) {
         }
         have += static_cast<std::size_t>(got);
         const std::string_view head(to, have);
-        const bool maybeMark = kUtf8Mark.starts_with(head.substr(0, 3)) || kLittle.starts_with(head.substr(0, 2)) ||
-                               kBig.starts_with(head.substr(0, 2));
+        const bool maybeMark = kUtf8Mark.starts_with(head.substr(0, 3)) ||
+                               kLittle.starts_with(head.substr(0, 2)) || kBig.starts_with(head.substr(0, 2));
         if (got == 0 || have >= 3 || !maybeMark) {
             break;
         }
@@ -168,7 +171,8 @@ std::string_view BlockReader::next() {
             break;
         }
         // Only the new bytes are searched: a long line is not scanned again.
-        const std::size_t lf = std::string_view(buffer_.data() + end_, static_cast<std::size_t>(got)).rfind('\n');
+        const std::size_t lf =
+            std::string_view(buffer_.data() + end_, static_cast<std::size_t>(got)).rfind('\n');
         if (lf != std::string_view::npos) {
             lineEnd_ = end_ + lf + 1;
         }
@@ -183,91 +187,96 @@ std::string_view BlockReader::next() {
     return std::string_view(buffer_.data(), taken_);
 }
 
-// Blocks go alternately to the worker and to this process, the worker's
-// first; their lines and messages are written in the input's order. The
-// worker's next block is sent before its last one is collected, so it need
-// not wait while this process reads and writes.
+// A block goes to the worker when it has room, else this process converts
+// it: the worker so takes the larger share when this process is busy
+// reading and writing. Results are written in the input's order, each as
+// soon as it and those before it are in, without waiting for the worker.
 Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
                   std::FILE* err) {
     Run run;
     BlockReader reader(in);
     Worker worker(BlockReader::kBlock, (BlockReader::kBlock + 1) * mostLineBytes);
     std::size_t number = 1;  // the next block's first line
-    LineBuffer lines;
-    std::string messages;
     auto write = [&](std::string_view bytes, const std::string& why) {
         out.write(bytes);
         std::fputs(why.c_str(), err);
     };
+
+    // Blocks converted or sent and not yet written, oldest first: the
+    // worker's, or one of this process's own results, kept in a ring.
+    std::deque<bool> toWrite;  // true: the worker's
+    std::array<LineBuffer, 2> mine;
+    std::array<std::string, 2> mineWhy;
+    std::size_t mineOldest = 0, mineHeld = 0;
+    Worker::Result result;
+    auto writeOldest = [&] {
+        const bool workers = toWrite.front();
+        toWrite.pop_front();
+        if (!workers) {
+            write(mine[mineOldest].view(), mineWhy[mineOldest]);
+            mineOldest = (mineOldest + 1) % mine.size();
+            --mineHeld;
+        } else if (worker.receive(result)) {
+            run.allConverted &= result.allConverted;
+            write(result.lines, result.messages);
+        } else {
+            // The worker failed it: converted here, as it was sent.
+            LineBuffer again;
+            std::string why;
+            run.allConverted &= convert(result.block, result.firstNumber, again, why);
+            write(again.view(), why);
+        }
+    };
+    auto writeReady = [&] {
+        while (!toWrite.empty() && (!toWrite.front() || worker.ready())) {
+            writeOldest();
+        }
+    };
     auto convertHere = [&](std::string_view block) {
-        lines.clear();
-        messages.clear();
-        run.allConverted &= convert(block, number, lines, messages);
+        while (mineHeld == mine.size()) {
+            writeOldest();  // waits for the worker's block before them
+        }
+        const std::size_t slot = (mineOldest + mineHeld) % mine.size();
+        mine[slot].clear();
+        mineWhy[slot].clear();
+        run.allConverted &= convert(block, number, mine[slot], mineWhy[slot]);
         number += linesIn(block);
+        ++mineHeld;
+        toWrite.push_back(false);
     };
     // False if the worker did not take the block.
     auto give = [&](std::string_view block) {
-        if (block.empty() || !worker.available(convert) || !worker.canTake(block.size()) ||
-            !worker.send(block, number)) {
+        if (!worker.available(convert) || !worker.canTake(block.size()) || !worker.send(block, number)) {
             return false;
         }
         number += linesIn(block);
+        toWrite.push_back(true);
         return true;
     };
-    // Writes the worker's oldest block: its result, or this process's
-    // conversion of it.
-    Worker::Result result;
-    auto collect = [&] {
-        if (worker.receive(result)) {
-            run.allConverted &= result.allConverted;
-            write(result.lines, result.messages);
-            return;
-        }
-        LineBuffer again;
-        std::string why;
-        run.allConverted &= convert(result.block, result.firstNumber, again, why);
-        write(again.view(), why);
-    };
 
-    // A block that was all the input had for now: what precedes it, then its
-    // own lines, are written before the next wait.
-    auto answerNow = [&](std::string_view block) {
-        while (worker.outstanding() > 0) {
-            collect();
-        }
-        convertHere(block);
-        write(lines.view(), messages);
-    };
-
-    // A worker only for input of more than one block, and only for blocks
-    // that more input follows at once.
-    const std::string_view first = reader.next();
-    if (reader.done() || reader.caughtUp() || !give(first)) {
-        convertHere(first);
-        write(lines.view(), messages);
-    }
     while (!out.failed()) {
-        const std::string_view mine = reader.next();
-        if (reader.caughtUp()) {
-            answerNow(mine);
-            continue;
-        }
-        convertHere(mine);
-        // Read after this process's block is converted: next() reuses its bytes.
-        const std::string_view next = reader.next();
-        const bool sent = !reader.caughtUp() && give(next);
-        // What the worker has from before precedes this process's block.
-        if (worker.outstanding() > (sent ? 1 : 0)) {
-            collect();
-        }
-        write(lines.view(), messages);
-        if (!next.empty() && !sent) {
-            convertHere(next);
-            write(lines.view(), messages);
-        }
-        if (mine.empty()) {
+        const std::string_view block = reader.next();
+        if (block.empty()) {
             break;
         }
+        // A block that was all the input had for now, or its last: what
+        // precedes it, then its own lines, are written before the next wait.
+        // A worker only for blocks that more input follows at once.
+        if (reader.caughtUp() || reader.done()) {
+            convertHere(block);
+            while (!toWrite.empty()) {
+                writeOldest();
+            }
+            continue;
+        }
+        writeReady();
+        if (!give(block)) {
+            convertHere(block);
+            writeReady();
+        }
+    }
+    while (!toWrite.empty() && !out.failed()) {
+        writeOldest();
     }
     run.readError = reader.error();
     return run;

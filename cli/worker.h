@@ -54,6 +54,9 @@ public:
     bool send(std::string_view block, std::size_t firstNumber);
     // Blocks sent and not yet received.
     std::size_t outstanding() const { return outstanding_; }
+    // Whether receive() would return without waiting: the oldest block's
+    // reply is in, or the worker is gone.
+    bool ready() const;
     // The oldest outstanding block's result: true with its lines, or false
     // with the block itself (and no worker from then on).
     bool receive(Result& result);

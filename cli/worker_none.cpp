@@ -15,6 +15,9 @@ bool Worker::canTake(std::size_t) const {
 bool Worker::send(std::string_view, std::size_t) {
     return false;
 }
+bool Worker::ready() const {
+    return false;
+}
 bool Worker::receive(Result&) {
     return false;
 }

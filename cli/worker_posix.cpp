@@ -1,4 +1,5 @@
 // The worker as a forked process, with the blocks and their lines in shared memory.
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -160,6 +161,19 @@ bool Worker::send(std::string_view block, std::size_t firstNumber) {
     sentNumbers_[slot] = firstNumber;
     ++outstanding_;
     return true;
+}
+
+bool Worker::ready() const {
+    if (outstanding_ == 0) {
+        return false;
+    }
+    if (pid_ <= 0) {
+        return true;
+    }
+    // A reply is written whole once its lines are in place; a hang-up or an
+    // error is ready too, for receive() to find.
+    pollfd reply{socket_, POLLIN, 0};
+    return ::poll(&reply, 1, 0) != 0;
 }
 
 bool Worker::receive(Result& result) {

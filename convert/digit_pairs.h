@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace kelvane {
 
@@ -22,5 +24,15 @@ inline constexpr std::array<char, 200> kPaddedPairs = [] {
     }
     return pairs;
 }();
+
+// The three columns of 0..999 milliseconds that end the dialog's line,
+// space-padded, with no branch.
+inline char* putMilliseconds(char* out, std::int32_t ms) {
+    const auto hundreds = static_cast<unsigned>(ms) / 100, rest = static_cast<unsigned>(ms) % 100;
+    out[0] = hundreds != 0 ? static_cast<char>('0' + hundreds) : ' ';
+    const char* pairs = hundreds != 0 ? kDigitPairs.data() : kPaddedPairs.data();
+    std::memcpy(out + 1, pairs + 2 * rest, 2);
+    return out + 3;
+}
 
 }  // namespace kelvane

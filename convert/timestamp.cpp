@@ -452,15 +452,6 @@ bool usualFields(const ConversionResult& r) {
            r.second >= 0 && r.month <= 99 && r.day <= 99 && r.hour <= 99 && r.minute <= 99 && r.second <= 99;
 }
 
-// The three columns of 0..999 milliseconds, space-padded, with no branch.
-char* putMilliseconds(char* out, std::int32_t ms) {
-    const auto hundreds = static_cast<unsigned>(ms) / 100, rest = static_cast<unsigned>(ms) % 100;
-    out[0] = hundreds != 0 ? static_cast<char>('0' + hundreds) : ' ';
-    const char* pairs = hundreds != 0 ? kDigitPairs.data() : kPaddedPairs.data();
-    std::memcpy(out + 1, pairs + 2 * rest, 2);
-    return out + 3;
-}
-
 // The line of a year of four digits, fields of two and 0..999 milliseconds:
 // the same text as the general form, written with no loop.
 char* putUsualResultLine(const ConversionResult& result, char* out) {

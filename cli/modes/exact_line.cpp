@@ -1,36 +1,49 @@
 // The dialog's line format of the exact instant.
 #include "exact_line.h"
 
+#include <cstring>
+
+#include "convert/digit_pairs.h"
 #include "reasons.h"
 
 namespace kelvane {
 
 ExactLineMode::ExactLineMode(const Options& options, ZoneSource& zone)
-    : unit_(options.unit), rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast), zone_(zone) {}
+    : unit_(options.unit),
+      rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast),
+      zone_(zone) {}
 
 template <typename Text>
 bool ExactLineMode::convertAny(Text text, LineBuffer& out, std::string* why) {
     Instant t;
-    if (const NumberFailure failure = readInstant(text, unit_, rounding_, t); failure != NumberFailure::none) {
+    if (const NumberFailure failure = readInstant(text, unit_, rounding_, t);
+        failure != NumberFailure::none) {
         return noNumber(failure, unit_, out, why);
     }
     t = roundedTo(t, Precision::milliseconds, rounding_);
+    const auto milliseconds = static_cast<std::int32_t>(t.nanoseconds / 1'000'000);
     if (t.seconds != lastSeconds_) {
-        if (const LocalFailure failure = localDateTimeOf(t.seconds, zone_, last_); failure != LocalFailure::none) {
+        LocalDateTime local;
+        if (const LocalFailure failure = localDateTimeOf(t.seconds, zone_, local);
+            failure != LocalFailure::none) {
             lastSeconds_ = std::numeric_limits<std::int64_t>::min();
             return noLocalTime(failure, zone_, out, why);
         }
+        const ConversionResult fields{.year = local.year,
+                                      .month = local.month,
+                                      .day = local.day,
+                                      .hour = local.hour,
+                                      .minute = local.minute,
+                                      .second = local.second,
+                                      .milliseconds = milliseconds};
+        // Its milliseconds are the last three columns, whatever the year's width.
+        lastPrefix_ =
+            static_cast<std::size_t>(writeConversionResult(fields, lastLine_.data()) - lastLine_.data()) - 3;
         lastSeconds_ = t.seconds;
     }
-    const LocalDateTime& local = last_;
-    const ConversionResult fields{.year = local.year,
-                                  .month = local.month,
-                                  .day = local.day,
-                                  .hour = local.hour,
-                                  .minute = local.minute,
-                                  .second = local.second,
-                                  .milliseconds = static_cast<std::int32_t>(t.nanoseconds / 1'000'000)};
-    char* end = writeConversionResult(fields, out.room(kMostLineBytes));
+    char* end = out.room(kMostLineBytes);
+    std::memcpy(end, lastLine_.data(), lastPrefix_);
+    end = putMilliseconds(end + lastPrefix_, milliseconds);
     *end++ = '\n';
     out.commit(end);
     return true;

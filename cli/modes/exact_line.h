@@ -1,6 +1,7 @@
 // The dialog's line format of the exact instant (--unit without --iso).
 #pragma once
 
+#include <array>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -29,9 +30,11 @@ private:
     Unit unit_;
     Rounding rounding_;
     ZoneSource& zone_;
-    // The last second's fields: lines of a log mostly share their second.
+    // The last second's line up to its milliseconds: lines of a log mostly
+    // share their second.
     std::int64_t lastSeconds_ = std::numeric_limits<std::int64_t>::min();
-    LocalDateTime last_;
+    std::array<char, kMaxResultLine> lastLine_{};
+    std::size_t lastPrefix_ = 0;
 };
 
 }  // namespace kelvane

@@ -207,6 +207,19 @@ TEST(Converter, IsoAndUnitsWithCeil) {
     EXPECT_EQ(runWith({u"--unit=s", u"1203990000.7"}).out, lineOf(u"1203990000.7"));
 }
 
+// Lines of one second share the start of their line: each keeps its own
+// milliseconds, and a line without a result or of another year between
+// them changes nothing.
+TEST(Converter, UnitLinesSharingASecond) {
+    const Outcome run = runWith({u"--unit=ms", u"--zone=UTC"},
+                                "1005\n1999\nx\n1000\n-62135596800000\n-62135596799999\n253402300799999\n1005\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "1970- 1- 1,  0: 0: 1.  5\n1970- 1- 1,  0: 0: 1.999\n\n1970- 1- 1,  0: 0: 1.  0\n"
+              "   1- 1- 1,  0: 0: 0.  0\n   1- 1- 1,  0: 0: 0.  1\n9999-12-31, 23:59:59.999\n"
+              "1970- 1- 1,  0: 0: 1.  5\n");
+}
+
 TEST(Converter, EveryLineGivesOneLineAndAFailureIsNamed) {
     const Outcome run = runWith({u"--to-seconds"},
                                 "2008-02-26T10:40:00.7\n"
