@@ -150,19 +150,22 @@ bool BlockReader::moreWaiting() const {
 }
 
 std::string_view BlockReader::next() {
-    // The rest of a line, with no LF, to the front; the buffer keeps its
-    // size (an erase shrank it, and each block's resize then cleared 128 KiB).
-    std::memmove(buffer_.data(), buffer_.data() + taken_, end_ - taken_);
+    // The rest of a line, with no LF, to the front; the buffer keeps its size.
+    std::memmove(buffer_.get(), buffer_.get() + taken_, end_ - taken_);
     end_ -= taken_;
     taken_ = lineEnd_ = 0;
     caughtUp_ = false;
     while (!ended_ && (end_ < kBlock || lineEnd_ == 0)) {
         const std::size_t want = end_ < kBlock ? kBlock - end_ : kBlock;
-        if (buffer_.size() < end_ + want) {
-            buffer_.resize(std::max(2 * buffer_.size(), end_ + want));
+        if (bufferSize_ < end_ + want) {
+            const std::size_t size = std::max(2 * bufferSize_, end_ + want);
+            std::unique_ptr<char[]> bigger(new char[size]);
+            std::memcpy(bigger.get(), buffer_.get(), end_);
+            buffer_ = std::move(bigger);
+            bufferSize_ = size;
         }
         errno = 0;
-        const long got = readUtf8(buffer_.data() + end_, want);
+        const long got = readUtf8(buffer_.get() + end_, want);
         if (got <= 0) {
             if (got < 0) {
                 error_ = errno != 0 ? errno : EIO;
@@ -172,7 +175,7 @@ std::string_view BlockReader::next() {
         }
         // Only the new bytes are searched: a long line is not scanned again.
         const std::size_t lf =
-            std::string_view(buffer_.data() + end_, static_cast<std::size_t>(got)).rfind('\n');
+            std::string_view(buffer_.get() + end_, static_cast<std::size_t>(got)).rfind('\n');
         if (lf != std::string_view::npos) {
             lineEnd_ = end_ + lf + 1;
         }
@@ -184,7 +187,7 @@ std::string_view BlockReader::next() {
         }
     }
     taken_ = ended_ ? end_ : lineEnd_;
-    return std::string_view(buffer_.data(), taken_);
+    return std::string_view(buffer_.get(), taken_);
 }
 
 // A block goes to the worker when it has room, else this process converts
@@ -205,7 +208,9 @@ Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mos
     // Blocks converted or sent and not yet written, oldest first: the
     // worker's, or one of this process's own results, kept in a ring.
     std::deque<bool> toWrite;  // true: the worker's
-    std::array<LineBuffer, 2> mine;
+    // Room for a block's usual lines, so that they seldom move.
+    const std::size_t linesRoom = 4 * BlockReader::kBlock;
+    std::array<LineBuffer, 2> mine{LineBuffer(linesRoom), LineBuffer(linesRoom)};
     std::array<std::string, 2> mineWhy;
     std::size_t mineOldest = 0, mineHeld = 0;
     Worker::Result result;

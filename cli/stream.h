@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,9 +38,10 @@ private:
 // is read as UTF-16 and handed on as UTF-8.
 class BlockReader {
 public:
-    static constexpr std::size_t kBlock = 1 << 17;  // the best of 32 KiB to 512 KiB on log lines
+    static constexpr std::size_t kBlock = 1 << 16;  // the best of 16 KiB to 128 KiB on log lines: each page a block touches costs a fault
 
-    explicit BlockReader(std::FILE* in) : in_(in), buffer_(kBlock, '\0') {}
+    // The buffer is not cleared: its pages are first touched by reads.
+    explicit BlockReader(std::FILE* in) : in_(in), buffer_(new char[2 * kBlock]), bufferSize_(2 * kBlock) {}
 
     // The next lines: up to kBlock bytes, more only for a line that long,
     // and what is left at the end of the stream; empty after it. Fewer when
@@ -60,16 +62,17 @@ private:
     bool moreWaiting() const;
 
     std::FILE* in_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t bufferSize_;
     std::size_t end_ = 0, taken_ = 0;
     std::size_t lineEnd_ = 0;  // just past the last LF read, 0 for none
     bool ended_ = false;
     bool caughtUp_ = false;
     int error_ = 0;
     Encoding encoding_ = Encoding::unknown;
-    std::string raw_;             // UTF-16 bytes read and not yet decoded
+    std::string raw_;           // UTF-16 bytes read and not yet decoded
     char16_t pendingHigh_ = 0;  // a surrogate pair's first half, read
-    std::string decoded_;  // decoded and not yet handed on
+    std::string decoded_;       // decoded and not yet handed on
 };
 
 // The lines of a block, with a last one that has no LF.
@@ -90,7 +93,8 @@ bool convertOne(ModeType& mode, Text text, const char* where, std::size_t number
     }
     if constexpr (requires { ModeType::kNamesItsCounts; }) {
         // A message for each count, each naming it.
-        for (std::size_t start = 0, end; (end = why.find('\n', start)) != std::string::npos; start = end + 1) {
+        for (std::size_t start = 0, end; (end = why.find('\n', start)) != std::string::npos;
+             start = end + 1) {
             messages.append("kelvane-convert: ").append(where).append(" ").append(std::to_string(number));
             messages.append(": ").append(why, start, end + 1 - start);
         }

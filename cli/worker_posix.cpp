@@ -64,22 +64,21 @@ bool writeFull(int fd, const void* data, std::size_t size) {
 // The worker's whole life; it never returns and never touches the streams.
 [[noreturn]] void serve(int parent, char* shared, std::size_t blockCapacity, std::size_t linesCapacity,
                         const Worker::Convert& convert) {
-    LineBuffer converted;
     std::string messages;
     for (Request request; readFull(parent, &request, sizeof request);) {
         if (request.slot >= Worker::kSlots || request.size > blockCapacity) {
             break;
         }
         const char* block = shared + request.slot * blockCapacity;
-        char* lines = shared + Worker::kSlots * blockCapacity + request.slot * linesCapacity;
-        converted.clear();
+        // Converted in place: no copy, and no pages of its own to fault in.
+        LineBuffer converted(shared + Worker::kSlots * blockCapacity + request.slot * linesCapacity,
+                             linesCapacity);
         messages.clear();
         Reply reply{};
         reply.allConverted =
             convert(std::string_view(block, request.size), request.firstNumber, converted, messages);
-        reply.done = converted.size() <= linesCapacity;
+        reply.done = converted.inPlace();
         if (reply.done) {
-            std::memcpy(lines, converted.view().data(), converted.size());
             reply.linesSize = converted.size();
             reply.messagesSize = messages.size();
         }
