@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include "civil.h"
+#include "digit_pairs.h"
 
 namespace kelvane {
 namespace {
 
-constexpr const char* kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
@@ -45,7 +47,8 @@ char* putNumber(char* out, std::int64_t value, int defaultWidth, char defaultPad
     char digits[24];
     int n = 0;
     const bool negative = value < 0;
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     do {
         digits[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
@@ -173,8 +176,8 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
         piece.directive = text[i++];
         // The composites' parts, where no flag or width applies to the whole:
         // a line then takes no parse of its own.
-        if (const std::string_view parts = compositeOf(piece.directive); !parts.empty() && piece.flag == 0 &&
-                                                                          piece.width < 0) {
+        if (const std::string_view parts = compositeOf(piece.directive);
+            !parts.empty() && piece.flag == 0 && piece.width < 0) {
             Format inner;
             parse(parts, inner, error);
             out.pieces_.insert(out.pieces_.end(), inner.pieces_.begin(), inner.pieces_.end());
@@ -211,19 +214,56 @@ char* Format::write(char* out, const FormatFields& f) const {
     return out;
 }
 
+// The usual fields of a new second, with no flag and no width: their digits
+// by pairs, as writePiece would write them. Null for any other piece.
+char* Format::putPlainField(char* out, const Piece& p, const LocalDateTime& t) {
+    if (p.flag != 0 || p.width >= 0) {
+        return nullptr;
+    }
+    auto two = [out](std::int32_t value) {  // 0..99
+        std::memcpy(out, &kDigitPairs[2 * static_cast<std::size_t>(value)], 2);
+        return out + 2;
+    };
+    switch (p.directive) {
+        case 'Y':
+            if (t.year < 1000 || t.year > 9999) {
+                return nullptr;
+            }
+            std::memcpy(out, &kDigitPairs[2 * static_cast<std::size_t>(t.year / 100)], 2);
+            out += 2;
+            return two(t.year % 100);
+        case 'm':
+            return two(t.month);
+        case 'd':
+            return two(t.day);
+        case 'H':
+            return two(t.hour);
+        case 'M':
+            return two(t.minute);
+        case 'S':
+            return two(t.second);
+        case 'z':
+            return putOffset(out, t.offset, p.colons);
+        default:
+            return nullptr;
+    }
+}
+
 void Format::remember(const FormatFields& f, FormatMemo& memo) const {
     const LocalDateTime& t = f.local;
     Day day;
     day.days = daysFromCivil(t.year, t.month, t.day);
     day.weekday = weekdayOf(day.days);
     day.yearDay = static_cast<int>(day.days - daysFromCivil(t.year, 1, 1));
-    memo.text.resize(mostBytes_);
+    memo.text.resize(mostBytes());
     memo.fractions.clear();
     char* const begin = memo.text.data();
     char* out = begin;
     for (std::size_t k = 0; k < pieces_.size(); ++k) {
         const Piece& piece = pieces_[k];
-        if (piece.directive == 'N') {
+        if (char* quick = putPlainField(out, piece, t); quick != nullptr) {
+            out = quick;
+        } else if (piece.directive == 'N') {
             memo.fractions.emplace_back(static_cast<std::size_t>(out - begin), k);
         } else if (piece.directive == 0) {
             out = std::copy(piece.literal.begin(), piece.literal.end(), out);
@@ -231,22 +271,70 @@ void Format::remember(const FormatFields& f, FormatMemo& memo) const {
             out = writePiece(out, piece, f, day);
         }
     }
-    memo.text.resize(static_cast<std::size_t>(out - begin));
+    memo.length = static_cast<std::size_t>(out - begin);
     memo.seconds = f.seconds;
 }
 
+namespace {
+
+// The first `width` digits of the nanoseconds (0..999'999'999), zeros past
+// the ninth: two digits a step, with a constant divisor for the usual widths.
+char* putFraction(char* out, std::uint32_t nanoseconds, int width) {
+    std::uint32_t value = nanoseconds;
+    int digits = std::min(width, 9);
+    switch (digits) {
+        case 3:
+            value /= 1'000'000;
+            break;
+        case 6:
+            value /= 1'000;
+            break;
+        case 9:
+            break;
+        default: {
+            constexpr std::uint32_t kScale[] = {1'000'000'000, 100'000'000, 10'000'000, 1'000'000, 100'000,
+                                                10'000,        1'000,       100,        10,        1};
+            value /= kScale[digits];
+        }
+    }
+    for (int k = digits - 2; k >= 0; k -= 2) {
+        std::memcpy(out + k, &kDigitPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (digits % 2 != 0) {
+        out[0] = static_cast<char>('0' + value);
+    }
+    out += digits;
+    for (; digits < width; ++digits) {
+        *out++ = '0';
+    }
+    return out;
+}
+
+}  // namespace
+
 char* Format::writeRemembered(char* out, std::uint32_t nanoseconds, const FormatMemo& memo) const {
+    // In pieces of 16 bytes, up to 15 past the end: both sides have the room,
+    // and a fixed size copies with no call.
+    auto copy = [&out, &memo](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; k += kCopySlack) {
+            std::memcpy(out + (k - from), memo.text.data() + k, kCopySlack);
+        }
+        out += to - from;
+    };
     std::size_t copied = 0;
     FormatFields f;
     f.nanoseconds = nanoseconds;
     const Day day{};
     for (const auto& [at, piece] : memo.fractions) {
-        out = std::copy(memo.text.begin() + static_cast<std::ptrdiff_t>(copied),
-                        memo.text.begin() + static_cast<std::ptrdiff_t>(at), out);
-        out = writePiece(out, pieces_[piece], f, day);
+        copy(copied, at);
+        const Piece& p = pieces_[piece];
+        out = p.flag != '_' ? putFraction(out, nanoseconds, p.width < 0 ? 9 : p.width)
+                            : writePiece(out, p, f, day);
         copied = at;
     }
-    return std::copy(memo.text.begin() + static_cast<std::ptrdiff_t>(copied), memo.text.end(), out);
+    copy(copied, memo.length);
+    return out;
 }
 
 char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const Day& day) const {
@@ -272,8 +360,8 @@ char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const
         parse(format, inner, ignored);
         char buffer[160];
         const char* end = inner.write(buffer, f);
-        return putText(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)), p.flag, p.width, upper,
-                       false);
+        return putText(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)), p.flag, p.width,
+                       upper, false);
     };
     switch (p.directive) {
         case 'Y':
@@ -288,8 +376,9 @@ char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const
             std::int64_t isoYear = 0;
             int week = 0;
             isoWeek(t.year, days, isoYear, week);
-            return p.directive == 'G' ? number(isoYear, 4) : p.directive == 'g' ? number(isoYear % 100, 2)
-                                                                                 : number(week, 2);
+            return p.directive == 'G'   ? number(isoYear, 4)
+                   : p.directive == 'g' ? number(isoYear % 100, 2)
+                                        : number(week, 2);
         }
         case 'm':
             return number(t.month, 2);
@@ -324,13 +413,14 @@ char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const
         case 'P':
             return putText(out, t.hour < 12 ? "am" : "pm", p.flag, p.width, upper, false);
         case 'a':
-            return putText(out, std::string_view(kDays[weekday], 3), p.flag, p.width, upper || p.flag == '#', false);
+            return putText(out, std::string_view(kDays[weekday], 3), p.flag, p.width, upper || p.flag == '#',
+                           false);
         case 'A':
             return putText(out, kDays[weekday], p.flag, p.width, upper || p.flag == '#', false);
         case 'b':
         case 'h':
-            return putText(out, std::string_view(kMonths[t.month - 1], 3), p.flag, p.width, upper || p.flag == '#',
-                           false);
+            return putText(out, std::string_view(kMonths[t.month - 1], 3), p.flag, p.width,
+                           upper || p.flag == '#', false);
         case 'B':
             return putText(out, kMonths[t.month - 1], p.flag, p.width, upper || p.flag == '#', false);
         case 'F':
@@ -345,6 +435,9 @@ char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const
         case 's':
             return number(f.seconds, 1);
         case 'N': {
+            if (p.flag != '_') {
+                return putFraction(out, f.nanoseconds, p.width < 0 ? 9 : p.width);
+            }
             // The first digits of the nanoseconds, as many as the width;
             // past nine, zeros; flag '_' shows the trailing zeros as spaces.
             char digits[9];
@@ -377,8 +470,8 @@ char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const
             if (f.abbreviation.empty()) {
                 char digits[12];
                 const char* end = putOffset(digits, t.offset, 3);
-                return putText(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), p.flag, p.width,
-                               false, false);
+                return putText(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), p.flag,
+                               p.width, false, false);
             }
             return putText(out, f.abbreviation, p.flag, p.width, upper, p.flag == '#');
         }

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "instant.h"
@@ -16,19 +16,20 @@ namespace kelvane {
 
 // What a format prints of one instant.
 struct FormatFields {
-    LocalDateTime local;             // the fields and the offset
-    std::int64_t seconds = 0;        // since 1970, for %s
-    std::uint32_t nanoseconds = 0;   // rounded to the format's precision already
+    LocalDateTime local;            // the fields and the offset
+    std::int64_t seconds = 0;       // since 1970, for %s
+    std::uint32_t nanoseconds = 0;  // rounded to the format's precision already
     bool isDst = false;
-    std::string_view abbreviation;   // %Z; empty: the offset's digits stand in
+    std::string_view abbreviation;  // %Z; empty: the offset's digits stand in
 };
 
 // The last second a format wrote, but for its %N pieces: lines of a log
 // mostly share their second.
 struct FormatMemo {
     std::int64_t seconds = std::numeric_limits<std::int64_t>::min();  // none yet
-    std::string text;                                                   // every piece but %N
-    std::vector<std::pair<std::size_t, std::size_t>> fractions;         // where each %N goes, and its piece
+    std::string text;  // every piece but %N, then room for a copy's last 16 bytes
+    std::size_t length = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> fractions;  // where each %N goes, and its piece
 };
 
 class Format {
@@ -41,14 +42,17 @@ public:
 
     // The digits of the second the format prints: those of its finest %N.
     Precision precision() const { return precision_; }
-    // The most bytes one instant takes.
-    std::size_t mostBytes() const { return mostBytes_; }
+    // The room write() needs: the most bytes one instant takes, and 16
+    // more that it may write past them.
+    std::size_t mostBytes() const { return mostBytes_ + kCopySlack; }
+    static constexpr std::size_t kCopySlack = 16;
     // Writes the fields into `out` (room for mostBytes()); returns the end.
     char* write(char* out, const FormatFields& f) const;
     // The same, through the memo of the last second: `fields` is asked for
     // only when the second is another.
     template <typename Fields>
-    char* write(char* out, std::int64_t seconds, std::uint32_t nanoseconds, FormatMemo& memo, Fields fields) const {
+    char* write(char* out, std::int64_t seconds, std::uint32_t nanoseconds, FormatMemo& memo,
+                Fields fields) const {
         if (seconds != memo.seconds) {
             FormatFields f;
             if (!fields(f)) {
@@ -64,7 +68,7 @@ private:
         char directive = 0;  // 0: a literal
         char flag = 0;       // '-', '_', '0', '^', '#' or 0
         std::uint8_t colons = 0;
-        int width = -1;      // -1: the directive's own
+        int width = -1;  // -1: the directive's own
         std::string literal;
     };
     // What several directives share, worked out once an instant.
@@ -74,6 +78,7 @@ private:
         int yearDay;        // 0..365
     };
     char* writePiece(char* out, const Piece& piece, const FormatFields& f, const Day& day) const;
+    static char* putPlainField(char* out, const Piece& p, const LocalDateTime& t);
     void remember(const FormatFields& f, FormatMemo& memo) const;
     char* writeRemembered(char* out, std::uint32_t nanoseconds, const FormatMemo& memo) const;
 
