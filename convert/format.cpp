@@ -220,28 +220,26 @@ char* Format::putPlainField(char* out, const Piece& p, const LocalDateTime& t) {
     if (p.flag != 0 || p.width >= 0) {
         return nullptr;
     }
-    auto two = [out](std::int32_t value) {  // 0..99
-        std::memcpy(out, &kDigitPairs[2 * static_cast<std::size_t>(value)], 2);
-        return out + 2;
+    auto two = [](char* to, std::int32_t value) {  // 0..99
+        std::memcpy(to, &kDigitPairs[2 * static_cast<std::size_t>(value)], 2);
+        return to + 2;
     };
     switch (p.directive) {
         case 'Y':
             if (t.year < 1000 || t.year > 9999) {
                 return nullptr;
             }
-            std::memcpy(out, &kDigitPairs[2 * static_cast<std::size_t>(t.year / 100)], 2);
-            out += 2;
-            return two(t.year % 100);
+            return two(two(out, t.year / 100), t.year % 100);
         case 'm':
-            return two(t.month);
+            return two(out, t.month);
         case 'd':
-            return two(t.day);
+            return two(out, t.day);
         case 'H':
-            return two(t.hour);
+            return two(out, t.hour);
         case 'M':
-            return two(t.minute);
+            return two(out, t.minute);
         case 'S':
-            return two(t.second);
+            return two(out, t.second);
         case 'z':
             return putOffset(out, t.offset, p.colons);
         default:
