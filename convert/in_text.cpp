@@ -93,7 +93,8 @@ std::size_t findDigit(std::string_view s, std::size_t from) {
         std::memcpy(&w, s.data() + i, sizeof w);
         // Per byte below 0x80: its top bit set where it lies in 0x30..0x39.
         const std::uint64_t low = w & ~kTops;
-        const std::uint64_t found = (kOnes * (0x7F + 0x3A) - low) & ~w & (low + kOnes * (0x7F - 0x2F)) & kTops;
+        const std::uint64_t found =
+            (kOnes * (0x7F + 0x3A) - low) & ~w & (low + kOnes * (0x7F - 0x2F)) & kTops;
         if (found != 0) {
             break;
         }
@@ -111,11 +112,18 @@ bool isLetter(char32_t c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     }
     const Range* end = std::end(kLetters);
-    const Range* r = std::upper_bound(std::begin(kLetters), end, c, [](char32_t v, const Range& x) { return v < x.first; });
+    const Range* r = std::upper_bound(std::begin(kLetters), end, c,
+                                      [](char32_t v, const Range& x) { return v < x.first; });
     return r != std::begin(kLetters) && c <= (r - 1)->last;
 }
 
-bool nextCount(std::string_view line, std::size_t from, TextCount& out) {
+namespace {
+
+// The next count that stands alone and that `wanted` takes by its digits;
+// a run it does not take is passed over before its neighbours are looked
+// at, which is the most of a line's work.
+template <typename Wanted>
+bool findCount(std::string_view line, std::size_t from, TextCount& out, Wanted wanted) {
     std::size_t i = from;
     while (i < line.size()) {
         i = findDigit(line, i);
@@ -134,23 +142,25 @@ bool nextCount(std::string_view line, std::size_t from, TextCount& out) {
                 ++end;
             }
         }
-        // A "." after it ends a sentence unless a word goes on behind it.
-        const bool standsAfter = !wordAt(line, end) && !(end < line.size() && line[end] == '.' && wordAt(line, end + 1));
-        if (!wordBefore(line, begin) && standsAfter) {
-            out = {begin, end, integerEnd - begin, end == integerEnd ? 0 : end - integerEnd - 1};
-            return true;
+        if (wanted(line[begin], integerEnd - begin)) {
+            // A "." after it ends a sentence unless a word goes on behind it.
+            const bool standsAfter =
+                !wordAt(line, end) && !(end < line.size() && line[end] == '.' && wordAt(line, end + 1));
+            if (!wordBefore(line, begin) && standsAfter) {
+                out = {begin, end, integerEnd - begin, end == integerEnd ? 0 : end - integerEnd - 1};
+                return true;
+            }
         }
         i = end;
     }
     return false;
 }
 
-std::optional<Unit> unitByLength(std::string_view line, const TextCount& count) {
-    const char first = line[count.begin];
+std::optional<Unit> unitOfDigits(char first, std::size_t integerDigits) {
     if (first != '1' && first != '2') {
         return std::nullopt;
     }
-    switch (count.integerDigits) {
+    switch (integerDigits) {
         case 10:
             return Unit::seconds;
         case 13:
@@ -164,9 +174,24 @@ std::optional<Unit> unitByLength(std::string_view line, const TextCount& count) 
     }
 }
 
+}  // namespace
+
+bool nextCount(std::string_view line, std::size_t from, TextCount& out) {
+    return findCount(line, from, out, [](char, std::size_t) { return true; });
+}
+
+bool nextCountWithUnit(std::string_view line, std::size_t from, TextCount& out) {
+    return findCount(line, from, out,
+                     [](char first, std::size_t digits) { return unitOfDigits(first, digits).has_value(); });
+}
+
+std::optional<Unit> unitByLength(std::string_view line, const TextCount& count) {
+    return unitOfDigits(line[count.begin], count.integerDigits);
+}
+
 Precision precisionOf(const TextCount& count, Unit unit) {
     const std::size_t digits = static_cast<std::size_t>(unit) + count.fractionDigits;
-    return digits == 0 ? Precision::seconds
+    return digits == 0   ? Precision::seconds
            : digits <= 3 ? Precision::milliseconds
            : digits <= 6 ? Precision::microseconds
                          : Precision::nanoseconds;

@@ -23,6 +23,8 @@ struct TextCount {
 
 // The next count that stands alone at or after `from`; false for none.
 bool nextCount(std::string_view line, std::size_t from, TextCount& out);
+// The next of those that unitByLength gives a unit, found faster.
+bool nextCountWithUnit(std::string_view line, std::size_t from, TextCount& out);
 
 // What a count counts: by its digits before the point, 10 for seconds, 13
 // for milliseconds, 16 for microseconds, 19 for nanoseconds, the first of

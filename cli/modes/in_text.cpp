@@ -23,7 +23,8 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
     bool all = true;
     std::size_t copied = 0, from = 0;
     TextCount count;
-    while (nextCount(line, from, count)) {
+    // Without a unit given, only counts of a unit's length are read.
+    while (unit_ ? nextCount(line, from, count) : nextCountWithUnit(line, from, count)) {
         from = count.end;
         const std::optional<Unit> unit = unit_ ? unit_ : unitByLength(line, count);
         if (!unit) {
@@ -35,11 +36,13 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         char* end = nullptr;
         const std::size_t before = count.begin - copied;
         char* room = out.room(before + writer_.mostBytes() + 1);
-        if (const NumberFailure read = readInstant(digits, *unit, writer_.rounding(), t); read != NumberFailure::none) {
+        if (const NumberFailure read = readInstant(digits, *unit, writer_.rounding(), t);
+            read != NumberFailure::none) {
             failure = LocalFailure::outOfYears;  // a count of digits is a number: only its range fails
         } else {
             std::copy_n(line.data() + copied, before, room);
-            end = writer_.write(room + before, t, precision_ ? *precision_ : precisionOf(count, *unit), failure);
+            end = writer_.write(room + before, t, precision_ ? *precision_ : precisionOf(count, *unit),
+                                failure);
         }
         if (end == nullptr) {
             all = false;
@@ -54,7 +57,8 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         copied = count.end;
     }
     char* room = out.room(line.size() - copied + 1);
-    std::copy(line.begin() + static_cast<std::ptrdiff_t>(copied), line.end(), room);  // an empty line's data may be null
+    std::copy(line.begin() + static_cast<std::ptrdiff_t>(copied), line.end(),
+              room);  // an empty line's data may be null
     room[line.size() - copied] = '\n';
     out.commit(room + line.size() - copied + 1);
     return all;
