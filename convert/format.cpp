@@ -190,6 +190,13 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
         out.mostBytes_ += kMostDirective + static_cast<std::size_t>(std::max(width, 0));
         out.pieces_.push_back(std::move(piece));
     }
+    for (const Piece& piece : out.pieces_) {
+        // Week days, days of the year and composites left whole need the day count.
+        out.needsDay_ |=
+            piece.directive != 0 &&
+            std::string_view("YCymdeHIklMSpPbBhsNzZnt%").find(piece.directive) == std::string_view::npos;
+        out.needsAbbreviation_ |= piece.directive == 'Z';
+    }
     out.precision_ = finest == 0   ? Precision::seconds
                      : finest <= 3 ? Precision::milliseconds
                      : finest <= 6 ? Precision::microseconds
@@ -249,10 +256,12 @@ char* Format::putPlainField(char* out, const Piece& p, const LocalDateTime& t) {
 
 void Format::remember(const FormatFields& f, FormatMemo& memo) const {
     const LocalDateTime& t = f.local;
-    Day day;
-    day.days = daysFromCivil(t.year, t.month, t.day);
-    day.weekday = weekdayOf(day.days);
-    day.yearDay = static_cast<int>(day.days - daysFromCivil(t.year, 1, 1));
+    Day day{};
+    if (needsDay_) {
+        day.days = daysFromCivil(t.year, t.month, t.day);
+        day.weekday = weekdayOf(day.days);
+        day.yearDay = static_cast<int>(day.days - daysFromCivil(t.year, 1, 1));
+    }
     memo.text.resize(mostBytes());
     memo.fractions.clear();
     char* const begin = memo.text.data();
@@ -264,7 +273,11 @@ void Format::remember(const FormatFields& f, FormatMemo& memo) const {
         } else if (piece.directive == 'N') {
             memo.fractions.emplace_back(static_cast<std::size_t>(out - begin), k);
         } else if (piece.directive == 0) {
-            out = std::copy(piece.literal.begin(), piece.literal.end(), out);
+            if (piece.literal.size() == 1) {
+                *out++ = piece.literal[0];  // the usual separator, with no call
+            } else {
+                out = std::copy(piece.literal.begin(), piece.literal.end(), out);
+            }
         } else {
             out = writePiece(out, piece, f, day);
         }

@@ -42,6 +42,8 @@ public:
 
     // The digits of the second the format prints: those of its finest %N.
     Precision precision() const { return precision_; }
+    // Whether it prints the zone's abbreviation (%Z).
+    bool needsAbbreviation() const { return needsAbbreviation_; }
     // The room write() needs: the most bytes one instant takes, and 16
     // more that it may write past them.
     std::size_t mostBytes() const { return mostBytes_ + kCopySlack; }
@@ -84,6 +86,7 @@ private:
 
     std::vector<Piece> pieces_;
     Precision precision_ = Precision::seconds;
+    bool needsDay_ = false, needsAbbreviation_ = false;
     std::size_t mostBytes_ = 0;
 };
 

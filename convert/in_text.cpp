@@ -2,6 +2,7 @@
 #include "in_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -84,22 +85,43 @@ bool wordAt(std::string_view s, std::size_t at) {
     return static_cast<unsigned char>(c) < 0x80 ? isAsciiWordChar(c) : letterStartsAt(s, at);
 }
 
-// Where the next ASCII digit is at or after `from`, or the size: eight
-// bytes a step (log lines are mostly not digits).
+// Eight bytes a step: log lines are mostly not digits, and their digit
+// runs are mostly short. The first byte read is the lowest.
+static_assert(std::endian::native == std::endian::little, "every target Kelvane builds for is little-endian");
+constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101, kTops = kOnes * 0x80;
+
+// The top bit of each byte set where the byte is an ASCII digit, and only
+// there: no byte's sum or difference carries into the next.
+std::uint64_t digitBytes(std::uint64_t w) {
+    const std::uint64_t low = w & ~kTops;
+    return (kOnes * (0x7F + 0x3A) - low) & ~w & (low + kOnes * (0x7F - 0x2F)) & kTops;
+}
+
+// Where the next ASCII digit is at or after `from`, or the size.
 std::size_t findDigit(std::string_view s, std::size_t from) {
-    constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101, kTops = kOnes * 0x80;
     std::size_t i = from;
     for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
         std::memcpy(&w, s.data() + i, sizeof w);
-        // Per byte below 0x80: its top bit set where it lies in 0x30..0x39.
-        const std::uint64_t low = w & ~kTops;
-        const std::uint64_t found =
-            (kOnes * (0x7F + 0x3A) - low) & ~w & (low + kOnes * (0x7F - 0x2F)) & kTops;
-        if (found != 0) {
-            break;
+        if (const std::uint64_t found = digitBytes(w); found != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
         }
     }
     while (i < s.size() && !isDigit(s[i])) {
+        ++i;
+    }
+    return i;
+}
+
+// Where the digits from `from` end.
+std::size_t digitsEnd(std::string_view s, std::size_t from) {
+    std::size_t i = from;
+    for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&w, s.data() + i, sizeof w);
+        if (const std::uint64_t other = ~digitBytes(w) & kTops; other != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+        }
+    }
+    while (i < s.size() && isDigit(s[i])) {
         ++i;
     }
     return i;
@@ -131,16 +153,11 @@ bool findCount(std::string_view line, std::size_t from, TextCount& out, Wanted w
             return false;
         }
         const std::size_t begin = i;
-        while (i < line.size() && isDigit(line[i])) {
-            ++i;
-        }
+        i = digitsEnd(line, i);
         const std::size_t integerEnd = i;
         std::size_t end = i;
         if (i + 1 < line.size() && line[i] == '.' && isDigit(line[i + 1])) {
-            end = i + 1;
-            while (end < line.size() && isDigit(line[end])) {
-                ++end;
-            }
+            end = digitsEnd(line, i + 1);
         }
         if (wanted(line[begin], integerEnd - begin)) {
             // A "." after it ends a sentence unless a word goes on behind it.

@@ -29,12 +29,15 @@ char* InstantWriter::write(char* out, Instant t, Precision precision, LocalFailu
     return format_.write(out, r.seconds, r.nanoseconds, formatMemo_, [&](FormatFields& fields) {
         failure = localDateTimeOf(r.seconds, zone_, fields.local);
         fields.seconds = r.seconds;
-        fields.abbreviation = zone_.abbreviationAt(r.seconds, fields.isDst);
+        if (format_.needsAbbreviation()) {
+            fields.abbreviation = zone_.abbreviationAt(r.seconds, fields.isDst);
+        }
         return failure == LocalFailure::none;
     });
 }
 
-FormatMode::FormatMode(const Options& options, ZoneSource& zone) : unit_(options.unit), writer_(options, zone) {}
+FormatMode::FormatMode(const Options& options, ZoneSource& zone)
+    : unit_(options.unit), writer_(options, zone) {}
 
 template <typename Text>
 bool FormatMode::convertAny(Text text, LineBuffer& out, std::string* why) {
