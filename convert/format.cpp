@@ -190,7 +190,16 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
         out.mostBytes_ += kMostDirective + static_cast<std::size_t>(std::max(width, 0));
         out.pieces_.push_back(std::move(piece));
     }
-    for (const Piece& piece : out.pieces_) {
+    for (Piece& piece : out.pieces_) {
+        if (piece.directive == 0 && piece.literal.size() == 1) {
+            piece.plain = Plain::byte;
+        } else if (piece.flag == 0 && piece.width < 0) {
+            constexpr std::string_view kPlain = "YmdHMS";
+            const std::size_t at = kPlain.find(piece.directive);
+            piece.plain = piece.directive != 0 && at != std::string_view::npos
+                              ? static_cast<Plain>(static_cast<int>(Plain::year) + static_cast<int>(at))
+                              : Plain::no;
+        }
         // Week days, days of the year and composites left whole need the day count.
         out.needsDay_ |=
             piece.directive != 0 &&
@@ -221,39 +230,6 @@ char* Format::write(char* out, const FormatFields& f) const {
     return out;
 }
 
-// The usual fields of a new second, with no flag and no width: their digits
-// by pairs, as writePiece would write them. Null for any other piece.
-char* Format::putPlainField(char* out, const Piece& p, const LocalDateTime& t) {
-    if (p.flag != 0 || p.width >= 0) {
-        return nullptr;
-    }
-    auto two = [](char* to, std::int32_t value) {  // 0..99
-        std::memcpy(to, &kDigitPairs[2 * static_cast<std::size_t>(value)], 2);
-        return to + 2;
-    };
-    switch (p.directive) {
-        case 'Y':
-            if (t.year < 1000 || t.year > 9999) {
-                return nullptr;
-            }
-            return two(two(out, t.year / 100), t.year % 100);
-        case 'm':
-            return two(out, t.month);
-        case 'd':
-            return two(out, t.day);
-        case 'H':
-            return two(out, t.hour);
-        case 'M':
-            return two(out, t.minute);
-        case 'S':
-            return two(out, t.second);
-        case 'z':
-            return putOffset(out, t.offset, p.colons);
-        default:
-            return nullptr;
-    }
-}
-
 void Format::remember(const FormatFields& f, FormatMemo& memo) const {
     const LocalDateTime& t = f.local;
     Day day{};
@@ -266,18 +242,50 @@ void Format::remember(const FormatFields& f, FormatMemo& memo) const {
     memo.fractions.clear();
     char* const begin = memo.text.data();
     char* out = begin;
-    for (std::size_t k = 0; k < pieces_.size(); ++k) {
-        const Piece& piece = pieces_[k];
-        if (char* quick = putPlainField(out, piece, t); quick != nullptr) {
-            out = quick;
-        } else if (piece.directive == 'N') {
+    // In locals: a byte written through `out` might be the vector's, as the
+    // compiler sees it, which would then be read again for every piece.
+    const Piece* const pieces = pieces_.data();
+    const std::size_t count = pieces_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const Piece& piece = pieces[k];
+        // The usual pieces' digits by pairs, as writePiece writes them.
+        auto two = [&out](std::int32_t value) {  // 0..99
+            std::memcpy(out, &kDigitPairs[2 * static_cast<std::size_t>(value)], 2);
+            out += 2;
+        };
+        switch (piece.plain) {
+            case Plain::byte:
+                *out++ = piece.literal[0];
+                continue;
+            case Plain::year:
+                if (t.year >= 1000) {  // at most 9999
+                    two(t.year / 100);
+                    two(t.year % 100);
+                    continue;
+                }
+                break;
+            case Plain::month:
+                two(t.month);
+                continue;
+            case Plain::day:
+                two(t.day);
+                continue;
+            case Plain::hour:
+                two(t.hour);
+                continue;
+            case Plain::minute:
+                two(t.minute);
+                continue;
+            case Plain::second:
+                two(t.second);
+                continue;
+            case Plain::no:
+                break;
+        }
+        if (piece.directive == 'N') {
             memo.fractions.emplace_back(static_cast<std::size_t>(out - begin), k);
         } else if (piece.directive == 0) {
-            if (piece.literal.size() == 1) {
-                *out++ = piece.literal[0];  // the usual separator, with no call
-            } else {
-                out = std::copy(piece.literal.begin(), piece.literal.end(), out);
-            }
+            out = std::copy(piece.literal.begin(), piece.literal.end(), out);
         } else {
             out = writePiece(out, piece, f, day);
         }

@@ -66,10 +66,14 @@ public:
     }
 
 private:
+    // How remember() writes a piece: the usual ones with no flag or width
+    // directly, every other one by writePiece.
+    enum class Plain : std::uint8_t { no, byte, year, month, day, hour, minute, second };
     struct Piece {
         char directive = 0;  // 0: a literal
         char flag = 0;       // '-', '_', '0', '^', '#' or 0
         std::uint8_t colons = 0;
+        Plain plain = Plain::no;
         int width = -1;  // -1: the directive's own
         std::string literal;
     };
@@ -80,7 +84,6 @@ private:
         int yearDay;        // 0..365
     };
     char* writePiece(char* out, const Piece& piece, const FormatFields& f, const Day& day) const;
-    static char* putPlainField(char* out, const Piece& p, const LocalDateTime& t);
     void remember(const FormatFields& f, FormatMemo& memo) const;
     char* writeRemembered(char* out, std::uint32_t nanoseconds, const FormatMemo& memo) const;
 

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelvane {
 namespace {
 
@@ -85,47 +89,15 @@ bool wordAt(std::string_view s, std::size_t at) {
     return static_cast<unsigned char>(c) < 0x80 ? isAsciiWordChar(c) : letterStartsAt(s, at);
 }
 
-// Eight bytes a step: log lines are mostly not digits, and their digit
-// runs are mostly short. The first byte read is the lowest.
-static_assert(std::endian::native == std::endian::little, "every target Kelvane builds for is little-endian");
-constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101, kTops = kOnes * 0x80;
-
-// The top bit of each byte set where the byte is an ASCII digit, and only
-// there: no byte's sum or difference carries into the next.
-std::uint64_t digitBytes(std::uint64_t w) {
-    const std::uint64_t low = w & ~kTops;
-    return (kOnes * (0x7F + 0x3A) - low) & ~w & (low + kOnes * (0x7F - 0x2F)) & kTops;
+#if defined(__SSE2__)
+// Bit k set where byte k of the 16 is an ASCII digit.
+std::uint32_t digitsOf16(const char* p) {
+    // Unsigned c - '0' is at most 9 for a digit only.
+    const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(9)), v)));
 }
-
-// Where the next ASCII digit is at or after `from`, or the size.
-std::size_t findDigit(std::string_view s, std::size_t from) {
-    std::size_t i = from;
-    for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
-        std::memcpy(&w, s.data() + i, sizeof w);
-        if (const std::uint64_t found = digitBytes(w); found != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-        }
-    }
-    while (i < s.size() && !isDigit(s[i])) {
-        ++i;
-    }
-    return i;
-}
-
-// Where the digits from `from` end.
-std::size_t digitsEnd(std::string_view s, std::size_t from) {
-    std::size_t i = from;
-    for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
-        std::memcpy(&w, s.data() + i, sizeof w);
-        if (const std::uint64_t other = ~digitBytes(w) & kTops; other != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(other)) / 8;
-        }
-    }
-    while (i < s.size() && isDigit(s[i])) {
-        ++i;
-    }
-    return i;
-}
+#endif
 
 }  // namespace
 
@@ -140,38 +112,6 @@ bool isLetter(char32_t c) {
 }
 
 namespace {
-
-// The next count that stands alone and that `wanted` takes by its digits;
-// a run it does not take is passed over before its neighbours are looked
-// at, which is the most of a line's work.
-template <typename Wanted>
-bool findCount(std::string_view line, std::size_t from, TextCount& out, Wanted wanted) {
-    std::size_t i = from;
-    while (i < line.size()) {
-        i = findDigit(line, i);
-        if (i == line.size()) {
-            return false;
-        }
-        const std::size_t begin = i;
-        i = digitsEnd(line, i);
-        const std::size_t integerEnd = i;
-        std::size_t end = i;
-        if (i + 1 < line.size() && line[i] == '.' && isDigit(line[i + 1])) {
-            end = digitsEnd(line, i + 1);
-        }
-        if (wanted(line[begin], integerEnd - begin)) {
-            // A "." after it ends a sentence unless a word goes on behind it.
-            const bool standsAfter =
-                !wordAt(line, end) && !(end < line.size() && line[end] == '.' && wordAt(line, end + 1));
-            if (!wordBefore(line, begin) && standsAfter) {
-                out = {begin, end, integerEnd - begin, end == integerEnd ? 0 : end - integerEnd - 1};
-                return true;
-            }
-        }
-        i = end;
-    }
-    return false;
-}
 
 std::optional<Unit> unitOfDigits(char first, std::size_t integerDigits) {
     if (first != '1' && first != '2') {
@@ -193,13 +133,84 @@ std::optional<Unit> unitOfDigits(char first, std::size_t integerDigits) {
 
 }  // namespace
 
-bool nextCount(std::string_view line, std::size_t from, TextCount& out) {
-    return findCount(line, from, out, [](char, std::size_t) { return true; });
+// The mask of the bytes from `chunk` to 64 on or the line's end, no byte
+// read past that end.
+std::uint64_t LineCounts::digitsAt(std::size_t chunk) const {
+    const std::size_t n = line_.size();
+    std::uint64_t mask = 0;
+#if defined(__SSE2__)
+    for (std::size_t k = 0; k < 4 && chunk + 16 * k < n; ++k) {
+        const std::size_t at = chunk + 16 * k;
+        if (n < 16) {
+            for (std::size_t j = at; j < n; ++j) {
+                mask |= static_cast<std::uint64_t>(isDigit(line_[j])) << (j - chunk);
+            }
+            break;
+        }
+        // The last 16 bytes where fewer are left, those before `at` shifted out.
+        const std::size_t from = std::min(at, n - 16);
+        mask |= static_cast<std::uint64_t>(digitsOf16(line_.data() + from) >> (at - from)) << (16 * k);
+    }
+#else
+    for (std::size_t j = chunk; j < n && j < chunk + 64; ++j) {
+        mask |= static_cast<std::uint64_t>(isDigit(line_[j])) << (j - chunk);
+    }
+#endif
+    return mask;
 }
 
-bool nextCountWithUnit(std::string_view line, std::size_t from, TextCount& out) {
-    return findCount(line, from, out,
-                     [](char first, std::size_t digits) { return unitOfDigits(first, digits).has_value(); });
+std::size_t LineCounts::nextByte(std::size_t from, bool digit) {
+    for (std::size_t chunk = from & ~std::size_t{63}; chunk < line_.size(); chunk += 64) {
+        if (chunk != chunk_) {
+            mask_ = digitsAt(chunk);
+            chunk_ = chunk;
+        }
+        std::uint64_t m = digit ? mask_ : ~mask_;
+        m &= ~std::uint64_t{0} << (from > chunk ? from - chunk : 0);
+        if (m != 0) {
+            // Past the end the mask says "not a digit": held to the size.
+            return std::min(line_.size(), chunk + static_cast<std::size_t>(std::countr_zero(m)));
+        }
+    }
+    return line_.size();
+}
+
+bool LineCounts::next(TextCount& out) {
+    const std::string_view line = line_;
+    std::size_t i = from_;
+    while (i < line.size()) {
+        i = nextByte(i, true);
+        if (i == line.size()) {
+            break;
+        }
+        const std::size_t begin = i;
+        i = nextByte(i, false);
+        const std::size_t integerEnd = i;
+        std::size_t end = i;
+        if (i + 1 < line.size() && line[i] == '.' && isDigit(line[i + 1])) {
+            end = nextByte(i + 1, false);
+        }
+        i = end;
+        // A run of no unit's length is passed over before its neighbours are
+        // looked at, which would be the most of a line's work.
+        if (byLength_ && !unitOfDigits(line[begin], integerEnd - begin)) {
+            continue;
+        }
+        // A "." after it ends a sentence unless a word goes on behind it.
+        const bool standsAfter =
+            !wordAt(line, end) && !(end < line.size() && line[end] == '.' && wordAt(line, end + 1));
+        if (!wordBefore(line, begin) && standsAfter) {
+            out = {begin, end, integerEnd - begin, end == integerEnd ? 0 : end - integerEnd - 1};
+            from_ = end;
+            return true;
+        }
+    }
+    from_ = line.size();
+    return false;
+}
+
+bool nextCount(std::string_view line, std::size_t from, TextCount& out) {
+    return LineCounts(line, false, from).next(out);
 }
 
 std::optional<Unit> unitByLength(std::string_view line, const TextCount& count) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -21,10 +23,31 @@ struct TextCount {
     std::size_t fractionDigits = 0;  // after it
 };
 
+// The counts of a line that stand alone, one after another; with
+// `byLength`, only those unitByLength gives a unit (found faster).
+class LineCounts {
+public:
+    LineCounts(std::string_view line, bool byLength, std::size_t from = 0)
+        : line_(line), byLength_(byLength), from_(from) {}
+    // The next at or after where the last ended; false for none.
+    bool next(TextCount& out);
+
+private:
+    // The line's digits, 64 bytes at a time, as a mask of a bit a byte: a
+    // run is then found, and passed over, in a few steps whatever its length.
+    std::uint64_t digitsAt(std::size_t chunk) const;
+    // The first digit (or the first other byte) at or after `from`, or the size.
+    std::size_t nextByte(std::size_t from, bool digit);
+
+    std::string_view line_;
+    bool byLength_;
+    std::size_t from_;
+    std::size_t chunk_ = std::numeric_limits<std::size_t>::max();  // the chunk mask_ is of; none yet
+    std::uint64_t mask_ = 0;
+};
+
 // The next count that stands alone at or after `from`; false for none.
 bool nextCount(std::string_view line, std::size_t from, TextCount& out);
-// The next of those that unitByLength gives a unit, found faster.
-bool nextCountWithUnit(std::string_view line, std::size_t from, TextCount& out);
 
 // What a count counts: by its digits before the point, 10 for seconds, 13
 // for milliseconds, 16 for microseconds, 19 for nanoseconds, the first of

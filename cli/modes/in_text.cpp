@@ -21,11 +21,11 @@ InTextMode::InTextMode(const Options& options, ZoneSource& zone) : writer_(optio
 bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* why) {
     const std::size_t mark = out.size();
     bool all = true;
-    std::size_t copied = 0, from = 0;
+    std::size_t copied = 0;
     TextCount count;
     // Without a unit given, only counts of a unit's length are read.
-    while (unit_ ? nextCount(line, from, count) : nextCountWithUnit(line, from, count)) {
-        from = count.end;
+    LineCounts counts(line, !unit_);
+    while (counts.next(count)) {
         const std::optional<Unit> unit = unit_ ? unit_ : unitByLength(line, count);
         if (!unit) {
             continue;  // not a count of any unit by its length: left as it is
