@@ -175,11 +175,37 @@ std::size_t LineCounts::nextByte(std::size_t from, bool digit) {
     return line_.size();
 }
 
+std::size_t LineCounts::nextLongRun(std::size_t from) const {
+    const std::size_t n = line_.size();
+    for (std::size_t chunk = from & ~std::size_t{63}; chunk < n; chunk += 64) {
+        const std::uint64_t m = digitsAt(chunk);
+        // The next chunk's digits only where a run may go on into it, the
+        // last one's only where one may come from it.
+        const std::uint64_t after = (m >> 55) != 0 && chunk + 64 < n ? digitsAt(chunk + 64) : 0;
+        const std::uint64_t before = (m & 1) != 0 && chunk != 0 ? digitsAt(chunk - 64) >> 63 : 0;
+        // Bit k: bytes k to k + 9 are all digits.
+        std::uint64_t ten = m;
+        for (int k = 1; k <= 9; ++k) {
+            ten &= m >> k | after << (64 - k);
+        }
+        std::uint64_t starts = ten & ~(m << 1 | before);
+        if (from > chunk) {
+            starts &= ~std::uint64_t{0} << (from - chunk);
+        }
+        if (starts != 0) {
+            return chunk + static_cast<std::size_t>(std::countr_zero(starts));
+        }
+    }
+    return n;
+}
+
 bool LineCounts::next(TextCount& out) {
     const std::string_view line = line_;
     std::size_t i = from_;
     while (i < line.size()) {
-        i = nextByte(i, true);
+        // A count of a unit's length has ten digits or more: runs of fewer,
+        // most of a line's, are passed over unread.
+        i = byLength_ ? nextLongRun(i) : nextByte(i, true);
         if (i == line.size()) {
             break;
         }
@@ -191,8 +217,7 @@ bool LineCounts::next(TextCount& out) {
             end = nextByte(i + 1, false);
         }
         i = end;
-        // A run of no unit's length is passed over before its neighbours are
-        // looked at, which would be the most of a line's work.
+        // Nor is its neighbourhood looked at for a run of no unit's length.
         if (byLength_ && !unitOfDigits(line[begin], integerEnd - begin)) {
             continue;
         }

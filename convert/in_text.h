@@ -38,6 +38,9 @@ private:
     std::uint64_t digitsAt(std::size_t chunk) const;
     // The first digit (or the first other byte) at or after `from`, or the size.
     std::size_t nextByte(std::size_t from, bool digit);
+    // The start of the first run of ten digits or more at or after `from`
+    // (not within a run), or the size.
+    std::size_t nextLongRun(std::size_t from) const;
 
     std::string_view line_;
     bool byLength_;

@@ -93,6 +93,34 @@ TEST(InText, CountsThatStandAloneAndThoseThatDoNot) {
     }
 }
 
+// The same counts wherever they stand in a line: the digits are looked at
+// 64 bytes at a time, and a run may cross from one 64 to the next.
+TEST(InText, CountsAtEveryPlaceOfALine) {
+    struct Form {
+        std::string text, out;
+    };
+    const std::string t = kT;
+    const Form forms[] = {
+        {"1700000000", t},
+        {"1700000000123", "2023-11-14T22:13:20.123+00:00"},
+        {"1700000000.5", "2023-11-14T22:13:20.500+00:00"},
+        {"170000000", "170000000"},
+        {"17000000000", "17000000000"},
+        {"x1700000000", "x1700000000"},
+        {"5.1700000000", "5.1700000000"},
+        {"1700000000x", "1700000000x"},
+        {"12 1700000000", "12 " + t},
+    };
+    for (std::size_t at = 0; at <= 140; ++at) {
+        for (const Form& f : forms) {
+            const std::string pad(at, ' ');
+            const Outcome o = inText(pad + f.text + " 42\n");
+            EXPECT_EQ(o.out, pad + f.out + " 42\n") << "at " << at;
+            EXPECT_EQ(inText(pad + f.text + "\n").out, pad + f.out + "\n") << "at " << at << ", last";
+        }
+    }
+}
+
 TEST(InText, LineEndsLongLinesAndTheUnitGiven) {
     const std::string t = kT;
     EXPECT_EQ(inText("a 1700000000\r\nb\r\n").out, "a " + t + "\r\nb\r\n");
