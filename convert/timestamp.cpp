@@ -680,11 +680,11 @@ char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTim
 
 char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTimeCache& cache,
                       ResultLineMemo& memo, char* out) {
-    asciiText = textBeforeNul(asciiText);
     // The same bytes up to the point: the same whole seconds, so the same
     // fields; only the milliseconds are the line's own.
     // Lines in random order share no prefix: after a few misses in a row
     // only every 16th line is kept, and only the line after it is compared.
+    // A plain decimal has no NUL: the text is cut at one only when it is not.
     const bool compare = memo.misses <= 8 || memo.misses % 16 == 0;
     double real;
     if (unit == Unit::seconds && compare && memo.prefix.realOf(asciiText, real)) {
@@ -695,6 +695,7 @@ char* writeResultLine(std::string_view asciiText, bool ceil, Unit unit, LocalTim
             return putMilliseconds(out + memo.line.size(), ms);
         }
     }
+    asciiText = textBeforeNul(asciiText);
     ++memo.misses;
     SecondsReadings readings;
     if (unit != Unit::seconds || (memo.misses > 8 && memo.misses % 16 != 0) ||
