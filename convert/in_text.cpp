@@ -161,11 +161,7 @@ std::uint64_t LineCounts::digitsAt(std::size_t chunk) const {
 
 std::size_t LineCounts::nextByte(std::size_t from, bool digit) {
     for (std::size_t chunk = from & ~std::size_t{63}; chunk < line_.size(); chunk += 64) {
-        if (chunk != chunk_) {
-            mask_ = digitsAt(chunk);
-            chunk_ = chunk;
-        }
-        std::uint64_t m = digit ? mask_ : ~mask_;
+        std::uint64_t m = digit ? maskAt(chunk) : ~maskAt(chunk);
         m &= ~std::uint64_t{0} << (from > chunk ? from - chunk : 0);
         if (m != 0) {
             // Past the end the mask says "not a digit": held to the size.
@@ -175,20 +171,38 @@ std::size_t LineCounts::nextByte(std::size_t from, bool digit) {
     return line_.size();
 }
 
-std::size_t LineCounts::nextLongRun(std::size_t from) const {
+std::uint64_t LineCounts::maskAt(std::size_t chunk) {
+    if (chunk != chunk_) {
+        mask_ = digitsAt(chunk);
+        chunk_ = chunk;
+    }
+    return mask_;
+}
+
+std::size_t LineCounts::nextLongRun(std::size_t from) {
     const std::size_t n = line_.size();
     for (std::size_t chunk = from & ~std::size_t{63}; chunk < n; chunk += 64) {
-        const std::uint64_t m = digitsAt(chunk);
-        // The next chunk's digits only where a run may go on into it, the
-        // last one's only where one may come from it.
-        const std::uint64_t after = (m >> 55) != 0 && chunk + 64 < n ? digitsAt(chunk + 64) : 0;
-        const std::uint64_t before = (m & 1) != 0 && chunk != 0 ? digitsAt(chunk - 64) >> 63 : 0;
-        // Bit k: bytes k to k + 9 are all digits.
-        std::uint64_t ten = m;
-        for (int k = 1; k <= 9; ++k) {
-            ten &= m >> k | after << (64 - k);
+        if (chunk != longChunk_) {
+            const std::uint64_t m = maskAt(chunk);
+            // The next chunk's digits only where a run may go on into it, the
+            // last one's only where one may come from it.
+            const std::uint64_t after = (m >> 55) != 0 && chunk + 64 < n ? digitsAt(chunk + 64) : 0;
+            const std::uint64_t before = (m & 1) != 0 && chunk != 0 ? digitsAt(chunk - 64) >> 63 : 0;
+            // Bit k: bytes k to k + 9 are all digits. Doubling spans where no
+            // run goes on into the next chunk, a span at a time where one does.
+            std::uint64_t ten = m;
+            if (after == 0) {
+                const std::uint64_t two = m & m >> 1, four = two & two >> 2, eight = four & four >> 4;
+                ten = eight & two >> 8;
+            } else {
+                for (int k = 1; k <= 9; ++k) {
+                    ten &= m >> k | after << (64 - k);
+                }
+            }
+            longStarts_ = ten & ~(m << 1 | before);
+            longChunk_ = chunk;
         }
-        std::uint64_t starts = ten & ~(m << 1 | before);
+        std::uint64_t starts = longStarts_;
         if (from > chunk) {
             starts &= ~std::uint64_t{0} << (from - chunk);
         }

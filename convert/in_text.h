@@ -40,13 +40,16 @@ private:
     std::size_t nextByte(std::size_t from, bool digit);
     // The start of the first run of ten digits or more at or after `from`
     // (not within a run), or the size.
-    std::size_t nextLongRun(std::size_t from) const;
+    std::size_t nextLongRun(std::size_t from);
+    std::uint64_t maskAt(std::size_t chunk);  // digitsAt, kept for its chunk
 
     std::string_view line_;
     bool byLength_;
     std::size_t from_;
     std::size_t chunk_ = std::numeric_limits<std::size_t>::max();  // the chunk mask_ is of; none yet
     std::uint64_t mask_ = 0;
+    std::size_t longChunk_ = std::numeric_limits<std::size_t>::max();  // the chunk longStarts_ is of
+    std::uint64_t longStarts_ = 0;  // where runs of ten digits or more start
 };
 
 // The next count that stands alone at or after `from`; false for none.
