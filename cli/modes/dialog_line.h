@@ -17,7 +17,12 @@ public:
     static constexpr std::size_t kMostLineBytes = kMaxResultLine + 1;
 
     // The platform's zone, as the dialog has it.
-    DialogLineMode(const Options& options, ZoneSource&) : ceil_(options.ceil) {}
+    // The platform's zone is read here, before a second process is started:
+    // that process then has it as it stands rather than reading it again.
+    DialogLineMode(const Options& options, ZoneSource&) : ceil_(options.ceil) {
+        CivilTime ignored;
+        cache_.localTime(0, ignored);
+    }
 
     // Inline: the block loop calls it for every line.
     bool quick(std::string_view ascii, LineBuffer& out) {
