@@ -70,7 +70,7 @@ NumberFailure readAny(std::basic_string_view<Char> text, Unit unit, Rounding rou
             return NumberFailure::outOfRange;
         }
     }
-    std::uint32_t nanoseconds = 0;  // below 10^9
+    std::uint32_t nanoseconds = 0;                              // below 10^9
     std::size_t taken = shift - (integerDigits - wholeDigits);  // the zeros
     for (std::size_t k = wholeDigits; k < integerDigits; ++k, ++taken) {
         nanoseconds = nanoseconds * 10 + digit(integerBegin + k);
@@ -113,8 +113,9 @@ NumberFailure readAny(std::basic_string_view<Char> text, Unit unit, Rounding rou
 // Their value by the same rules as readAny's, in one pass with eight digits
 // a step. False, with nothing read, for any other text.
 bool readPlain(std::string_view text, Unit unit, Instant& out) {
-    constexpr std::uint64_t kPowers[] = {1,          10,          100,           1'000,         10'000,
-                                         100'000,    1'000'000,   10'000'000,    100'000'000,   1'000'000'000};
+    // Static: a local array is built anew at every call.
+    static constexpr std::uint64_t kPowers[] = {1,       10,        100,        1'000,       10'000,
+                                                100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
     const auto shift = static_cast<std::size_t>(unit);
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -123,12 +124,14 @@ bool readPlain(std::string_view text, Unit unit, Instant& out) {
         value = value * 100'000'000 + fast_float::parse_eight_digits_unrolled(p);
         p += 8;
     }
-    const char* const mostEnd = text.data() + std::min<std::size_t>(19, 12 + shift);
-    for (; p < end && p < mostEnd + 1 && isAsciiDigit(*p); ++p) {
+    const std::size_t mostDigits = std::min<std::size_t>(19, 12 + shift);
+    // One digit past the most is read, to tell a text too long.
+    const char* const stop = text.data() + std::min(text.size(), mostDigits + 1);
+    for (; p < stop && isAsciiDigit(*p); ++p) {
         value = value * 10 + static_cast<unsigned>(*p - '0');
     }
     const std::ptrdiff_t integerDigits = p - text.data();
-    if (integerDigits == 0 || p > mostEnd) {
+    if (integerDigits == 0 || static_cast<std::size_t>(integerDigits) > mostDigits) {
         return false;
     }
     std::uint64_t whole = value;
