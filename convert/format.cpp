@@ -333,26 +333,42 @@ char* putFraction(char* out, std::uint32_t nanoseconds, int width) {
 }  // namespace
 
 char* Format::writeRemembered(char* out, std::uint32_t nanoseconds, const FormatMemo& memo) const {
+    // In locals: a byte written through `out` might be the memo's, as the
+    // compiler sees it, which would then be read again at every step.
+    const char* const text = memo.text.data();
+    const std::pair<std::size_t, std::size_t>* fraction = memo.fractions.data();
+    const auto* const last = fraction + memo.fractions.size();
+    const std::size_t length = memo.length;
+    const Piece* const pieces = pieces_.data();
     // In pieces of 16 bytes, up to 15 past the end: both sides have the room,
     // and a fixed size copies with no call.
-    auto copy = [&out, &memo](std::size_t from, std::size_t to) {
+    auto copy = [&out, text](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; k += kCopySlack) {
-            std::memcpy(out + (k - from), memo.text.data() + k, kCopySlack);
+            std::memcpy(out + (k - from), text + k, kCopySlack);
         }
         out += to - from;
     };
     std::size_t copied = 0;
-    FormatFields f;
-    f.nanoseconds = nanoseconds;
-    const Day day{};
-    for (const auto& [at, piece] : memo.fractions) {
+    for (; fraction != last; ++fraction) {
+        const auto [at, piece] = *fraction;
         copy(copied, at);
-        const Piece& p = pieces_[piece];
-        out = p.flag != '_' ? putFraction(out, nanoseconds, p.width < 0 ? 9 : p.width)
-                            : writePiece(out, p, f, day);
+        const Piece& p = pieces[piece];
+        if (p.width == 3 && p.flag != '_') {
+            // Milliseconds, the usual width, here: no call.
+            const std::uint32_t ms = nanoseconds / 1'000'000;
+            out[0] = static_cast<char>('0' + ms / 100);
+            std::memcpy(out + 1, &kDigitPairs[2 * (ms % 100)], 2);
+            out += 3;
+        } else if (p.flag != '_') {
+            out = putFraction(out, nanoseconds, p.width < 0 ? 9 : p.width);
+        } else {
+            FormatFields f;
+            f.nanoseconds = nanoseconds;
+            out = writePiece(out, p, f, Day{});
+        }
         copied = at;
     }
-    copy(copied, memo.length);
+    copy(copied, length);
     return out;
 }
 
