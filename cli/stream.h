@@ -1,4 +1,4 @@
-// The stream of lines: blocks read, handed alternately to a second process,
+// The stream of lines: blocks read, handed to a second process when it has room,
 // and their lines and messages written in the input's order.
 #pragma once
 
