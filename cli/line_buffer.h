@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace kelvane {
 
@@ -21,8 +22,19 @@ public:
     // Over memory that is not its own (shared with another process): the
     // lines move to storage of its own only if they outgrow it.
     LineBuffer(char* memory, std::size_t capacity) : data_(memory), capacity_(capacity) {}
-    LineBuffer(LineBuffer&&) = default;
-    LineBuffer& operator=(LineBuffer&&) = default;
+    // Moved from, it is empty: it holds no pointer into what it gave away.
+    LineBuffer(LineBuffer&& other) noexcept
+        : owned_(std::move(other.owned_)),
+          data_(std::exchange(other.data_, nullptr)),
+          capacity_(std::exchange(other.capacity_, 0)),
+          used_(std::exchange(other.used_, 0)) {}
+    LineBuffer& operator=(LineBuffer&& other) noexcept {
+        owned_ = std::move(other.owned_);
+        data_ = std::exchange(other.data_, nullptr);
+        capacity_ = std::exchange(other.capacity_, 0);
+        used_ = std::exchange(other.used_, 0);
+        return *this;
+    }
 
     // Whether the lines still lie in the memory it was given.
     bool inPlace() const { return owned_ == nullptr; }
