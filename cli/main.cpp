@@ -25,6 +25,9 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+    // Results go out a block of lines at a time: unbuffered, each block is
+    // one system call where the stream's buffer made three.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i) {
         kelvane::appendUtf8AsUtf16(argv[i], args.emplace_back());

@@ -17,9 +17,7 @@ namespace kelvane {
 // Writes to a stream and remembers its first failure.
 class Output {
 public:
-    // Its writes are whole blocks of lines: with the stream's own buffer
-    // gone, each is one system call rather than three.
-    explicit Output(std::FILE* out) : out_(out) { std::setvbuf(out_, nullptr, _IONBF, 0); }
+    explicit Output(std::FILE* out) : out_(out) {}
 
     // False once a write has failed; error() is its errno.
     bool write(std::string_view bytes);

@@ -108,14 +108,15 @@ NumberFailure readAny(std::basic_string_view<Char> text, Unit unit, Rounding rou
     return NumberFailure::none;
 }
 
+// Out of the function: a local array is built anew at every call.
+constexpr std::uint64_t kPowers[] = {1,       10,        100,        1'000,       10'000,
+                                     100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
+
 // The usual counts of logs: in seconds, up to 12 digits, then a point and up
 // to 9 more; in smaller units, up to 19 digits and no point. Nothing else.
 // Their value by the same rules as readAny's, in one pass with eight digits
 // a step. False, with nothing read, for any other text.
 bool readPlain(std::string_view text, Unit unit, Instant& out) {
-    // Static: a local array is built anew at every call.
-    static constexpr std::uint64_t kPowers[] = {1,       10,        100,        1'000,       10'000,
-                                                100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
     const auto shift = static_cast<std::size_t>(unit);
     const char* p = text.data();
     const char* const end = p + text.size();
