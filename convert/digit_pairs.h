@@ -25,6 +25,19 @@ inline constexpr std::array<char, 200> kPaddedPairs = [] {
     return pairs;
 }();
 
+// `value` (0 .. 10^width - 1) in exactly `width` digits, zero-padded, two at
+// a time.
+inline char* putDigits(char* out, std::uint32_t value, int width) {
+    for (int k = width - 2; k >= 0; k -= 2) {
+        std::memcpy(out + k, &kDigitPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (width % 2 != 0) {
+        out[0] = static_cast<char>('0' + value % 10);
+    }
+    return out + width;
+}
+
 // The three columns of 0..999 milliseconds that end the dialog's line,
 // space-padded, with no branch.
 inline char* putMilliseconds(char* out, std::int32_t ms) {

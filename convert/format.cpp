@@ -297,34 +297,25 @@ void Format::remember(const FormatFields& f, FormatMemo& memo) const {
 namespace {
 
 // The first `width` digits of the nanoseconds (0..999'999'999), zeros past
-// the ninth: two digits a step, with a constant divisor for the usual widths.
+// the ninth, with a constant divisor for the usual widths.
 char* putFraction(char* out, std::uint32_t nanoseconds, int width) {
-    std::uint32_t value = nanoseconds;
-    int digits = std::min(width, 9);
+    static constexpr std::uint32_t kScale[] = {1'000'000'000, 100'000'000, 10'000'000, 1'000'000, 100'000,
+                                               10'000,        1'000,       100,        10,        1};
+    const int digits = std::min(width, 9);
     switch (digits) {
         case 3:
-            value /= 1'000'000;
+            out = putDigits(out, nanoseconds / 1'000'000, 3);
             break;
         case 6:
-            value /= 1'000;
+            out = putDigits(out, nanoseconds / 1'000, 6);
             break;
         case 9:
+            out = putDigits(out, nanoseconds, 9);
             break;
-        default: {
-            constexpr std::uint32_t kScale[] = {1'000'000'000, 100'000'000, 10'000'000, 1'000'000, 100'000,
-                                                10'000,        1'000,       100,        10,        1};
-            value /= kScale[digits];
-        }
+        default:
+            out = putDigits(out, nanoseconds / kScale[digits], digits);
     }
-    for (int k = digits - 2; k >= 0; k -= 2) {
-        std::memcpy(out + k, &kDigitPairs[2 * (value % 100)], 2);
-        value /= 100;
-    }
-    if (digits % 2 != 0) {
-        out[0] = static_cast<char>('0' + value);
-    }
-    out += digits;
-    for (; digits < width; ++digits) {
+    for (int k = digits; k < width; ++k) {
         *out++ = '0';
     }
     return out;
@@ -354,11 +345,7 @@ char* Format::writeRemembered(char* out, std::uint32_t nanoseconds, const Format
         copy(copied, at);
         const Piece& p = pieces[piece];
         if (p.width == 3 && p.flag != '_') {
-            // Milliseconds, the usual width, here: no call.
-            const std::uint32_t ms = nanoseconds / 1'000'000;
-            out[0] = static_cast<char>('0' + ms / 100);
-            std::memcpy(out + 1, &kDigitPairs[2 * (ms % 100)], 2);
-            out += 3;
+            out = putDigits(out, nanoseconds / 1'000'000, 3);  // milliseconds: a constant divisor
         } else if (p.flag != '_') {
             out = putFraction(out, nanoseconds, p.width < 0 ? 9 : p.width);
         } else {

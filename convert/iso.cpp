@@ -8,18 +8,6 @@
 namespace kelvane {
 namespace {
 
-// `value` (0 .. 10^width - 1) in exactly `width` digits, two at a time.
-char* putDigits(char* out, std::uint32_t value, int width) {
-    for (int k = width - 2; k >= 0; k -= 2) {
-        std::memcpy(out + k, &kDigitPairs[2 * (value % 100)], 2);
-        value /= 100;
-    }
-    if (width % 2 != 0) {
-        out[0] = static_cast<char>('0' + value % 10);
-    }
-    return out + width;
-}
-
 char* putDateTime(char* out, const LocalDateTime& local) {
     out = putDigits(out, static_cast<std::uint32_t>(local.year), 4);  // 1..9999
     *out++ = '-';
@@ -82,7 +70,8 @@ char* writeIso(char* out, Instant t, Precision precision, ZoneSource& zone, IsoM
             return nullptr;
         }
         putDateTime(memo.dateTime.data(), local);
-        memo.offsetLength = static_cast<std::uint8_t>(putOffset(memo.offset.data(), local.offset) - memo.offset.data());
+        memo.offsetLength =
+            static_cast<std::uint8_t>(putOffset(memo.offset.data(), local.offset) - memo.offset.data());
         memo.seconds = t.seconds;
     }
     failure = LocalFailure::none;
