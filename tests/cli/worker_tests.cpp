@@ -4,6 +4,11 @@
 
 #include <string>
 
+#ifndef _WIN32
+#include <chrono>
+#include <thread>
+#endif
+
 #include "cli/worker.h"
 
 namespace kelvane {
@@ -88,6 +93,33 @@ TEST(Worker, TakesBlocksUpToItsCapacity) {
     EXPECT_TRUE(worker.canTake(8));
     ASSERT_TRUE(worker.send("1\n2\n3\n4\n", 1));  // 8 bytes
     expectResult(worker, {"1\n2\n3\n4\n", 1, "1:1\n2:2\n3:3\n4:4\n", "", true});
+}
+
+// ready() tells, without waiting, when receive() would not wait: with
+// nothing sent it is false; once a reply is in, or the worker has died, true.
+TEST(Worker, ReadyWhenAReplyIsInOrTheWorkerIsGone) {
+    Worker worker(64, 1024);
+    ASSERT_TRUE(worker.available(numberLines));
+    EXPECT_FALSE(worker.ready());
+    ASSERT_TRUE(worker.send("a\n", 1));
+    while (!worker.ready()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // until the worker has replied
+    }
+    expectResult(worker, {"a\n", 1, "1:a\n", "", true});
+    EXPECT_FALSE(worker.ready());
+
+    ASSERT_TRUE(worker.send("b\n", 2));
+    worker.killForTest();
+    while (!worker.ready()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a reply, or the hang-up
+    }
+    Worker::Result result;
+    if (worker.receive(result)) {
+        EXPECT_EQ(result.lines, "2:b\n");  // it replied before it was killed
+    } else {
+        EXPECT_EQ(result.block, "b\n");
+    }
+    EXPECT_FALSE(worker.ready());
 }
 
 // Each failure hands every block not yet received back, in order, and
