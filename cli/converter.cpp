@@ -11,7 +11,7 @@
 #include "modes/in_text.h"
 #include "modes/iso.h"
 #include "modes/to_seconds.h"
-#include "convert/zone/zone_files.h"
+#include "time/zone/zone_files.h"
 #include "options.h"
 #include "stream.h"
 #include "zone_choice.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "convert/format.h"
+#include "time/format.h"
 #include "utf8.h"
 
 namespace kelvane {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/instant.h"
+#include "time/instant.h"
 #include "convert/timestamp.h"
-#include "convert/wall_time.h"
+#include "time/wall_time.h"
 
 namespace kelvane {
 

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "convert/zone/time_zone.h"
-#include "convert/zone/zone_files.h"
+#include "time/zone/time_zone.h"
+#include "time/zone/zone_files.h"
 
 namespace kelvane {
 namespace {

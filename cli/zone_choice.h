@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "convert/zone_source.h"
+#include "time/zone_source.h"
 
 namespace kelvane {
 

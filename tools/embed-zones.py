@@ -64,7 +64,7 @@ def main():
 
     lines = [
         f"// Made by tools/embed-zones.py from tzdata {version or '(no version)'}; not kept in the sources.",
-        '#include "convert/zone/embedded_zones.h"',
+        '#include "time/zone/embedded_zones.h"',
         "",
         "namespace kelvane::zone::embedded {",
         "",

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes convert/unicode_letters.inc: the ranges of code points whose
+"""Writes time/unicode_letters.inc: the ranges of code points whose
 Unicode general category is a letter (L*), from Python's unicodedata, for
 --in-text's rule that a count does not stand inside a word.
 

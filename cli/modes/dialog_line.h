@@ -8,7 +8,7 @@
 #include "cli/options.h"
 #include "convert/local_time_cache.h"
 #include "convert/timestamp.h"
-#include "convert/zone_source.h"
+#include "time/zone_source.h"
 
 namespace kelvane {
 

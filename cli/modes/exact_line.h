@@ -9,7 +9,7 @@
 #include "cli/line_buffer.h"
 #include "cli/options.h"
 #include "convert/timestamp.h"
-#include "convert/zone_source.h"
+#include "time/zone_source.h"
 
 namespace kelvane {
 

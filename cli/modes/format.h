@@ -6,8 +6,8 @@
 
 #include "cli/line_buffer.h"
 #include "cli/options.h"
-#include "convert/format.h"
-#include "convert/iso.h"
+#include "time/format.h"
+#include "time/iso.h"
 
 namespace kelvane {
 

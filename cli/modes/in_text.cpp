@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "cli/utf8.h"
-#include "convert/in_text.h"
+#include "time/in_text.h"
 #include "reasons.h"
 
 namespace kelvane {

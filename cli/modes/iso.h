@@ -6,7 +6,7 @@
 
 #include "cli/line_buffer.h"
 #include "cli/options.h"
-#include "convert/iso.h"
+#include "time/iso.h"
 
 namespace kelvane {
 

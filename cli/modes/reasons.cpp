@@ -2,7 +2,7 @@
 #include "reasons.h"
 
 #include "cli/line_buffer.h"
-#include "convert/civil.h"
+#include "time/civil.h"
 
 namespace kelvane {
 namespace {

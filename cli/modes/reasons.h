@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "convert/instant.h"
-#include "convert/zone_source.h"
+#include "time/instant.h"
+#include "time/zone_source.h"
 
 namespace kelvane {
 

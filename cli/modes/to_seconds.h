@@ -6,8 +6,8 @@
 
 #include "cli/line_buffer.h"
 #include "cli/options.h"
-#include "convert/wall_time.h"
-#include "convert/zone_source.h"
+#include "time/wall_time.h"
+#include "time/zone_source.h"
 
 namespace kelvane {
 

@@ -11,9 +11,9 @@
 #include "cli/converter.h"
 #include "run_converter.h"
 #include "cli/utf8.h"
-#include "convert/instant.h"
-#include "convert/wall_time.h"
-#include "convert/zone/time_zone.h"
+#include "time/instant.h"
+#include "time/wall_time.h"
+#include "time/zone/time_zone.h"
 
 namespace kelvane {
 namespace {

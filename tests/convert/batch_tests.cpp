@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "convert/iso.h"
+#include "time/iso.h"
 #include "convert/local_time_cache.h"
 #include "convert/platform.h"
 #include "convert/same_bytes.h"
 #include "convert/timestamp.h"
-#include "convert/wall_time.h"
-#include "convert/zone_source.h"
+#include "time/wall_time.h"
+#include "time/zone_source.h"
 #include "text.h"
 #include "two_way_table.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "convert/civil.h"
-#include "convert/iso.h"
+#include "time/civil.h"
+#include "time/iso.h"
 #include "convert/platform.h"
 #include "convert/timestamp.h"
-#include "convert/wall_time.h"
-#include "convert/zone_source.h"
+#include "time/wall_time.h"
+#include "time/zone_source.h"
 #include "text.h"
 #include "two_way_table.h"
 

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "convert/instant.h"
-#include "convert/iso.h"
+#include "time/instant.h"
+#include "time/iso.h"
 #include "convert/local_time_cache.h"
 #include "convert/timestamp.h"
-#include "convert/wall_time.h"
-#include "convert/zone_source.h"
+#include "time/wall_time.h"
+#include "time/zone_source.h"
 
 namespace {
 

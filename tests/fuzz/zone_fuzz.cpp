@@ -12,11 +12,11 @@
 #include "cli/line_buffer.h"
 #include "cli/modes/in_text.h"
 #include "cli/options.h"
-#include "convert/in_text.h"
-#include "convert/instant.h"
-#include "convert/iso.h"
-#include "convert/zone/time_zone.h"
-#include "convert/zone/zone_files.h"
+#include "time/in_text.h"
+#include "time/instant.h"
+#include "time/iso.h"
+#include "time/zone/time_zone.h"
+#include "time/zone/zone_files.h"
 
 namespace {
 

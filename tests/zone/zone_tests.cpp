@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "convert/civil.h"
-#include "convert/instant.h"
-#include "convert/wall_time.h"
-#include "convert/zone/time_zone.h"
-#include "convert/zone/zone_files.h"
+#include "time/civil.h"
+#include "time/instant.h"
+#include "time/wall_time.h"
+#include "time/zone/time_zone.h"
+#include "time/zone/zone_files.h"
 
 namespace kelvane::zone {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "civil.h"
-#include "timestamp.h"
+#include "convert/timestamp.h"
 
 namespace kelvane {
 

@@ -2,7 +2,7 @@
 #include "zone_source.h"
 
 #include "civil.h"
-#include "platform.h"
+#include "convert/platform.h"
 
 namespace kelvane {
 

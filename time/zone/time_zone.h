@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/zone_source.h"
+#include "time/zone_source.h"
 #include "posix_rule.h"
 
 namespace kelvane::zone {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "instant.h"
-#include "timestamp.h"
+#include "convert/timestamp.h"
 
 namespace kelvane {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "digit_pairs.h"
+#include "convert/digit_pairs.h"
 
 namespace kelvane {
 namespace {

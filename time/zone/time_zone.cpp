@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "convert/civil.h"
+#include "time/civil.h"
 
 namespace kelvane::zone {
 namespace {

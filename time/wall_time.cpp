@@ -9,8 +9,8 @@
 #include "civil.h"
 #include "instant.h"
 #include "zone_source.h"
-#include "same_bytes.h"
-#include "white_space.h"
+#include "convert/same_bytes.h"
+#include "convert/white_space.h"
 
 namespace kelvane {
 namespace {

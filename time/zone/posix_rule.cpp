@@ -5,7 +5,7 @@
 #include <cctype>
 #include <limits>
 
-#include "convert/civil.h"
+#include "time/civil.h"
 
 namespace kelvane::zone {
 namespace {

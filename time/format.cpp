@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "civil.h"
-#include "digit_pairs.h"
+#include "convert/digit_pairs.h"
 
 namespace kelvane {
 namespace {

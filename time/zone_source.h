@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-#include "local_time_cache.h"
+#include "convert/local_time_cache.h"
 
 namespace kelvane {
 
