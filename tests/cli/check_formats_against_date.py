@@ -2,8 +2,8 @@
 """kelvane-convert --format against GNU date, byte for byte: every directive
 with every sequence of up to two flags and widths none, 1, 2, 5 and 12, on
 instants from the years 1 to 9999 with fractions, in zones with offsets of
-seconds, negative offsets and "-00". One format a directive, so that each
-program runs once a directive and zone on all the instants.
+seconds, negative offsets and "-00". All of them in one format, so that
+each program runs once a zone on all the instants.
 
 Usage: check_formats_against_date.py KELVANE_CONVERT
        check_formats_against_date.py --write-cases FILE
@@ -106,24 +106,24 @@ def check(program):
     times = instants(rng, 200)
     compared = 0
     failures = []
+    # Every directive in one format: two processes a zone.
+    fmt = "|".join(format_of(directive)[:-len(END)] for directive in DIRECTIVES) + END
+    pieces = fmt[:-len(END)].split("|")
     for zone in ZONES:
-        for directive in DIRECTIVES:
-            fmt = format_of(directive)
-            want = run_date(zone, fmt, times)
-            got = run_kelvane(program, zone, fmt, times)
-            if len(want) != len(times) or len(got) != len(times):
-                failures.append(f"{zone} %{directive}: {len(got)} results, GNU date {len(want)}, of {len(times)}")
-                continue
-            for t, w, g in zip(times, want, got):
-                compared += w.count(b"|") + 1
-                if w != g:
-                    ws, gs = w.split(b"|"), g.split(b"|")
-                    pieces = fmt[:-len(END)].split("|")
-                    for k, piece in enumerate(pieces):
-                        if k >= len(ws) or k >= len(gs) or ws[k] != gs[k]:
-                            failures.append(f"TZ={zone} {piece} @{t}: ours {gs[k] if k < len(gs) else None!r}, "
-                                            f"GNU date {ws[k] if k < len(ws) else None!r}")
-                            break
+        want = run_date(zone, fmt, times)
+        got = run_kelvane(program, zone, fmt, times)
+        if len(want) != len(times) or len(got) != len(times):
+            failures.append(f"{zone}: {len(got)} results, GNU date {len(want)}, of {len(times)}")
+            continue
+        for t, w, g in zip(times, want, got):
+            compared += w.count(b"|") + 1
+            if w != g:
+                ws, gs = w.split(b"|"), g.split(b"|")
+                for k, piece in enumerate(pieces):
+                    if k >= len(ws) or k >= len(gs) or ws[k] != gs[k]:
+                        failures.append(f"TZ={zone} {piece} @{t}: ours {gs[k] if k < len(gs) else None!r}, "
+                                        f"GNU date {ws[k] if k < len(ws) else None!r}")
+                        break
     for line in failures[:40]:
         print(line)
     print(f"{compared} pieces compared ({len(ZONES)} zones, {len(times)} instants), {len(failures)} differ")
