@@ -182,7 +182,7 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
             ++piece.colons;
             ++i;
         }
-        // GNU date copies "%5%" and other unknown directives as text.
+        // What GNU date copies through as text ("%5%", "%:8z") is refused.
         if (i == text.size() || kDirectives.find(text[i]) == std::string_view::npos ||
             (piece.colons != 0 && text[i] != 'z') || (text[i] == '%' && i != start + 1)) {
             const std::size_t end = std::min(i + 1, text.size());
