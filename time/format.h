@@ -56,7 +56,8 @@ public:
     static constexpr std::size_t kCopySlack = 16;
     // Its widths' limit: wider ones are refused.
     static constexpr int kMostWidth = 4096;
-    // Writes the fields into `out` (room for mostBytes()); returns the end.
+    // Writes the fields into `out` (room for mostBytes(f.abbreviation.size()));
+    // returns the end.
     char* write(char* out, const FormatFields& f) const;
     // Brings the memo to `seconds`: `fields` is asked for only when the
     // second is another. False where `fields` is.
