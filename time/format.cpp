@@ -16,10 +16,11 @@ constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
-// The directives each piece may name, and the widest any of them writes
-// before a width of the user's.
+// The directives each piece may name, its flags, and the widest any
+// directive but a composite or %Z writes beside a width of the user's.
 constexpr std::string_view kDirectives = "YCyGgmdejuwUWVHIklMSpPaAbBhFTRDrcxXsNzZnt%";
-constexpr std::size_t kMostDirective = 40;  // %c, %s and the longest names with room
+constexpr std::string_view kFlags = "-_0+^#";
+constexpr std::size_t kMostDirective = 40;  // %s, %z and the longest names with room
 
 // Weekday 0..6 from Sunday, of days since 1970-01-01 (a Thursday).
 int weekdayOf(std::int64_t days) {
@@ -42,46 +43,50 @@ void isoWeek(std::int64_t year, std::int64_t days, std::int64_t& isoYear, int& w
     week = static_cast<int>((days - weekOneMonday(isoYear)) / 7 + 1);
 }
 
-// A number as GNU date pads it: to `width` with `pad`, none for flag '-'.
-char* putNumber(char* out, std::int64_t value, int defaultWidth, char defaultPad, char flag, int width) {
-    char digits[24];
-    int n = 0;
-    const bool negative = value < 0;
-    std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    char pad = flag == '_' ? ' ' : flag == '0' ? '0' : defaultPad;
-    int total = flag == '-' ? 0 : (width >= 0 ? width : defaultWidth);
-    int length = n + (negative ? 1 : 0);
-    if (pad == '0' && negative) {
-        *out++ = '-';
-    }
-    for (; length < total; ++length) {
-        *out++ = pad;
-    }
-    if (pad != '0' && negative) {
-        *out++ = '-';
-    }
-    while (n > 0) {
-        *out++ = digits[--n];
-    }
-    return out;
+// `count` bytes of padding: zeros for the flags '0' and '+', none for '-',
+// spaces otherwise.
+char* putPadding(char* out, int count, char pad) {
+    return count <= 0 || pad == '-' ? out : std::fill_n(out, count, pad == '0' || pad == '+' ? '0' : ' ');
 }
 
-// A name or other text, padded with spaces (zeros for flag '0') on the
-// left to the width, in the case the flags ask.
-char* putText(char* out, std::string_view text, char flag, int width, bool upper, bool lower) {
-    const char pad = flag == '0' ? '0' : ' ';
-    for (int k = static_cast<int>(text.size()); flag != '-' && k < width; ++k) {
-        *out++ = pad;
+// A number as GNU date writes it: as wide as the width, or else `digits`,
+// the sign counted; padded as the flag says (spaces go before the sign,
+// zeros after it); `colons` has a bit for each digit that a colon follows.
+char* putNumber(char* out, std::uint64_t magnitude, char sign, int digits, char pad, int width,
+                unsigned colons = 0) {
+    char text[32];  // 20 digits and the colons
+    char* const end = text + sizeof text;
+    char* begin = end;
+    do {
+        if ((colons & 1) != 0) {
+            *--begin = ':';
+        }
+        colons >>= 1;
+        *--begin = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0 || colons != 0);
+    int padding = (width < 0 ? digits : width) - static_cast<int>(end - begin) - (sign != 0 ? 1 : 0);
+    if (pad == '_') {
+        out = putPadding(out, padding, pad);
+        padding = 0;
     }
+    if (sign != 0) {
+        *out++ = sign;
+    }
+    out = putPadding(out, padding, pad);
+    return std::copy(begin, end, out);
+}
+
+enum class Case : std::uint8_t { keep, upper, lower };
+
+// A name or other text, padded on the left to the width, in the case asked.
+char* putText(char* out, std::string_view text, char pad, int width, Case letters) {
+    out = putPadding(out, width - static_cast<int>(std::min<std::size_t>(text.size(), Format::kMostWidth)),
+                     pad);
     for (char c : text) {
-        if (upper && c >= 'a' && c <= 'z') {
+        if (letters == Case::upper && c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
-        } else if (lower && c >= 'A' && c <= 'Z') {
+        } else if (letters == Case::lower && c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
         *out++ = c;
@@ -89,7 +94,8 @@ char* putText(char* out, std::string_view text, char flag, int width, bool upper
     return out;
 }
 
-// "+hhmm", "+hh:mm", "+hh:mm:ss", or for three colons the shortest of those.
+// "+hhmm", "+hh:mm", "+hh:mm:ss", or for three colons the shortest of those:
+// %Z's stand-in where the zone has no abbreviation.
 char* putOffset(char* out, std::int32_t offset, int colons) {
     const std::int32_t magnitude = offset < 0 ? -offset : offset;  // below a day and two hours
     const int hours = magnitude / 3600, minutes = magnitude / 60 % 60, seconds = magnitude % 60;
@@ -144,56 +150,89 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] != '%') {
             const std::size_t next = std::min(text.find('%', i), text.size());
-            out.pieces_.push_back({.literal = std::string(text.substr(i, next - i))});
+            Piece literal;
+            literal.literal = std::string(text.substr(i, next - i));
+            out.pieces_.push_back(std::move(literal));
             out.mostBytes_ += next - i;
             i = next;
             continue;
         }
         const std::size_t start = i++;
         Piece piece;
-        if (i < text.size() && std::string_view("-_0^#").find(text[i]) != std::string_view::npos) {
-            piece.flag = text[i++];
+        for (; i < text.size() && kFlags.find(text[i]) != std::string_view::npos; ++i) {
+            if (text[i] == '^') {
+                piece.upper = true;
+            } else if (text[i] == '#') {
+                piece.swap = true;
+            } else {
+                piece.pad = text[i];
+            }
         }
-        int width = -1;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            width = (width < 0 ? 0 : width) * 10 + (text[i++] - '0');
-            if (width > 1000) {
-                error = "the width in '" + std::string(text.substr(start, i - start)) + "' is over 1000";
+        int width = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            width = width * 10 + (text[i] - '0');
+            if (width > kMostWidth) {
+                error = "the width in '" + std::string(text.substr(start, i + 1 - start)) + "' is over " +
+                        std::to_string(kMostWidth);
                 return false;
             }
         }
-        piece.width = width;
+        piece.width = width == 0 ? -1 : width;  // as GNU date: a width of 0 is none
         while (i < text.size() && text[i] == ':' && piece.colons < 3) {
             ++piece.colons;
             ++i;
         }
+        // What GNU date copies through as text ("%5%", "%:8z") is refused.
         if (i == text.size() || kDirectives.find(text[i]) == std::string_view::npos ||
-            (piece.colons != 0 && text[i] != 'z')) {
+            (piece.colons != 0 && text[i] != 'z') || (text[i] == '%' && i != start + 1)) {
             const std::size_t end = std::min(i + 1, text.size());
             error = "unknown directive '" + std::string(text.substr(start, end - start)) + "' in the format";
             return false;
         }
         piece.directive = text[i++];
-        // The composites' parts, where no flag or width applies to the whole:
-        // a line then takes no parse of its own.
-        if (const std::string_view parts = compositeOf(piece.directive);
-            !parts.empty() && piece.flag == 0 && piece.width < 0) {
+        if (text.substr(start, i - start) == "%-N") {
+            piece.pad = 0;  // GNU date's own "%-N": as many digits as its clock has, nine
+        }
+        if (const std::string_view parts = compositeOf(piece.directive); !parts.empty()) {
             Format inner;
             parse(parts, inner, error);
-            out.pieces_.insert(out.pieces_.end(), inner.pieces_.begin(), inner.pieces_.end());
-            out.mostBytes_ += inner.mostBytes_;
+            // Where no flag or width applies to the whole, its parts: a line
+            // then takes no parse of its own.
+            if (piece.pad == 0 && !piece.upper && !piece.swap && piece.width < 0) {
+                out.pieces_.insert(out.pieces_.end(), inner.pieces_.begin(), inner.pieces_.end());
+                out.mostBytes_ += inner.mostBytes_;
+                continue;
+            }
+            // '^' reaches every part; the padding reaches the year of %D,
+            // and of %F, which leaves six bytes of a width to the rest.
+            for (Piece& part : inner.pieces_) {
+                part.upper |= piece.upper && part.directive != 0;
+                if ((piece.directive == 'D' && part.directive == 'y') ||
+                    (piece.directive == 'F' && part.directive == 'Y' &&
+                     (piece.pad != 0 || piece.width >= 0))) {
+                    part.pad = piece.pad;
+                }
+                if (piece.directive == 'F' && part.directive == 'Y' && (piece.pad != 0 || piece.width >= 0)) {
+                    part.width = std::max(piece.width - 6, 0);
+                }
+            }
+            piece.parts = std::move(inner.pieces_);
+            out.mostBytes_ += inner.mostBytes_ + 2 * static_cast<std::size_t>(std::max(piece.width, 0));
+            out.pieces_.push_back(std::move(piece));
             continue;
         }
         if (piece.directive == 'N') {
-            finest = std::max(finest, width < 0 ? 9 : std::min(width, 9));
+            const int digits = piece.width < 0 ? 9 : piece.width;
+            finest = std::max(finest, std::min(digits, 9));
+            out.fractionBytes_ += static_cast<std::size_t>(std::max(digits, 9));
         }
-        out.mostBytes_ += kMostDirective + static_cast<std::size_t>(std::max(width, 0));
+        out.mostBytes_ += kMostDirective + static_cast<std::size_t>(std::max(piece.width, 0));
         out.pieces_.push_back(std::move(piece));
     }
     for (Piece& piece : out.pieces_) {
         if (piece.directive == 0 && piece.literal.size() == 1) {
             piece.plain = Plain::byte;
-        } else if (piece.flag == 0 && piece.width < 0) {
+        } else if (piece.pad == 0 && !piece.upper && !piece.swap && piece.width < 0) {
             constexpr std::string_view kPlain = "YmdHMS";
             const std::size_t at = kPlain.find(piece.directive);
             piece.plain = piece.directive != 0 && at != std::string_view::npos
@@ -205,6 +244,8 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
             piece.directive != 0 &&
             std::string_view("YCymdeHIklMSpPbBhsNzZnt%").find(piece.directive) == std::string_view::npos;
         out.needsAbbreviation_ |= piece.directive == 'Z';
+        out.signsZero_ |= piece.directive == 'z';
+        out.abbreviations_ += piece.directive == 'Z' ? 1 : 0;
     }
     out.precision_ = finest == 0   ? Precision::seconds
                      : finest <= 3 ? Precision::milliseconds
@@ -230,7 +271,7 @@ char* Format::write(char* out, const FormatFields& f) const {
     return out;
 }
 
-void Format::remember(const FormatFields& f, FormatMemo& memo) const {
+void Format::rememberFields(const FormatFields& f, FormatMemo& memo) const {
     const LocalDateTime& t = f.local;
     Day day{};
     if (needsDay_) {
@@ -238,7 +279,8 @@ void Format::remember(const FormatFields& f, FormatMemo& memo) const {
         day.weekday = weekdayOf(day.days);
         day.yearDay = static_cast<int>(day.days - daysFromCivil(t.year, 1, 1));
     }
-    memo.text.resize(mostBytes());
+    // The copy in writeRemembered() reads up to 15 bytes past the end.
+    memo.text.resize(mostBytes(f.abbreviation.size()) + kCopySlack);
     memo.fractions.clear();
     char* const begin = memo.text.data();
     char* out = begin;
@@ -298,9 +340,10 @@ namespace {
 
 // The first `width` digits of the nanoseconds (0..999'999'999), zeros past
 // the ninth, with a constant divisor for the usual widths.
+constexpr std::uint32_t kScale[] = {1'000'000'000, 100'000'000, 10'000'000, 1'000'000, 100'000,
+                                    10'000,        1'000,       100,        10,        1};
+
 char* putFraction(char* out, std::uint32_t nanoseconds, int width) {
-    static constexpr std::uint32_t kScale[] = {1'000'000'000, 100'000'000, 10'000'000, 1'000'000, 100'000,
-                                               10'000,        1'000,       100,        10,        1};
     const int digits = std::min(width, 9);
     switch (digits) {
         case 3:
@@ -319,6 +362,23 @@ char* putFraction(char* out, std::uint32_t nanoseconds, int width) {
         *out++ = '0';
     }
     return out;
+}
+
+// %N: flags '_' and '-' drop its trailing zeros (but the first digit),
+// '_' then pads with spaces to the width.
+char* putNanoseconds(char* out, std::uint32_t nanoseconds, char pad, int width) {
+    const int shown = width < 0 ? 9 : width;
+    if (pad != '_' && pad != '-') {
+        return putFraction(out, nanoseconds, shown);
+    }
+    int kept = std::min(shown, 9);
+    std::uint32_t digits = nanoseconds / kScale[kept];
+    while (kept > 1 && digits % 10 == 0) {
+        --kept;
+        digits /= 10;
+    }
+    out = putDigits(out, digits, kept);
+    return putPadding(out, shown - kept, pad == '_' ? ' ' : '-');
 }
 
 }  // namespace
@@ -344,14 +404,14 @@ char* Format::writeRemembered(char* out, std::uint32_t nanoseconds, const Format
         const auto [at, piece] = *fraction;
         copy(copied, at);
         const Piece& p = pieces[piece];
-        if (p.width == 3 && p.flag != '_') {
-            out = putDigits(out, nanoseconds / 1'000'000, 3);  // milliseconds: a constant divisor
-        } else if (p.flag != '_') {
-            out = putFraction(out, nanoseconds, p.width < 0 ? 9 : p.width);
-        } else {
+        if (p.pad == '_' || p.pad == '-') {
             FormatFields f;
             f.nanoseconds = nanoseconds;
             out = writePiece(out, p, f, Day{});
+        } else if (p.width == 3) {
+            out = putDigits(out, nanoseconds / 1'000'000, 3);  // milliseconds: a constant divisor
+        } else {
+            out = putFraction(out, nanoseconds, p.width < 0 ? 9 : p.width);
         }
         copied = at;
     }
@@ -364,42 +424,40 @@ char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const
     const std::int64_t days = day.days;
     const int weekday = day.weekday;
     const int yearDay = day.yearDay;
-    const bool upper = p.flag == '^';
-    auto number = [&](std::int64_t value, int width, char pad = '0') {
+    auto number = [&](std::int64_t value, int digits, char pad = '0') {
         // Most fields: two digits as they are.
-        if (width == 2 && pad == '0' && p.flag == 0 && p.width < 0 && value >= 0 && value <= 99) {
+        if (digits == 2 && pad == '0' && p.pad == 0 && p.width < 0 && value >= 0 && value <= 99) {
             out[0] = static_cast<char>('0' + value / 10);
             out[1] = static_cast<char>('0' + value % 10);
             return out + 2;
         }
-        return putNumber(out, value, width, pad, p.flag, p.width);
+        const std::uint64_t magnitude =
+            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        return putNumber(out, magnitude, value < 0 ? '-' : 0, digits, p.pad != 0 ? p.pad : pad, p.width);
     };
-    // A composite directive with a flag or a width: its parts, with those
-    // on the whole.
-    auto composite = [&](std::string_view format) {
-        Format inner;
-        std::string ignored;
-        parse(format, inner, ignored);
-        char buffer[160];
-        const char* end = inner.write(buffer, f);
-        return putText(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)), p.flag, p.width,
-                       upper, false);
+    // Years and centuries (never below 0 here): flag '+' signs those of
+    // more digits than the directive's or fewer than the width.
+    auto year = [&](std::int64_t value, int digits) {
+        const char pad = p.pad != 0 ? p.pad : '0';
+        const bool sign = pad == '+' && (value > (digits == 2 ? 99 : 9999) || digits < p.width);
+        return putNumber(out, static_cast<std::uint64_t>(value), sign ? '+' : 0, digits, pad, p.width);
     };
+    const Case names = p.upper || p.swap ? Case::upper : Case::keep;
     switch (p.directive) {
         case 'Y':
-            return number(t.year, 4);
+            return year(t.year, 4);
         case 'C':
-            return number(t.year / 100, 2);
+            return year(t.year / 100, 2);
         case 'y':
-            return number(t.year % 100, 2);
+            return year(t.year % 100, 2);
         case 'G':
         case 'g':
         case 'V': {
             std::int64_t isoYear = 0;
             int week = 0;
             isoWeek(t.year, days, isoYear, week);
-            return p.directive == 'G'   ? number(isoYear, 4)
-                   : p.directive == 'g' ? number(isoYear % 100, 2)
+            return p.directive == 'G'   ? year(isoYear, 4)
+                   : p.directive == 'g' ? year(isoYear % 100, 2)
                                         : number(week, 2);
         }
         case 'm':
@@ -407,7 +465,7 @@ char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const
         case 'd':
             return number(t.day, 2);
         case 'e':
-            return number(t.day, 2, ' ');
+            return number(t.day, 2, '_');
         case 'j':
             return number(yearDay + 1, 3);
         case 'u':
@@ -423,28 +481,32 @@ char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const
         case 'I':
             return number((t.hour + 11) % 12 + 1, 2);
         case 'k':
-            return number(t.hour, 2, ' ');
+            return number(t.hour, 2, '_');
         case 'l':
-            return number((t.hour + 11) % 12 + 1, 2, ' ');
+            return number((t.hour + 11) % 12 + 1, 2, '_');
         case 'M':
             return number(t.minute, 2);
         case 'S':
             return number(t.second, 2);
+        case 's':
+            return number(f.seconds, 1);
         case 'p':
-            return putText(out, t.hour < 12 ? "AM" : "PM", p.flag, p.width, false, p.flag == '#');
+            // As GNU date: '#' makes it lower case, even with '^'.
+            return putText(out, t.hour < 12 ? "AM" : "PM", p.pad, p.width,
+                           p.swap    ? Case::lower
+                           : p.upper ? Case::upper
+                                     : Case::keep);
         case 'P':
-            return putText(out, t.hour < 12 ? "am" : "pm", p.flag, p.width, upper, false);
+            return putText(out, t.hour < 12 ? "am" : "pm", p.pad, p.width, Case::keep);  // '^' too
         case 'a':
-            return putText(out, std::string_view(kDays[weekday], 3), p.flag, p.width, upper || p.flag == '#',
-                           false);
+            return putText(out, std::string_view(kDays[weekday], 3), p.pad, p.width, names);
         case 'A':
-            return putText(out, kDays[weekday], p.flag, p.width, upper || p.flag == '#', false);
+            return putText(out, kDays[weekday], p.pad, p.width, names);
         case 'b':
         case 'h':
-            return putText(out, std::string_view(kMonths[t.month - 1], 3), p.flag, p.width,
-                           upper || p.flag == '#', false);
+            return putText(out, std::string_view(kMonths[t.month - 1], 3), p.pad, p.width, names);
         case 'B':
-            return putText(out, kMonths[t.month - 1], p.flag, p.width, upper || p.flag == '#', false);
+            return putText(out, kMonths[t.month - 1], p.pad, p.width, names);
         case 'F':
         case 'T':
         case 'X':
@@ -452,57 +514,61 @@ char* Format::writePiece(char* out, const Piece& p, const FormatFields& f, const
         case 'D':
         case 'x':
         case 'r':
-        case 'c':
-            return composite(compositeOf(p.directive));
-        case 's':
-            return number(f.seconds, 1);
-        case 'N': {
-            if (p.flag != '_') {
-                return putFraction(out, f.nanoseconds, p.width < 0 ? 9 : p.width);
+        case 'c': {
+            // The parts, then the whole padded to the width.
+            char* const begin = out;
+            for (const Piece& part : p.parts) {
+                out = part.directive == 0 ? std::copy(part.literal.begin(), part.literal.end(), out)
+                                          : writePiece(out, part, f, day);
             }
-            // The first digits of the nanoseconds, as many as the width;
-            // past nine, zeros; flag '_' shows the trailing zeros as spaces.
-            char digits[9];
-            std::uint32_t v = f.nanoseconds;
-            for (int k = 8; k >= 0; --k, v /= 10) {
-                digits[k] = static_cast<char>('0' + v % 10);
-            }
-            const int shown = p.width < 0 ? 9 : p.width;
-            int kept = std::min(shown, 9);
-            if (p.flag == '_') {
-                int last = kept;
-                while (last > 1 && digits[last - 1] == '0') {
-                    --last;
-                }
-                out = std::copy(digits, digits + last, out);
-                for (int k = last; k < shown; ++k) {
-                    *out++ = ' ';
-                }
+            const int length = static_cast<int>(out - begin);
+            if (p.pad == '-' || p.width <= length) {
                 return out;
             }
-            out = std::copy(digits, digits + kept, out);
-            for (int k = kept; k < shown; ++k) {
-                *out++ = '0';
-            }
-            return out;
+            std::memmove(begin + (p.width - length), begin, static_cast<std::size_t>(length));
+            putPadding(begin, p.width - length, p.pad);
+            return begin + p.width;
         }
-        case 'z':
-            return putOffset(out, t.offset, p.colons);
+        case 'N':
+            return putNanoseconds(out, f.nanoseconds, p.pad, p.width);
+        case 'z': {
+            // RFC 3339's unknown offset, "-00", is "-0000".
+            const bool negative =
+                t.offset < 0 || (t.offset == 0 && !f.abbreviation.empty() && f.abbreviation[0] == '-');
+            const auto magnitude = static_cast<std::uint64_t>(t.offset < 0 ? -t.offset : t.offset);
+            const std::uint64_t hours = magnitude / 3600, minutes = magnitude / 60 % 60,
+                                seconds = magnitude % 60;
+            const char sign = negative ? '-' : '+';
+            const char pad = p.pad != 0 ? p.pad : '0';
+            const int colons = p.colons == 3 ? (seconds != 0 ? 2 : minutes != 0 ? 1 : 3) : p.colons;
+            switch (colons) {
+                case 0:
+                    return putNumber(out, hours * 100 + minutes, sign, 5, pad, p.width);
+                case 1:
+                    return putNumber(out, hours * 100 + minutes, sign, 6, pad, p.width, 0b100);
+                case 2:
+                    return putNumber(out, hours * 10000 + minutes * 100 + seconds, sign, 9, pad, p.width,
+                                     0b10100);
+                default:
+                    return putNumber(out, hours, sign, 3, pad, p.width);
+            }
+        }
         case 'Z': {
             if (f.abbreviation.empty()) {
                 char digits[12];
                 const char* end = putOffset(digits, t.offset, 3);
-                return putText(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), p.flag,
-                               p.width, false, false);
+                return putText(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), p.pad,
+                               p.width, Case::keep);
             }
-            return putText(out, f.abbreviation, p.flag, p.width, upper, p.flag == '#');
+            return putText(out, f.abbreviation, p.pad, p.width,
+                           p.swap    ? Case::lower
+                           : p.upper ? Case::upper
+                                     : Case::keep);
         }
         case 'n':
-            *out++ = '\n';
-            return out;
+            return putText(out, "\n", p.pad, p.width, Case::keep);
         case 't':
-            *out++ = '\t';
-            return out;
+            return putText(out, "\t", p.pad, p.width, Case::keep);
         case '%':
             *out++ = '%';
             return out;

@@ -1,6 +1,8 @@
 // The exact instant in a format of the user's choice.
 #include "format.h"
 
+#include <algorithm>
+
 #include "reasons.h"
 
 namespace kelvane {
@@ -15,25 +17,36 @@ InstantWriter::InstantWriter(const Options& options, ZoneSource& zone)
     }
 }
 
-std::size_t InstantWriter::mostBytes() const {
-    return hasFormat_ ? format_.mostBytes() : kMaxIso;
-}
-
-char* InstantWriter::write(char* out, Instant t, Precision precision, LocalFailure& failure) {
+char* InstantWriter::write(LineBuffer& out, std::string_view before, Instant t, Precision precision,
+                           LocalFailure& failure) {
+    char* room = nullptr;
+    char* end = nullptr;
     if (!hasFormat_) {
-        return writeIso(out, roundedTo(t, precision, rounding_), precision, zone_, memo_, failure);
-    }
-    // Rounded to the digits the format prints: --ceil rounds up to them.
-    const Instant r = roundedTo(t, format_.precision(), rounding_);
-    failure = LocalFailure::none;
-    return format_.write(out, r.seconds, r.nanoseconds, formatMemo_, [&](FormatFields& fields) {
-        failure = localDateTimeOf(r.seconds, zone_, fields.local);
-        fields.seconds = r.seconds;
-        if (format_.needsAbbreviation()) {
-            fields.abbreviation = zone_.abbreviationAt(r.seconds, fields.isDst);
+        room = out.room(before.size() + kMaxIso + 1);
+        end = writeIso(room + before.size(), roundedTo(t, precision, rounding_), precision, zone_, memo_,
+                       failure);
+    } else {
+        // Rounded to the digits the format prints: --ceil rounds up to them.
+        const Instant r = roundedTo(t, format_.precision(), rounding_);
+        failure = LocalFailure::none;
+        if (!format_.remember(r.seconds, formatMemo_, [&](FormatFields& fields) {
+                failure = localDateTimeOf(r.seconds, zone_, fields.local);
+                fields.seconds = r.seconds;
+                if (failure == LocalFailure::none && format_.needsAbbreviation(fields.local.offset)) {
+                    fields.abbreviation = zone_.abbreviationAt(r.seconds, fields.isDst);
+                }
+                return failure == LocalFailure::none;
+            })) {
+            return nullptr;
         }
-        return failure == LocalFailure::none;
-    });
+        // The room is known once the abbreviation is: it may be of any length.
+        room = out.room(before.size() + format_.mostBytes(formatMemo_) + 1);
+        end = format_.writeRemembered(room + before.size(), r.nanoseconds, formatMemo_);
+    }
+    if (end != nullptr) {
+        std::copy(before.begin(), before.end(), room);
+    }
+    return end;
 }
 
 FormatMode::FormatMode(const Options& options, ZoneSource& zone)
@@ -47,7 +60,7 @@ bool FormatMode::convertAny(Text text, LineBuffer& out, std::string* why) {
         return noNumber(failure, unit_, out, why);
     }
     LocalFailure failure;
-    char* end = writer_.write(out.room(writer_.mostBytes() + 1), t, Precision::nanoseconds, failure);
+    char* end = writer_.write(out, {}, t, Precision::nanoseconds, failure);
     if (end == nullptr) {
         return noLocalTime(failure, writer_.zone(), out, why);
     }

@@ -17,12 +17,12 @@ class InstantWriter {
 public:
     // --format's form where there is one; ISO 8601 otherwise.
     InstantWriter(const Options& options, ZoneSource& zone);
-    // Room a replacement needs.
-    std::size_t mostBytes() const;
-    // The instant (already read) into `out`; null, with `failure`, where it
-    // has no local date and time. With no precision of its own the ISO form
-    // takes `precision`.
-    char* write(char* out, Instant t, Precision precision, LocalFailure& failure);
+    // `before`, then the instant (already read), into room it makes in `out`
+    // with a byte to spare; returns the end, not yet committed. Null, with
+    // `failure`, where it has no local date and time. With no precision of
+    // its own the ISO form takes `precision`.
+    char* write(LineBuffer& out, std::string_view before, Instant t, Precision precision,
+                LocalFailure& failure);
     const ZoneSource& zone() const { return zone_; }
     bool hasFormat() const { return hasFormat_; }
     Rounding rounding() const { return rounding_; }
@@ -38,7 +38,8 @@ private:
 
 class FormatMode {
 public:
-    static constexpr std::size_t kMostLineBytes = 64;  // a guide for the worker's room; longer lines still fit
+    static constexpr std::size_t kMostLineBytes =
+        64;  // a guide for the worker's room; longer lines still fit
 
     FormatMode(const Options& options, ZoneSource& zone);
 

@@ -34,15 +34,12 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         Instant t;
         LocalFailure failure = LocalFailure::none;
         char* end = nullptr;
-        const std::size_t before = count.begin - copied;
-        char* room = out.room(before + writer_.mostBytes() + 1);
         if (const NumberFailure read = readInstant(digits, *unit, writer_.rounding(), t);
             read != NumberFailure::none) {
             failure = LocalFailure::outOfYears;  // a count of digits is a number: only its range fails
         } else {
-            std::copy_n(line.data() + copied, before, room);
-            end = writer_.write(room + before, t, precision_ ? *precision_ : precisionOf(count, *unit),
-                                failure);
+            end = writer_.write(out, line.substr(copied, count.begin - copied), t,
+                                precision_ ? *precision_ : precisionOf(count, *unit), failure);
         }
         if (end == nullptr) {
             all = false;

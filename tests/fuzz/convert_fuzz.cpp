@@ -1,13 +1,17 @@
 // Arbitrary UTF-16 into convertTimestampText: every result must be one
 // well-formed result line, and it and the ISO form of the exact instant go
 // back to the instant (in a zone without clock changes). The text also goes to the reverse
-// reading as it is.
+// reading as it is. The bytes also make a format (long, with wide widths)
+// and an abbreviation of any length, written into exactly the room asked.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "time/format.h"
 #include "time/instant.h"
 #include "time/iso.h"
 #include "convert/local_time_cache.h"
@@ -51,6 +55,72 @@ long long field(const std::u16string& line, std::size_t& p, std::size_t width) {
 void expect(const std::u16string& line, std::size_t& p, std::u16string_view literal) {
     check(line.compare(p, literal.size(), literal) == 0);
     p += literal.size();
+}
+
+// A format of the bytes: each three of them a directive, its flags and its
+// width (up to past the limit), or a literal.
+std::string formatOf(const std::uint8_t* data, std::size_t size) {
+    static constexpr const char* kDirectives[] = {
+        "Y", "C", "y", "G", "g", "m", "d", "e", "j",  "u",   "w",    "U", "W", "V", "H",
+        "I", "k", "l", "M", "S", "p", "P", "a", "A",  "b",   "B",    "h", "F", "T", "R",
+        "D", "r", "c", "x", "X", "s", "N", "z", ":z", "::z", ":::z", "Z", "n", "t", "%"};
+    std::string format;
+    for (std::size_t i = 0; i + 2 < size; i += 3) {
+        const std::uint8_t a = data[i], b = data[i + 1], c = data[i + 2];
+        if (a % 8 == 0) {
+            format += static_cast<char>(b);
+            continue;
+        }
+        format += '%';
+        for (int k = 0; k < b % 4; ++k) {
+            format += "-_0+^#"[(c >> (2 * k)) % 6];
+        }
+        if ((b & 0x80) != 0) {
+            format += std::to_string((((b >> 2) & 0x1F) << 8 | c) % 4100);  // 0 to 4099
+        } else if ((b & 0x40) != 0) {
+            format += std::to_string(c % 16);
+        }
+        format += kDirectives[a % std::size(kDirectives)];
+    }
+    return format;
+}
+
+// Writes an instant of the bytes in `format` both ways, each into exactly
+// the room it asks for: the sanitizer sees a byte past it.
+void checkFormat(const std::string& format, const std::uint8_t* data, std::size_t size) {
+    kelvane::Format f;
+    std::string error;
+    if (!kelvane::Format::parse(format, f, error)) {
+        check(!error.empty());
+        return;
+    }
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, data, std::min<std::size_t>(size, 8));
+    const std::int64_t margin = 2 * 86400;
+    const auto span =
+        static_cast<std::uint64_t>(kelvane::kLatestInstant - kelvane::kEarliestInstant - 2 * margin);
+    kelvane::FormatFields fields;
+    fields.seconds = kelvane::kEarliestInstant + margin + static_cast<std::int64_t>(bits % span);
+    fields.nanoseconds = static_cast<std::uint32_t>(bits >> 34) % 1'000'000'000;
+    // Within a day and two hours either way.
+    const auto offset = static_cast<std::int32_t>(bits % (2 * 93600 - 1)) - 93599;
+    fields.local = kelvane::localDateTimeOf(fields.seconds, offset);
+    // The abbreviation: the bytes' second half, of any length and content.
+    const std::string abbreviation(reinterpret_cast<const char*>(data) + size / 2, size - size / 2);
+    fields.abbreviation = abbreviation;
+    std::vector<char> direct(f.mostBytes(abbreviation.size()));
+    const char* end = f.write(direct.data(), fields);
+    check(end >= direct.data() && end <= direct.data() + direct.size());
+    kelvane::FormatMemo memo;
+    check(f.remember(fields.seconds, memo, [&](kelvane::FormatFields& out) {
+        out = fields;
+        return true;
+    }));
+    std::vector<char> remembered(f.mostBytes(memo));
+    const char* last = f.writeRemembered(remembered.data(), fields.nanoseconds, memo);
+    check(last >= remembered.data() && last <= remembered.data() + remembered.size());
+    check(std::string_view(direct.data(), static_cast<std::size_t>(end - direct.data())) ==
+          std::string_view(remembered.data(), static_cast<std::size_t>(last - remembered.data())));
 }
 
 }  // namespace
@@ -205,5 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    checkFormat(formatOf(data, size), data, size);
+    checkFormat(std::string(reinterpret_cast<const char*>(data), size), data, size);
     return 0;
 }

@@ -1,7 +1,10 @@
 // Arbitrary bytes into the zone engine: as TZif data and as a POSIX rule
 // string it reads them or refuses them, never past their end; and a zone
 // and an instant drawn from them answer as glibc does. The same bytes as a
-// line for --in-text: every byte outside a count is kept.
+// line for --in-text: every byte outside a count is kept. A zone read from
+// them prints its abbreviation, of any length, through --format and
+// --in-text --format.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "cli/line_buffer.h"
+#include "cli/modes/format.h"
 #include "cli/modes/in_text.h"
 #include "cli/options.h"
 #include "time/in_text.h"
@@ -33,6 +37,51 @@ std::int64_t instantOf(const std::uint8_t* data, std::size_t size) {
     return kelvane::kEarliestInstant + static_cast<std::int64_t>(bits % span);
 }
 
+// A TZif file of one type whose abbreviation is `abbreviation`.
+std::string tzifWith(const std::string& abbreviation, std::int32_t offset) {
+    std::string out;
+    auto be32 = [&out](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            out += static_cast<char>(v >> shift & 0xFF);
+        }
+    };
+    for (int block = 0; block < 2; ++block) {
+        out += "TZif2";
+        out.append(15, '\0');
+        const auto chars = static_cast<std::uint32_t>(abbreviation.size() + 1);
+        for (std::uint32_t count : {0u, 0u, 0u, 0u, 1u, chars}) {
+            be32(count);
+        }
+        be32(static_cast<std::uint32_t>(offset));
+        out.append(2, '\0');
+        out += abbreviation;
+        out += '\0';
+    }
+    return out + "\n\n";
+}
+
+// The zone's abbreviation whole, with flags and wide widths, in both modes.
+void checkFormats(kelvane::zone::TimeZone& zone, std::int64_t t) {
+    kelvane::Options options;
+    options.format = "%Z|%^Z|%#30Z|%_4096Z|%-z|%::z|%Z";
+    kelvane::FormatMode mode(options, zone);
+    kelvane::LineBuffer out;
+    std::string why;
+    const std::string seconds = std::to_string(t);
+    bool isDst = false;
+    const std::string abbreviation(zone.abbreviationAt(t, isDst));
+    if (mode.convert(std::string_view(seconds), out, why) && !abbreviation.empty()) {
+        check(out.view().starts_with(abbreviation + "|"));
+        check(out.view().ends_with("|" + abbreviation + "\n"));
+        check(out.size() >= 4096 + 2 * abbreviation.size());
+    }
+    kelvane::InTextMode text(options, zone);
+    out.clear();
+    const std::string line = "at " + seconds + " and " + seconds + ";";
+    text.convert(std::string_view(line), out, why);
+    check(out.view().starts_with("at ") && out.view().ends_with(";\n"));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -47,12 +96,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(a.offset > -26 * 3600 && a.offset < 26 * 3600);
         const kelvane::zone::Lookup b = zone.lookup(t);  // from the cache
         check(a.offset == b.offset && a.isDst == b.isDst && a.abbreviation == b.abbreviation);
+        checkFormats(zone, t);
     } else {
         check(!why.empty());
     }
     if (zone.loadRule(view)) {
         const kelvane::zone::Lookup a = zone.lookup(t);
         check(a.offset > -26 * 3600 && a.offset < 26 * 3600 && a.abbreviation.size() >= 3);
+        checkFormats(zone, t);
+    }
+
+    // Abbreviations as long as the bytes, in a rule and in a zone file.
+    {
+        std::string letters;
+        for (std::uint8_t c : bytes) {
+            letters += static_cast<char>('A' + c % 26);
+        }
+        kelvane::zone::TimeZone rule;
+        if (letters.size() >= 3 && rule.loadRule("<" + letters + ">5")) {
+            checkFormats(rule, t);
+        }
+        std::string name(bytes.begin(), bytes.end());
+        std::replace(name.begin(), name.end(), '\0', 'x');
+        kelvane::zone::TimeZone file;
+        if (file.loadTzif(tzifWith(name, static_cast<std::int32_t>(t % 86400)), why)) {
+            checkFormats(file, t);
+        }
     }
 
     // As a line of text: the counts replaced (each by its own ISO form,
