@@ -493,6 +493,32 @@ TEST(Converter, AFailedReadIsAnErrorWithTheSystemsReason) {
 
 // Every length around the word size, with one byte of 0x80 or more at each
 // place (also where the last word overlaps the one before): only those fail.
+// The same zone names and the same words for those refused on every build.
+TEST(Converter, ZoneNamesAndTheirRefusals) {
+    struct Case {
+        const char16_t* zone;
+        const char* message;
+    };
+    const Case cases[] = {
+        {u"posixrules", "kelvane-convert: unknown zone 'posixrules'"},
+        {u"localtime", "kelvane-convert: unknown zone 'localtime'"},
+        {u"posix/Europe/Paris", "kelvane-convert: unknown zone 'posix/Europe/Paris'"},
+        {u"right/Europe/Pariss", "kelvane-convert: unknown zone 'right/Europe/Pariss'"},
+        {u"EST5EDT,", "kelvane-convert: unknown zone 'EST5EDT,'"},
+        {u"right/UTC", "kelvane-convert: zone 'right/UTC' counts leap seconds (a right/ zone), which "
+                       "kelvane-convert does not read\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = runWith({u"--zone", c.zone, u"--iso", u"0"});
+        EXPECT_EQ(run.status, 2) << test::narrow(c.zone);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    }
+    const Outcome utc = runWith({u"--zone", u"UTC", u"--iso", u"0"});
+    EXPECT_EQ(utc.status, 0);
+    EXPECT_EQ(utc.out, "1970-01-01T00:00:00.000+00:00\n");
+}
+
 TEST(Utf8, IsAsciiSeesEveryByte) {
     for (std::size_t length = 0; length <= 20; ++length) {
         const std::string plain(length, 'x');

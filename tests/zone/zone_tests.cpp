@@ -371,6 +371,44 @@ TEST(ZoneEngine, TheDatabaseNamesItsZones) {
     EXPECT_EQ(databaseVersion().size(), 5u) << databaseVersion();
 }
 
+// One set of names on every build, the ones --list-zones prints: never the
+// system's copies of zones under other names.
+TEST(ZoneEngine, EveryBuildTakesTheNamesItLists) {
+    std::string bytes;
+    for (const char* name : {"posixrules", "localtime", "posix/Europe/Paris", "posix/UTC", "right/UTC"}) {
+        EXPECT_FALSE(readZone(name, bytes)) << name;
+    }
+    for (const std::string& name : zoneNames()) {
+        EXPECT_TRUE(readZone(name, bytes)) << name;
+    }
+    EXPECT_TRUE(isLeapSecondZone("right/UTC"));
+    EXPECT_TRUE(isLeapSecondZone("right/Europe/Paris"));
+    for (const char* name : {"right/Europe/Pariss", "right/", "right/right/UTC", "UTC", "posix/UTC"}) {
+        EXPECT_FALSE(isLeapSecondZone(name)) << name;
+    }
+}
+
+#ifndef _WIN32
+// UTC is there without zone files, and listed.
+TEST(ZoneEngine, UtcWithoutZoneFiles) {
+    ::setenv("TZDIR", "/nonexistent", 1);
+    EXPECT_EQ(zoneNames(), std::vector<std::string>{"UTC"});
+    std::string bytes, why;
+    EXPECT_FALSE(readZone("Europe/Paris", bytes));
+    ASSERT_TRUE(readZone("UTC", bytes));
+    TimeZone zone;
+    ASSERT_TRUE(zone.loadTzif(bytes, why)) << why;
+    for (const std::int64_t t : {kEarliestInstant, std::int64_t{0}, kLatestInstant}) {
+        const Lookup got = zone.lookup(t);
+        EXPECT_EQ(got.offset, 0) << t;
+        EXPECT_FALSE(got.isDst) << t;
+        EXPECT_EQ(got.abbreviation, "UTC") << t;
+    }
+    ::unsetenv("TZDIR");
+    EXPECT_GT(zoneNames().size(), 400u);
+}
+#endif
+
 // Every wall time around each change of a zone with changes of every kind
 // goes back to itself through the forward direction, except those in a
 // gap, which move by its length.
