@@ -210,8 +210,8 @@ bool parsePosixRule(std::string_view text, PosixRule& out) {
         return true;
     }
     // A comma brings both dates.
-    if (!r.take(',') || !r.date(out.start) || (r.take('/') && !r.clock(167, out.start.time)) || !r.take(',') || !r.date(out.end) ||
-        (r.take('/') && !r.clock(167, out.end.time))) {
+    if (!r.take(',') || !r.date(out.start) || (r.take('/') && !r.clock(167, out.start.time)) ||
+        !r.take(',') || !r.date(out.end) || (r.take('/') && !r.clock(167, out.end.time))) {
         return false;
     }
     return r.atEnd();
