@@ -67,7 +67,10 @@ std::string ruleTime(std::uint8_t a, std::uint8_t b) {
 
 void checkMadeRule(const std::uint8_t* data, std::int64_t t, std::int64_t earlier) {
     const int west = data[0] % 49 - 24;  // hours west of UTC
-    const int dstWest = data[1] & 1 ? west - 1 : west + 1;
+    int dstWest = data[1] & 1 ? west - 1 : west + 1;  // an hour either way, within ±24
+    if (dstWest < -24 || dstWest > 24) {
+        dstWest = 2 * west - dstWest;
+    }
     const std::string text = "AAA" + std::to_string(west) + "BBB" + std::to_string(dstWest) + "," +
                              ruleDate(data[2], data[3]) + "/" + ruleTime(data[4], data[5]) + "," +
                              ruleDate(data[6], data[7]) + "/" + ruleTime(data[8], data[9]);
@@ -80,10 +83,14 @@ void checkMadeRule(const std::uint8_t* data, std::int64_t t, std::int64_t earlie
 
     // glibc pairs a year's changes by the instant's UTC year: skip where a
     // change crossed into another year between it and the instant, or the
-    // order of start and end differs from year to year.
+    // order of start and end differs from year to year. Before 1970 it
+    // has a rule's changes in 1970's days.
     kelvane::zone::PosixRule rule;
     check(kelvane::zone::parsePosixRule(text, rule));
     const std::int64_t year = kelvane::civilFromDays((t >= 0 ? t : t - 86399) / 86400).year;
+    if (year < 1971) {
+        return;
+    }
     int summersBetween = 0;
     for (std::int64_t y = year - 2; y <= year + 2; ++y) {
         const auto [start, end] = rule.transitionsOf(y);
