@@ -210,11 +210,12 @@ TEST(ZoneEngine, RuleAnswersDoNotDependOnWhatCameBefore) {
         PosixRule rule;
         ASSERT_TRUE(parsePosixRule(text, rule));
         std::vector<std::int64_t> instants = instantsAround(rule);
-        std::vector<Lookup> alone;
+        std::vector<std::pair<std::int32_t, std::string>> alone;  // offset, abbreviation
         for (const std::int64_t t : instants) {
             TimeZone fresh;
             fresh.loadRule(text);
-            alone.push_back(fresh.lookup(t));
+            const Lookup got = fresh.lookup(t);
+            alone.emplace_back(got.offset, got.abbreviation);
         }
         std::vector<std::size_t> order(instants.size());
         for (std::size_t k = 0; k < order.size(); ++k) {
@@ -230,8 +231,8 @@ TEST(ZoneEngine, RuleAnswersDoNotDependOnWhatCameBefore) {
             zone.loadRule(text);
             for (const std::size_t k : order) {
                 const Lookup got = zone.lookup(instants[k]);
-                ASSERT_EQ(got.offset, alone[k].offset) << text << " at " << instants[k] << ", pass " << pass;
-                ASSERT_EQ(got.abbreviation, alone[k].abbreviation) << text << " at " << instants[k];
+                ASSERT_EQ(got.offset, alone[k].first) << text << " at " << instants[k] << ", pass " << pass;
+                ASSERT_EQ(got.abbreviation, alone[k].second) << text << " at " << instants[k];
             }
         }
     }
