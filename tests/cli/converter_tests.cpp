@@ -519,6 +519,29 @@ TEST(Converter, ZoneNamesAndTheirRefusals) {
     EXPECT_EQ(utc.out, "1970-01-01T00:00:00.000+00:00\n");
 }
 
+// A line's answer is the same alone, after the others and before them.
+TEST(Converter, RuleAnswersDoNotDependOnTheLinesBefore) {
+    const std::vector<std::string> instants = {"1704063600", "1704074399", "1704078000", "1688000000",
+                                               "1735613999", "1735614000", "1735696799", "1735696800"};
+    for (const char16_t* rule : {u"AAA3BBB,0/0,365/25", u"AAA3BBB,365/0,0/0", u"CRAZY5SHORT,M12.5.0/50,0/2"}) {
+        std::string alone, forward, backward;
+        for (const std::string& t : instants) {
+            alone += runWith({u"--zone", rule, u"--format=%FT%T%:z %Z"}, t + "\n").out;
+            forward += t + "\n";
+            backward.insert(0, t + "\n");
+        }
+        EXPECT_EQ(runWith({u"--zone", rule, u"--format=%FT%T%:z %Z"}, forward).out, alone) << test::narrow(rule);
+        std::string reversed;
+        const std::string back = runWith({u"--zone", rule, u"--format=%FT%T%:z %Z"}, backward).out;
+        for (std::size_t end = back.size(); end > 0;) {
+            const std::size_t begin = back.rfind('\n', end - 2) + 1;  // npos + 1 is 0
+            reversed += back.substr(begin, end - begin);
+            end = begin;
+        }
+        EXPECT_EQ(reversed, alone) << test::narrow(rule);
+    }
+}
+
 TEST(Utf8, IsAsciiSeesEveryByte) {
     for (std::size_t length = 0; length <= 20; ++length) {
         const std::string plain(length, 'x');
