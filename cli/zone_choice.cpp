@@ -14,6 +14,10 @@ bool load(std::string name, zone::TimeZone& out, std::string& why) {
     if (name.starts_with(':')) {
         name.erase(0, 1);
     }
+    if (zone::isLeapSecondZone(name)) {
+        why = zone::kCountsLeapSeconds;
+        return false;
+    }
     std::string bytes;
     if (zone::readZone(name, bytes) || (name.starts_with('/') && zone::readZoneFile(name, bytes))) {
         return out.loadTzif(bytes, why);

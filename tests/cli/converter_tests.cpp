@@ -493,6 +493,55 @@ TEST(Converter, AFailedReadIsAnErrorWithTheSystemsReason) {
 
 // Every length around the word size, with one byte of 0x80 or more at each
 // place (also where the last word overlaps the one before): only those fail.
+// The same zone names and the same words for those refused on every build.
+TEST(Converter, ZoneNamesAndTheirRefusals) {
+    struct Case {
+        const char16_t* zone;
+        const char* message;
+    };
+    const Case cases[] = {
+        {u"posixrules", "kelvane-convert: unknown zone 'posixrules'"},
+        {u"localtime", "kelvane-convert: unknown zone 'localtime'"},
+        {u"posix/Europe/Paris", "kelvane-convert: unknown zone 'posix/Europe/Paris'"},
+        {u"right/Europe/Pariss", "kelvane-convert: unknown zone 'right/Europe/Pariss'"},
+        {u"EST5EDT,", "kelvane-convert: unknown zone 'EST5EDT,'"},
+        {u"right/UTC", "kelvane-convert: zone 'right/UTC' counts leap seconds (a right/ zone), which "
+                       "kelvane-convert does not read\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = runWith({u"--zone", c.zone, u"--iso", u"0"});
+        EXPECT_EQ(run.status, 2) << test::narrow(c.zone);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    }
+    const Outcome utc = runWith({u"--zone", u"UTC", u"--iso", u"0"});
+    EXPECT_EQ(utc.status, 0);
+    EXPECT_EQ(utc.out, "1970-01-01T00:00:00.000+00:00\n");
+}
+
+// A line's answer is the same alone, after the others and before them.
+TEST(Converter, RuleAnswersDoNotDependOnTheLinesBefore) {
+    const std::vector<std::string> instants = {"1704063600", "1704074399", "1704078000", "1688000000",
+                                               "1735613999", "1735614000", "1735696799", "1735696800"};
+    for (const char16_t* rule : {u"AAA3BBB,0/0,365/25", u"AAA3BBB,365/0,0/0", u"CRAZY5SHORT,M12.5.0/50,0/2"}) {
+        std::string alone, forward, backward;
+        for (const std::string& t : instants) {
+            alone += runWith({u"--zone", rule, u"--format=%FT%T%:z %Z"}, t + "\n").out;
+            forward += t + "\n";
+            backward.insert(0, t + "\n");
+        }
+        EXPECT_EQ(runWith({u"--zone", rule, u"--format=%FT%T%:z %Z"}, forward).out, alone) << test::narrow(rule);
+        std::string reversed;
+        const std::string back = runWith({u"--zone", rule, u"--format=%FT%T%:z %Z"}, backward).out;
+        for (std::size_t end = back.size(); end > 0;) {
+            const std::size_t begin = back.rfind('\n', end - 2) + 1;  // npos + 1 is 0
+            reversed += back.substr(begin, end - begin);
+            end = begin;
+        }
+        EXPECT_EQ(reversed, alone) << test::narrow(rule);
+    }
+}
+
 TEST(Utf8, IsAsciiSeesEveryByte) {
     for (std::size_t length = 0; length <= 20; ++length) {
         const std::string plain(length, 'x');

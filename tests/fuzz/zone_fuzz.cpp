@@ -1,9 +1,11 @@
 // Arbitrary bytes into the zone engine: as TZif data and as a POSIX rule
-// string it reads them or refuses them, never past their end; and a zone
-// and an instant drawn from them answer as glibc does. The same bytes as a
-// line for --in-text: every byte outside a count is kept. A zone read from
-// them prints its abbreviation, of any length, through --format and
-// --in-text --format.
+// string it reads them or refuses them, never past their end; a rule made
+// from them (times of day to 167 hours either way, day 365) answers the
+// same whatever was asked before, and as glibc does away from its year's
+// end; and a zone and an instant drawn from them answer as glibc does. The
+// same bytes as a line for --in-text: every byte outside a count is kept. A
+// zone read from them prints its abbreviation, of any length, through
+// --format and --in-text --format.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,9 +18,11 @@
 #include "cli/modes/format.h"
 #include "cli/modes/in_text.h"
 #include "cli/options.h"
+#include "time/civil.h"
 #include "time/in_text.h"
 #include "time/instant.h"
 #include "time/iso.h"
+#include "time/zone/posix_rule.h"
 #include "time/zone/time_zone.h"
 #include "time/zone/zone_files.h"
 
@@ -80,6 +84,84 @@ void checkFormats(kelvane::zone::TimeZone& zone, std::int64_t t) {
     const std::string line = "at " + seconds + " and " + seconds + ";";
     text.convert(std::string_view(line), out, why);
     check(out.view().starts_with("at ") && out.view().ends_with(";\n"));
+}
+
+// A rule date from two bytes, the ends of each range most often.
+std::string ruleDate(std::uint8_t kind, std::uint8_t value) {
+    switch (kind % 3) {
+        case 0: {
+            static const int days[] = {1, 2, 59, 60, 364, 365};
+            return "J" + std::to_string(value < 192 ? days[value % 6] : 1 + value % 365);
+        }
+        case 1: {
+            static const int days[] = {0, 1, 58, 59, 364, 365};
+            return std::to_string(value < 192 ? days[value % 6] : (value * 7) % 366);
+        }
+        default:
+            return "M" + std::to_string(1 + value % 12) + "." + std::to_string(1 + (value >> 4) % 5) + "." +
+                   std::to_string(kind / 3 % 7);
+    }
+}
+
+// A time of day from -167:59:59 to 167:59:59.
+std::string ruleTime(std::uint8_t a, std::uint8_t b) {
+    static const std::int32_t times[] = {-(167 * 3600 + 3599), -167 * 3600, -25 * 3600, -3600,
+                                         0, 7200, 24 * 3600, 25 * 3600, 49 * 3600, 50 * 3600, 167 * 3600,
+                                         167 * 3600 + 3599};
+    const std::int32_t t = a < 160 ? times[a % 12] : ((a << 8 | b) % (2 * 168 * 3600 - 1)) - (168 * 3600 - 1);
+    const std::int32_t m = t < 0 ? -t : t;
+    return (t < 0 ? "-" : "") + std::to_string(m / 3600) + ":" + std::to_string(m / 60 % 60) + ":" +
+           std::to_string(m % 60);
+}
+
+void checkMadeRule(const std::uint8_t* data, std::int64_t t, std::int64_t earlier) {
+    const int west = data[0] % 49 - 24;  // hours west of UTC
+    int dstWest = data[1] & 1 ? west - 1 : west + 1;  // an hour either way, within ±24
+    if (dstWest < -24 || dstWest > 24) {
+        dstWest = 2 * west - dstWest;
+    }
+    const std::string text = "AAA" + std::to_string(west) + "BBB" + std::to_string(dstWest) + "," +
+                             ruleDate(data[2], data[3]) + "/" + ruleTime(data[4], data[5]) + "," +
+                             ruleDate(data[6], data[7]) + "/" + ruleTime(data[8], data[9]);
+    kelvane::zone::TimeZone alone, after;
+    check(alone.loadRule(text) && after.loadRule(text));
+    after.lookup(earlier);
+    const kelvane::zone::Lookup a = alone.lookup(t), b = after.lookup(t);
+    check(a.offset == b.offset && a.isDst == b.isDst && a.abbreviation == b.abbreviation);
+    check(a.offset == (a.isDst ? -dstWest : -west) * 3600 && a.abbreviation == (a.isDst ? "BBB" : "AAA"));
+
+    // glibc pairs a year's changes by the instant's UTC year: skip where a
+    // change crossed into another year between it and the instant, or the
+    // order of start and end differs from year to year. Before 1970 it
+    // has a rule's changes in 1970's days.
+    kelvane::zone::PosixRule rule;
+    check(kelvane::zone::parsePosixRule(text, rule));
+    const std::int64_t year = kelvane::civilFromDays((t >= 0 ? t : t - 86399) / 86400).year;
+    if (year < 1971) {
+        return;
+    }
+    int summersBetween = 0;
+    for (std::int64_t y = year - 2; y <= year + 2; ++y) {
+        const auto [start, end] = rule.transitionsOf(y);
+        summersBetween += start <= end ? 1 : 0;
+        const std::int64_t first = kelvane::daysFromCivil(y, 1, 1) * 86400;
+        const std::int64_t next = kelvane::daysFromCivil(y + 1, 1, 1) * 86400;
+        for (const std::int64_t change : {start, end}) {
+            if ((change < first && t >= change && t < first) ||
+                (change >= next && t >= next && t <= change)) {
+                return;
+            }
+        }
+    }
+    if (summersBetween != 0 && summersBetween != 5) {
+        return;
+    }
+    ::setenv("TZ", text.c_str(), 1);
+    ::tzset();
+    const std::time_t tt = t;
+    std::tm tm{};
+    check(::localtime_r(&tt, &tm) != nullptr);
+    check(a.offset == tm.tm_gmtoff && a.abbreviation == tm.tm_zone);
 }
 
 }  // namespace
@@ -159,6 +241,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         expected.append(view.substr(copied)).push_back('\n');
         check(out.view() == expected && messages.empty());
+    }
+
+    if (size >= 20) {
+        checkMadeRule(data + 10, t, instantOf(data + 10, size - 10));
     }
 
     // A zone of the database and an instant, against glibc.

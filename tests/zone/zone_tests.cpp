@@ -2,6 +2,7 @@
 // Linux every zone file against glibc's own reading of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -31,6 +32,12 @@ struct RuleCase {
     std::int32_t offset;  // empty abbreviation: the rule is refused
     bool isDst;
     const char* abbreviation;
+    // glibc takes a year's pair of changes by the instant's UTC year, so
+    // that between a change that crossed the new year and the new year
+    // itself, or all through a year whose start came after the next year's
+    // end, it answers by a year whose changes are not those around the
+    // instant.
+    bool glibcByUtcYear = false;
 };
 
 // clang-format off
@@ -65,6 +72,40 @@ const RuleCase kRuleCases[] = {
     // Summer time all year.
     {"EST5EDT4,0/0,J365/25", 1700000000, -14400, true, "EDT"},
     {"EST5EDT4,0/0,J365/25", 1704085200, -14400, true, "EDT"},
+    {"AAA3BBB,0/0,365/25", 1688000000, -7200, true, "BBB"},
+    {"AAA3BBB,0/0,364/49", 1688000000, -7200, true, "BBB"},
+    {"AAA3BBB,0/0,365/25", 1704074399, -7200, true, "BBB", true},  // 2024-01-01T01:59:59Z
+    {"AAA3BBB,0/0,J365/25", 1704074399, -7200, true, "BBB", true},
+    {"AAA3BBB,0/0,364/49", 1704074399, -7200, true, "BBB", true},
+    // Changes pushed into the neighbouring year. Day 365 is December 31 in
+    // a leap year, January 1 of the next one otherwise.
+    {"XXX3EDT4,0/0,365", 1735624799, -14400, true, "EDT"},  // 2024-12-31T05:59:59Z
+    {"XXX3EDT4,0/0,365", 1735624800, -10800, false, "XXX"},
+    {"XXX3EDT4,0/0,365", 1704077999, -14400, true, "EDT", true},  // 2024-01-01T02:59:59Z: 2023's end at 06:00
+    {"XXX3EDT4,0/0,365", 1704081600, -14400, true, "EDT"},        // past 2024's start at 03:00
+    {"XXX3EDT4,J1/-167:59:59,J365/167:59:59", 1717200000, -14400, true, "EDT"},
+    {"XXX3EDT4,J1/-167:59:59,J365/167:59:59", 1735732800, -14400, true, "EDT"},  // 2025-01-01T12:00Z
+    {"EST5EDT,J1/-1,J365/167:00:00", 1717200000, -14400, true, "EDT"},
+    {"CRAZY5SHORT,M12.5.0/50,0/2", 1719792000, -18000, false, "CRAZY"},
+    {"CRAZY5SHORT,M12.5.0/50,0/2", 1735628399, -18000, false, "CRAZY"},  // 2024-12-31T06:59:59Z
+    {"CRAZY5SHORT,M12.5.0/50,0/2", 1735628400, -14400, true, "SHORT"},
+    {"CRAZY5SHORT,M12.5.0/50,0/2", 1735711199, -14400, true, "SHORT"},   // 2025-01-01T05:59:59Z
+    {"CRAZY5SHORT,M12.5.0/50,0/2", 1735711200, -18000, false, "CRAZY"},
+    // 2023's start (2024-01-02T07:00Z) comes after 2024's end: no summer.
+    {"CRAZY5SHORT,M12.5.0/50,0/2", 1704074400, -18000, false, "CRAZY", true},  // 2024-01-01T02:00Z
+    {"CRAZY5SHORT,M12.5.0/50,0/2", 1704182400, -18000, false, "CRAZY"},        // 2024-01-02T08:00Z
+    // 2023's start, on 2024-01-02 at 02:00, comes after its end at 00:00:
+    // summer time until 2024's end, a year later.
+    {"AAA0BBB,M12.5.0/50,J365/48", 1688169600, 0, false, "AAA", true},     // 2023-07-01
+    {"AAA0BBB,M12.5.0/50,J365/48", 1719792000, 3600, true, "BBB", true},   // 2024-07-01
+    {"AAA0BBB,M12.5.0/50,J365/48", 1656633600, 0, false, "AAA"},           // 2022-07-01
+    // Summer time only from December 31 of a leap year to the next day.
+    {"AAA3BBB,365/0,0/0", 1688000000, -10800, false, "AAA"},
+    {"AAA3BBB,365/0,0/0", 1704074399, -10800, false, "AAA", true},
+    {"AAA3BBB,365/0,0/0", 1735613999, -10800, false, "AAA"},  // 2024-12-31T02:59:59Z
+    {"AAA3BBB,365/0,0/0", 1735614000, -7200, true, "BBB"},
+    {"AAA3BBB,365/0,0/0", 1735696799, -7200, true, "BBB"},    // 2025-01-01T01:59:59Z
+    {"AAA3BBB,365/0,0/0", 1735696800, -10800, false, "AAA"},
     // Refused.
     {"", 0, 0, false, ""},
     {"JS-9", 0, 0, false, ""},
@@ -80,6 +121,11 @@ const RuleCase kRuleCases[] = {
     {"EST5EDT,366,J365", 0, 0, false, ""},
     {"EST5EDT,M3.2.0/168,M11.1.0", 0, 0, false, ""},
     {"EST5EDT,M3.2.0/1:60,M11.1.0", 0, 0, false, ""},
+    // A comma brings both dates.
+    {"EST5EDT,", 0, 0, false, ""},
+    {"AAA5BBB,", 0, 0, false, ""},
+    {"AAA5BBB4,", 0, 0, false, ""},
+    {"EST5EDT,M3.2.0,", 0, 0, false, ""},
 };
 // clang-format on
 
@@ -96,6 +142,9 @@ TEST(ZoneEngine, PosixRuleStrings) {
         EXPECT_EQ(got.isDst, c.isDst) << c.rule << " at " << c.seconds;
         EXPECT_EQ(got.abbreviation, c.abbreviation) << c.rule << " at " << c.seconds;
 #ifndef _WIN32
+        if (c.glibcByUtcYear) {
+            continue;
+        }
         // glibc reads the same string to the same answer (no file of that name).
         ::setenv("TZ", c.rule, 1);
         ::tzset();
@@ -109,6 +158,132 @@ TEST(ZoneEngine, PosixRuleStrings) {
 #endif
     }
 }
+
+// Rules whose changes reach across the new year, with times of day of
+// -167 to 167 hours and day 365, and the everyday kinds beside them.
+const char* const kReachingRules[] = {
+    "XXX3EDT4,0/0,365",
+    "XXX3EDT4,J1/-167:59:59,J365/167:59:59",
+    "EST5EDT,J1/-1,J365/167:00:00",
+    "CRAZY5SHORT,M12.5.0/50,0/2",
+    "AAA3BBB,0/0,365/25",
+    "AAA3BBB,0/0,364/49",
+    "AAA3BBB,365/0,0/0",
+    "AAA3BBB,J365/-167,J1/167",
+    "AAA-14BBB-13,M12.5.6/167,M1.1.0/-167",
+    "AAA11BBB12,365/-20,J1/20",
+    "AAA0BBB,M1.1.0/-100,M12.5.0/150",
+    "AAA0BBB,J365/23,J1/1",
+    "EST5EDT4,0/0,J365/25",
+    "EST5EDT,M3.2.0,M11.1.0",
+    "AEST-10AEDT,M10.1.0,M4.1.0/3",
+    "<-02>2<-01>,M3.5.0/-1,M10.5.0/0",
+    "IST-2IDT,M3.4.4/26,M10.5.0",
+};
+
+// Instants around every change of the years 2019 to 2031 (±1 s and an
+// hour), around each new year, and at noon every 9 days.
+std::vector<std::int64_t> instantsAround(const PosixRule& rule) {
+    std::vector<std::int64_t> instants;
+    for (std::int64_t year = 2019; year <= 2031; ++year) {
+        const auto [start, end] = rule.transitionsOf(year);
+        const std::int64_t newYear = daysFromCivil(year, 1, 1) * 86400;
+        for (const std::int64_t at : {start, end, newYear}) {
+            for (const std::int64_t d : {-3600, -1, 0, 1, 3600}) {
+                instants.push_back(at + d);
+            }
+        }
+        for (std::int64_t day = 0; day < 366; day += 9) {
+            instants.push_back(newYear + day * 86400 + 43200);
+        }
+    }
+    return instants;
+}
+
+// An answer is the same however the instants before it were asked: each
+// alone, in order, backwards and shuffled in one zone.
+TEST(ZoneEngine, RuleAnswersDoNotDependOnWhatCameBefore) {
+    std::mt19937_64 rng(20240101);
+    for (const char* text : kReachingRules) {
+        TimeZone probe;
+        ASSERT_TRUE(probe.loadRule(text)) << text;
+        PosixRule rule;
+        ASSERT_TRUE(parsePosixRule(text, rule));
+        std::vector<std::int64_t> instants = instantsAround(rule);
+        std::vector<std::pair<std::int32_t, std::string>> alone;  // offset, abbreviation
+        for (const std::int64_t t : instants) {
+            TimeZone fresh;
+            fresh.loadRule(text);
+            const Lookup got = fresh.lookup(t);
+            alone.emplace_back(got.offset, got.abbreviation);
+        }
+        std::vector<std::size_t> order(instants.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            order[k] = k;
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            if (pass == 1) {
+                std::reverse(order.begin(), order.end());
+            } else if (pass == 2) {
+                std::shuffle(order.begin(), order.end(), rng);
+            }
+            TimeZone zone;
+            zone.loadRule(text);
+            for (const std::size_t k : order) {
+                const Lookup got = zone.lookup(instants[k]);
+                ASSERT_EQ(got.offset, alone[k].first) << text << " at " << instants[k] << ", pass " << pass;
+                ASSERT_EQ(got.abbreviation, alone[k].second) << text << " at " << instants[k];
+            }
+        }
+    }
+}
+
+#ifndef _WIN32
+// The same rules against glibc, except between a new year and a change of
+// another year that crossed it, where glibc answers by the UTC year.
+TEST(ZoneEngine, ReachingRulesAsGlibcReadsThem) {
+    std::size_t compared = 0, skipped = 0;
+    for (const char* text : kReachingRules) {
+        PosixRule rule;
+        ASSERT_TRUE(parsePosixRule(text, rule));
+        std::vector<std::pair<std::int64_t, std::int64_t>> crossed;  // [from, until)
+        for (std::int64_t year = 2018; year <= 2032; ++year) {
+            for (const std::int64_t change : rule.transitionsOf(year)) {
+                const std::int64_t before = daysFromCivil(year, 1, 1) * 86400;
+                const std::int64_t after = daysFromCivil(year + 1, 1, 1) * 86400;
+                if (change < before) {
+                    crossed.emplace_back(change, before);
+                } else if (change >= after) {
+                    crossed.emplace_back(after, change + 1);
+                }
+            }
+        }
+        TimeZone zone;
+        ASSERT_TRUE(zone.loadRule(text));
+        ::setenv("TZ", text, 1);
+        ::tzset();
+        for (const std::int64_t t : instantsAround(rule)) {
+            if (std::any_of(crossed.begin(), crossed.end(),
+                            [t](const auto& window) { return t >= window.first && t < window.second; })) {
+                ++skipped;
+                continue;
+            }
+            const std::time_t tt = t;
+            std::tm tm{};
+            ASSERT_NE(::localtime_r(&tt, &tm), nullptr);
+            const Lookup ours = zone.lookup(t);
+            EXPECT_EQ(ours.offset, tm.tm_gmtoff) << text << " at " << t;
+            EXPECT_EQ(ours.abbreviation, tm.tm_zone) << text << " at " << t;
+            ++compared;
+        }
+    }
+    ::unsetenv("TZ");
+    ::tzset();
+    EXPECT_GT(compared, 5 * skipped);
+    std::printf("%zu instants compared with glibc, %zu between a new year and a change across it\n", compared,
+                skipped);
+}
+#endif
 
 struct FileCase {
     const char* zone;
@@ -196,6 +371,44 @@ TEST(ZoneEngine, TheDatabaseNamesItsZones) {
     }
     EXPECT_EQ(databaseVersion().size(), 5u) << databaseVersion();
 }
+
+// One set of names on every build, the ones --list-zones prints: never the
+// system's copies of zones under other names.
+TEST(ZoneEngine, EveryBuildTakesTheNamesItLists) {
+    std::string bytes;
+    for (const char* name : {"posixrules", "localtime", "posix/Europe/Paris", "posix/UTC", "right/UTC"}) {
+        EXPECT_FALSE(readZone(name, bytes)) << name;
+    }
+    for (const std::string& name : zoneNames()) {
+        EXPECT_TRUE(readZone(name, bytes)) << name;
+    }
+    EXPECT_TRUE(isLeapSecondZone("right/UTC"));
+    EXPECT_TRUE(isLeapSecondZone("right/Europe/Paris"));
+    for (const char* name : {"right/Europe/Pariss", "right/", "right/right/UTC", "UTC", "posix/UTC"}) {
+        EXPECT_FALSE(isLeapSecondZone(name)) << name;
+    }
+}
+
+#ifndef _WIN32
+// UTC is there without zone files, and listed.
+TEST(ZoneEngine, UtcWithoutZoneFiles) {
+    ::setenv("TZDIR", "/nonexistent", 1);
+    EXPECT_EQ(zoneNames(), std::vector<std::string>{"UTC"});
+    std::string bytes, why;
+    EXPECT_FALSE(readZone("Europe/Paris", bytes));
+    ASSERT_TRUE(readZone("UTC", bytes));
+    TimeZone zone;
+    ASSERT_TRUE(zone.loadTzif(bytes, why)) << why;
+    for (const std::int64_t t : {kEarliestInstant, std::int64_t{0}, kLatestInstant}) {
+        const Lookup got = zone.lookup(t);
+        EXPECT_EQ(got.offset, 0) << t;
+        EXPECT_FALSE(got.isDst) << t;
+        EXPECT_EQ(got.abbreviation, "UTC") << t;
+    }
+    ::unsetenv("TZDIR");
+    EXPECT_GT(zoneNames().size(), 400u);
+}
+#endif
 
 // Every wall time around each change of a zone with changes of every kind
 // goes back to itself through the forward direction, except those in a

@@ -2,6 +2,7 @@
 // their transitions.
 #include "posix_rule.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -28,6 +29,7 @@ public:
         }
         return false;
     }
+    bool peekIsComma() const { return i_ < text_.size() && text_[i_] == ','; }
     bool peekIsNameStart() const {
         return i_ < text_.size() && (text_[i_] == '<' || std::isalpha(static_cast<unsigned char>(text_[i_])));
     }
@@ -134,29 +136,48 @@ std::array<std::int64_t, 2> PosixRule::transitionsOf(std::int64_t year) const {
     return {start, end};
 }
 
-const LocalType& PosixRule::at(std::int64_t seconds) const {
+const LocalType& PosixRule::at(std::int64_t seconds, std::int64_t& from, std::int64_t& until) const {
+    from = std::numeric_limits<std::int64_t>::min();
+    until = std::numeric_limits<std::int64_t>::max();
     if (!hasDst) {
         return standard;
     }
-    // The last transition at or before the instant, among those of the
-    // years around it (rule times reach a week into a neighbour). At the
-    // same instant an end comes before a start, so a summer time all year
-    // (a start at the end of the year before) stays in force.
+    // A year's two changes are a pair: summer time between them when the
+    // start comes first, standard time between them when the end does (a
+    // southern summer across the new year). Rule times and day 365 move a
+    // change up to nine days past either end of its year, so a year's span
+    // may overlap its neighbour's or lie beyond the instant's year. Inside
+    // a span its answer holds (a later year's where two hold the instant);
+    // outside all, what the last span to end changed to. The spans change
+    // by at least 358 days a year, so those of the five years around the
+    // instant decide it and every instant from the year before to the year
+    // after it.
     const std::int64_t year = civilFromDays((seconds >= 0 ? seconds : seconds - 86399) / 86400).year;
-    std::int64_t best = std::numeric_limits<std::int64_t>::min();
-    bool inDst = false;
-    for (std::int64_t y = year - 1; y <= year + 1; ++y) {
+    from = daysFromCivil(year - 1, 1, 1) * 86400;
+    until = daysFromCivil(year + 2, 1, 1) * 86400;
+    bool inside = false, insideDst = false, afterDst = false;
+    std::int64_t lastEnd = std::numeric_limits<std::int64_t>::min();
+    for (std::int64_t y = year - 2; y <= year + 2; ++y) {
         const auto [start, end] = transitionsOf(y);
-        if (end <= seconds && end > best) {
-            best = end;
-            inDst = false;
+        const bool summerBetween = start <= end;
+        const std::int64_t low = std::min(start, end), high = std::max(start, end);
+        if (low <= seconds && seconds < high) {
+            inside = true;
+            insideDst = summerBetween;
         }
-        if (start <= seconds && start >= best) {
-            best = start;
-            inDst = true;
+        if (high <= seconds && high >= lastEnd) {
+            lastEnd = high;
+            afterDst = !summerBetween;
+        }
+        for (const std::int64_t change : {start, end}) {
+            if (change <= seconds) {
+                from = std::max(from, change);
+            } else {
+                until = std::min(until, change);
+            }
         }
     }
-    return inDst ? dst : standard;
+    return (inside ? insideDst : afterDst) ? dst : standard;
 }
 
 bool parsePosixRule(std::string_view text, PosixRule& out) {
@@ -176,27 +197,21 @@ bool parsePosixRule(std::string_view text, PosixRule& out) {
     out.hasDst = true;
     out.dst.isDst = true;
     out.dst.offset = out.standard.offset + 3600;
-    if (!r.atEnd() && !(r.take(','))) {
+    if (!r.atEnd() && !r.peekIsComma()) {
         if (!r.clock(24, west)) {
             return false;
         }
         out.dst.offset = -west;
-        if (r.atEnd()) {
-            // No dates: the US rules, as glibc and others take them.
-            out.start = {RuleDate::Kind::monthWeekDay, 0, 3, 2, 7200};
-            out.end = {RuleDate::Kind::monthWeekDay, 0, 11, 1, 7200};
-            return true;
-        }
-        if (!r.take(',')) {
-            return false;
-        }
-    } else if (r.atEnd()) {
+    }
+    if (r.atEnd()) {
+        // No dates: the US rules, as glibc and others take them.
         out.start = {RuleDate::Kind::monthWeekDay, 0, 3, 2, 7200};
         out.end = {RuleDate::Kind::monthWeekDay, 0, 11, 1, 7200};
         return true;
     }
-    if (!r.date(out.start) || (r.take('/') && !r.clock(167, out.start.time)) || !r.take(',') || !r.date(out.end) ||
-        (r.take('/') && !r.clock(167, out.end.time))) {
+    // A comma brings both dates.
+    if (!r.take(',') || !r.date(out.start) || (r.take('/') && !r.clock(167, out.start.time)) ||
+        !r.take(',') || !r.date(out.end) || (r.take('/') && !r.clock(167, out.end.time))) {
         return false;
     }
     return r.atEnd();

@@ -34,8 +34,9 @@ struct PosixRule {
     // The transitions of a year in UTC seconds, start then end. Either may
     // fall in the year before or after, by the times of day allowed.
     std::array<std::int64_t, 2> transitionsOf(std::int64_t year) const;
-    // The type in force at an instant.
-    const LocalType& at(std::int64_t seconds) const;
+    // The type in force at an instant, and instants [from, until) around it
+    // over which that answer holds: the same whatever was asked before.
+    const LocalType& at(std::int64_t seconds, std::int64_t& from, std::int64_t& until) const;
 };
 
 // Parses a whole string; false for anything else (with nothing promised of

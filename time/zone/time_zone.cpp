@@ -2,9 +2,6 @@
 #include "time_zone.h"
 
 #include <algorithm>
-#include <array>
-
-#include "time/civil.h"
 
 namespace kelvane::zone {
 namespace {
@@ -100,7 +97,7 @@ bool TimeZone::loadTzif(std::string_view data, std::string& error) {
         width = 8;
     }
     if (h.leapcnt != 0) {
-        error = "counts leap seconds (a right/ zone), which kelvane-convert does not read";
+        error = kCountsLeapSeconds;
         return false;
     }
     if (h.typecnt == 0 || h.typecnt > 256 || h.charcnt == 0 || (h.isstdcnt != 0 && h.isstdcnt != h.typecnt) ||
@@ -216,28 +213,9 @@ Lookup TimeZone::fromRule(std::int64_t seconds) {
         cachedUntil_ = kNever;
         return {rule_.standard.offset, rule_.standard.isDst, rule_.standard.abbreviation};
     }
-    // The transitions around the instant, in order (an end before a start
-    // at the same instant, as PosixRule::at takes them).
-    const std::int64_t year = civilFromDays((seconds >= 0 ? seconds : seconds - 86399) / 86400).year;
-    std::array<std::pair<std::int64_t, bool>, 8> events{};  // instant, into summer time
-    std::size_t n = 0;
-    for (std::int64_t y = year - 1; y <= year + 2; ++y) {
-        const auto [start, end] = rule_.transitionsOf(y);
-        events[n++] = {end, false};
-        events[n++] = {start, true};
-    }
-    std::sort(events.begin(), events.end());
-    const LocalType& type = rule_.at(seconds);
-    std::int64_t from = floor, until = kNever;
-    for (const auto& [at, intoDst] : events) {
-        if (at <= seconds) {
-            from = std::max(from, at);
-        } else if (intoDst != type.isDst) {
-            until = at;
-            break;
-        }
-    }
-    cachedFrom_ = from;
+    std::int64_t from = 0, until = 0;
+    const LocalType& type = rule_.at(seconds, from, until);
+    cachedFrom_ = std::max(from, floor);
     cachedUntil_ = until;
     return {type.offset, type.isDst, type.abbreviation};
 }

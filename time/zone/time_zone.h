@@ -20,6 +20,10 @@ struct Lookup {
     std::string_view abbreviation;  // valid while the zone lives
 };
 
+// Why a zone file of leap seconds is refused.
+inline constexpr std::string_view kCountsLeapSeconds =
+    "counts leap seconds (a right/ zone), which kelvane-convert does not read";
+
 class TimeZone final : public ZoneSource {
 public:
     // From the bytes of a TZif file; false, with the reason, for bytes that

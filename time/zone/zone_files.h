@@ -32,4 +32,13 @@ SystemZone readSystemZone(std::string& bytes);
 // "/" between non-empty parts other than "." and "..".
 bool isZoneName(std::string_view name);
 
+// Whether a name is one the database may list: never the system's copies
+// of zones under other names (posix/, right/, posixrules, localtime), so
+// that every build takes the same names.
+bool isListedName(std::string_view name);
+
+// Whether a name is "right/" and a zone the database has: that zone
+// counting leap seconds, which no build reads.
+bool isLeapSecondZone(std::string_view name);
+
 }  // namespace kelvane::zone

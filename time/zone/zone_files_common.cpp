@@ -42,4 +42,14 @@ bool isZoneName(std::string_view name) {
     return true;
 }
 
+bool isListedName(std::string_view name) {
+    return isZoneName(name) && name != "posixrules" && name != "localtime" && !name.starts_with("posix/") &&
+           !name.starts_with("right/");
+}
+
+bool isLeapSecondZone(std::string_view name) {
+    std::string bytes;
+    return name.starts_with("right/") && readZone(name.substr(6), bytes);
+}
+
 }  // namespace kelvane::zone

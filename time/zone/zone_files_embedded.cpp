@@ -8,7 +8,7 @@
 namespace kelvane::zone {
 
 bool readZone(std::string_view name, std::string& bytes) {
-    if (!isZoneName(name)) {
+    if (!isListedName(name)) {
         return false;
     }
     const embedded::Entry* begin = embedded::kEntries;

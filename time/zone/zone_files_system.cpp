@@ -35,10 +35,30 @@ bool readFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
+// UTC as a zone file of its own: one type, no transitions, its rule.
+std::string utcZone() {
+    std::string header("TZif2", 5);
+    header.append(15 + 16, '\0');  // reserved; no UT or standard flags, leap seconds or transitions
+    header.append("\0\0\0\1\0\0\0\4", 8);  // one type, four bytes of abbreviations
+    const std::string types("\0\0\0\0\0\0UTC\0", 10);
+    return header + types + header + types + "\nUTC0\n";
+}
+
 }  // namespace
 
 bool readZone(std::string_view name, std::string& bytes) {
-    return isZoneName(name) && readFile(directory() + "/" + std::string(name), bytes) && bytes.starts_with("TZif");
+    if (!isListedName(name)) {
+        return false;
+    }
+    if (readFile(directory() + "/" + std::string(name), bytes) && bytes.starts_with("TZif")) {
+        return true;
+    }
+    // UTC is there without tzdata too.
+    if (name == "UTC") {
+        bytes = utcZone();
+        return true;
+    }
+    return false;
 }
 
 std::vector<std::string> zoneNames() {
@@ -54,10 +74,12 @@ std::vector<std::string> zoneNames() {
             continue;
         }
         std::string bytes;
-        if (name != "posixrules" && name != "localtime" && isZoneName(name) &&
-            readFile((root / name).string(), bytes) && bytes.starts_with("TZif")) {
+        if (isListedName(name) && readFile((root / name).string(), bytes) && bytes.starts_with("TZif")) {
             names.push_back(name);
         }
+    }
+    if (std::find(names.begin(), names.end(), "UTC") == names.end()) {
+        names.emplace_back("UTC");
     }
     std::sort(names.begin(), names.end());
     return names;
