@@ -74,10 +74,9 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         case Request::listZones: {
             Output output(out);
             if (request == Request::help) {
-                output.write(std::string(kUsage) + kHelp);
+                output.write(helpText());
             } else if (request == Request::version) {
-                const std::string tzdata = zone::databaseVersion();
-                output.write("kelvane-convert 0.1.0\ntzdata " + (tzdata.empty() ? "(unknown)" : tzdata) + "\n");
+                output.write(versionText(zone::databaseVersion()));
             } else {
                 std::string names;
                 for (const std::string& name : zone::zoneNames()) {
