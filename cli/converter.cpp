@@ -76,7 +76,10 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
             if (request == Request::help) {
                 output.write(helpText());
             } else if (request == Request::version) {
-                output.write(versionText(zone::databaseVersion()));
+                // GNU's form: the program's version, then the zone data's.
+                const std::string tzdata = zone::databaseVersion();
+                output.write("kelvane-convert 0.1.0\ntzdata " + (tzdata.empty() ? "(unknown)" : tzdata) +
+                             "\nCopyright (C) 2026 Kelvane\n");
             } else {
                 std::string names;
                 for (const std::string& name : zone::zoneNames()) {

@@ -137,12 +137,6 @@ std::string helpText() {
     return help;
 }
 
-std::string versionText(const std::string& tzdata) {
-    return "kelvane-convert 0.1.0\ntzdata " + (tzdata.empty() ? std::string("(unknown)") : tzdata) +
-           "\n"
-           "Copyright (C) 2026 Kelvane\n";
-}
-
 namespace {
 
 

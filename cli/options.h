@@ -43,8 +43,6 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
 extern const char* const kUsage;
 // --help, in the form GNU's tools give (and help2man reads).
 std::string helpText();
-// --version: the program's, then the zone data's (empty when unknown).
-std::string versionText(const std::string& tzdata);
 
 // An option's value as given, control characters as "?".
 std::string shownValue(std::u16string_view value);

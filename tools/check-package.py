@@ -12,7 +12,7 @@ import zipfile
 notices = {"licenses/tzdata.txt": b"public domain", "licenses/fast_float.txt": b"Permission is hereby granted"}
 expected = {"Kelvane.exe", "kelvane-convert.exe", "README.txt"} | set(notices)
 with zipfile.ZipFile(sys.argv[1]) as package:
-    names = set(package.namelist())
+    names = {name for name in package.namelist() if not name.endswith("/")}
     problems = [f"contents {sorted(names)} are not {sorted(expected)}"] if names != expected else []
     for name in sorted(names & {"Kelvane.exe", "kelvane-convert.exe"}):
         data = package.read(name)
