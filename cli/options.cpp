@@ -15,6 +15,7 @@ const char* const kUsage =
     "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --list-zones\n";
+
 namespace {
 
 // One row per option: its spellings, then its description, lines split at
@@ -138,7 +139,6 @@ std::string helpText() {
 }
 
 namespace {
-
 
 template <typename T>
 struct Named {
