@@ -120,7 +120,7 @@ std::string helpText() {
         "  0  every text converted\n"
         "  1  a text with no result (an empty line and a message on standard\n"
         "     error), or a failed read or write\n"
-        "  2  wrong options or an unknown zone\n"
+        "  2  wrong options, or a zone (--zone or TZ) that cannot be read\n"
         "\n"
         "Examples:\n"
         "  $ TZ=JST-9 kelvane-convert --ceil 1203990000.7\n"
