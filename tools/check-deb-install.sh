@@ -58,7 +58,7 @@ echo "kelvane-convert --zone Europe/Paris --iso 1700000000: $got"
 page=$(man -w kelvane-convert)
 [ "$page" = /usr/share/man/man1/kelvane-convert.1.gz ] || fail "man -w kelvane-convert gave '$page'"
 echo "man -w kelvane-convert: $page"
-man kelvane-convert 2>&1 | grep -q 'COUNTS IN TEXT' || fail "man kelvane-convert does not show the page"
+man kelvane-convert 2>&1 | grep -c 'COUNTS IN TEXT' >/dev/null || fail "man kelvane-convert does not show the page"
 
 # bash-completion loads the command's file on its first Tab, as in a shell.
 got=$(bash -c '
