@@ -74,10 +74,12 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         case Request::listZones: {
             Output output(out);
             if (request == Request::help) {
-                output.write(std::string(kUsage) + kHelp);
+                output.write(helpText());
             } else if (request == Request::version) {
+                // GNU's form: the program's version, then the zone data's.
                 const std::string tzdata = zone::databaseVersion();
-                output.write("kelvane-convert 0.1.0\ntzdata " + (tzdata.empty() ? "(unknown)" : tzdata) + "\n");
+                output.write("kelvane-convert 0.1.0\ntzdata " + (tzdata.empty() ? "(unknown)" : tzdata) +
+                             "\nCopyright (C) 2026 Kelvane\n");
             } else {
                 std::string names;
                 for (const std::string& name : zone::zoneNames()) {

@@ -1,6 +1,7 @@
 // kelvane-convert's options: one table, read as GNU tools read theirs.
 #include "options.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "time/format.h"
@@ -14,78 +15,129 @@ const char* const kUsage =
     "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --list-zones\n";
-const char* const kHelp =
-    "Converts seconds since 1970-01-01 00:00:00 UTC, with an optional decimal\n"
-    "fraction, to local date and time, and back; one line per text: each TEXT\n"
-    "argument, or without any, each line of standard input. The examples are\n"
-    "in TZ=JST-9.\n"
-    "\n"
-    "With no option but --ceil, each line is what Kelvane's dialog shows, by its\n"
-    "rules: every text has a line, whole seconds saturate to 32 bits, the\n"
-    "milliseconds come from the nearest double.\n"
-    "Every other mode reads a count exactly: white space, an optional sign,\n"
-    "ASCII digits with at most one point, white space; years 0001 to 9999 of\n"
-    "local time. Anything else is an error.\n"
-    "\n"
-    "  --ceil        round up to the digits printed instead of cutting them off\n"
-    "                  kelvane-convert --ceil 1203990000.7   ->  2008- 2-26, 10:40: 0.701\n"
-    "  --iso         ISO 8601 with the local offset instead of Kelvane's line\n"
-    "                  kelvane-convert --iso 1203990000.7    ->  2008-02-26T10:40:00.700+09:00\n"
-    "  --precision=P with --iso, the fraction's digits: s (none), ms (the default),\n"
-    "                us or ns\n"
-    "                  kelvane-convert --iso --precision=us -- -1.5\n"
-    "                                                  ->  1970-01-01T08:59:58.500000+09:00\n"
-    "  --format=FMT  the form of GNU date's +FORMAT, in the C locale: %Y %C %y %G %g\n"
-    "                %m %d %e %j %u %w %U %W %V %H %I %k %l %M %S %p %P %a %A %b %B\n"
-    "                %h %F %T %R %D %r %c %x %X %s %N (%3N, %6N, %9N) %z %:z %::z\n"
-    "                %:::z %Z %n %t %%, GNU's flags - _ 0 + ^ # (several: the last\n"
-    "                of - _ 0 + counts) and a width up to 4096; --iso is\n"
-    "                %Y-%m-%dT%H:%M:%S.%3N%:z. --ceil rounds up to the digits printed\n"
-    "                  kelvane-convert --format='%a %d %b %Y %T %Z' 1203990000\n"
-    "                                                  ->  Tue 26 Feb 2008 10:40:00 JST\n"
-    "  --in-text     copy each line byte for byte, each epoch count in it replaced\n"
-    "                by its local date and time (ISO 8601, as precise as the\n"
-    "                count, or --format). A count is a run of digits, with an\n"
-    "                optional point and digits, that stands alone: not after a\n"
-    "                letter, a digit, _ . - or +; not before a letter, a digit, _\n"
-    "                or a point that one of those follows. Its unit by its digits\n"
-    "                before the point, the first 1 or 2: 10 s, 13 ms, 16 us, 19 ns;\n"
-    "                other runs stay. With --unit, every count in that unit.\n"
-    "                A JSON number becomes text without quotes, no longer JSON:\n"
-    "                for JSON use jq, such as jq '.ts |= todate'\n"
-    "                  kelvane-convert --in-text 'ts=1203990000.5 id=42'\n"
-    "                                                  ->  ts=2008-02-26T10:40:00.500+09:00 id=42\n"
-    "  --unit=U      the number counts s (the default), ms, us or ns, exactly\n"
-    "                  kelvane-convert --unit=ms 1203990000700\n"
-    "  --to-seconds  local date and time (Kelvane's line, or ISO 8601 from\n"
-    "                YYYY-MM-DD to YYYY-MM-DDTHH:MM:SS.fffffffff, with an optional\n"
-    "                Z or +HH:MM that is used instead of the zone) to seconds\n"
-    "                  kelvane-convert --to-seconds 2008-02-26T10:40:00.7   ->  1203990000.7\n"
-    "  --disambiguation=D\n"
-    "                with --to-seconds, for a wall time that clocks set back make\n"
-    "                occur twice, or clocks set forward skip:\n"
-    "                  compatible  twice: the earlier; skipped: as if before the change (the default)\n"
-    "                  earlier     twice: the earlier; skipped: as if after the change\n"
-    "                  later       twice: the later;   skipped: as if before the change\n"
-    "                  reject      both are errors\n"
-    "                  kelvane-convert --to-seconds --disambiguation=later '2008-11-02 01:30'\n"
-    "  --zone=Z      convert in the zone Z: an IANA name (Europe/Paris), a link\n"
-    "                (US/Eastern), UTC, or a POSIX TZ string (JST-9), with its\n"
-    "                whole history, on every build\n"
-    "                  kelvane-convert --zone America/New_York --iso 1700000000\n"
-    "                                                  ->  2023-11-14T17:13:20.000-05:00\n"
-    "  --list-zones  the zone names --zone takes, one a line\n"
-    "  -h, --help    show this text\n"
-    "  --version     show the version\n"
-    "  --            take every later argument as a text\n"
-    "An option's value may also follow as the next argument: --unit ms.\n"
-    "\n"
-    "The zone is --zone, else TZ when it is set and not empty (a name, :NAME, a\n"
-    "zone file's path or a POSIX TZ string), else the system's. Kelvane's line\n"
-    "without --zone keeps the platform's local time, as the dialog does; so do\n"
-    "the other modes on Windows without --zone or TZ.\n"
-    "A text with no result gives an empty line and a message on standard error;\n"
-    "the exit status is then 1. Exit status 2: wrong options.\n";
+
+namespace {
+
+// One row per option: its spellings, then its description, lines split at
+// '\n'. A row too wide for the column starts its description on a line of
+// its own, as GNU's tools do.
+struct HelpRow {
+    const char* option;
+    const char* text;
+};
+constexpr HelpRow kModeRows[] = {
+    {"(no mode option)",
+     "the line of Kelvane's dialog, by its rules: every text\n"
+     "has a line, whole seconds saturate to 32 bits, the\n"
+     "milliseconds come from the nearest double"},
+    {"--iso", "ISO 8601 with the local offset"},
+    {"--format=FMT",
+     "the form of GNU date's +FORMAT, in the C locale: %Y %C\n"
+     "%y %G %g %m %d %e %j %u %w %U %W %V %H %I %k %l %M %S\n"
+     "%p %P %a %A %b %B %h %F %T %R %D %r %c %x %X %s %N\n"
+     "(%3N, %6N, %9N) %z %:z %::z %:::z %Z %n %t %%, GNU's\n"
+     "flags - _ 0 + ^ # (several: the last of - _ 0 +\n"
+     "counts) and a width up to 4096; --iso is\n"
+     "%Y-%m-%dT%H:%M:%S.%3N%:z"},
+    {"--in-text",
+     "copy each line byte for byte, each epoch count in it\n"
+     "replaced by its local date and time (ISO 8601 as\n"
+     "precise as the count, or --format); a count is a run\n"
+     "of digits that stands alone, its unit by its length\n"
+     "(10 s, 13 ms, 16 us, 19 ns) unless --unit says"},
+    {"--to-seconds",
+     "local date and time (Kelvane's line, or ISO 8601 from\n"
+     "YYYY-MM-DD to YYYY-MM-DDTHH:MM:SS.fffffffff, with an\n"
+     "optional Z or +HH:MM used instead of the zone) to\n"
+     "seconds"},
+    {"--list-zones", "the zone names --zone takes, one a line"},
+};
+constexpr HelpRow kOptionRows[] = {
+    {"--ceil", "round up to the digits printed instead of cutting them"},
+    {"--unit=U", "the number counts s (the default), ms, us or ns"},
+    {"--precision=P", "with --iso, the fraction's digits: s (none), ms (the\ndefault), us or ns"},
+    {"--disambiguation=D",
+     "with --to-seconds, for a wall time that occurs twice or\n"
+     "is skipped: compatible (the default: the earlier of\n"
+     "two, a skipped one as if before the change), earlier\n"
+     "(a skipped one as if after it), later (the later of\n"
+     "two), reject (both are errors)"},
+    {"--zone=Z",
+     "convert in the zone Z: an IANA name (Europe/Paris), a\n"
+     "link (US/Eastern), UTC, or a POSIX TZ string (JST-9)"},
+    {"-h, --help", "show this help and exit"},
+    {"--version", "show the version and the zone data's, and exit"},
+    {"--", "take every later argument as a text"},
+};
+constexpr std::size_t kHelpColumn = 24;
+
+void appendRows(std::string& help, const HelpRow* rows, std::size_t count) {
+    for (std::size_t r = 0; r < count; ++r) {
+        const std::string_view option = rows[r].option;
+        help.append("  ").append(option);
+        std::size_t column = 2 + option.size();
+        if (column + 2 > kHelpColumn) {
+            help.push_back('\n');
+            column = 0;
+        }
+        std::string_view text = rows[r].text;
+        while (!text.empty()) {
+            help.append(kHelpColumn - column, ' ');
+            const std::size_t end = text.find('\n');
+            help.append(text.substr(0, end)).push_back('\n');
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+            column = 0;
+        }
+    }
+}
+
+}  // namespace
+
+std::string helpText() {
+    std::string help =
+        "Usage: kelvane-convert [OPTION]... [TEXT]...\n"
+        "  or:  kelvane-convert --in-text [OPTION]... [TEXT]...\n"
+        "  or:  kelvane-convert --to-seconds [OPTION]... [TEXT]...\n"
+        "  or:  kelvane-convert --list-zones\n"
+        "Convert counts of seconds since 1970-01-01 00:00:00 UTC, with an optional\n"
+        "decimal fraction, to the local date and time, and local dates and times\n"
+        "back to seconds. Each TEXT, or without any each line of standard input,\n"
+        "gives exactly one line of output, in order. Every mode but the dialog's\n"
+        "line reads a count exactly (white space, an optional sign, ASCII digits\n"
+        "with at most one point, white space) in the years 0001 to 9999.\n"
+        "\n"
+        "Modes:\n";
+    appendRows(help, kModeRows, std::size(kModeRows));
+    help.append("\nOptions:\n");
+    appendRows(help, kOptionRows, std::size(kOptionRows));
+    help.append(
+        "An option's value may follow '=' or come as the next argument: --unit ms.\n"
+        "Options apply to every text, wherever they stand.\n"
+        "\n"
+        "The zone is --zone, else TZ when it is set and not empty, else the\n"
+        "system's. Kelvane's line without --zone keeps the platform's local time.\n"
+        "\n"
+        "Exit status:\n"
+        "  0  every text converted\n"
+        "  1  a text with no result (an empty line and a message on standard\n"
+        "     error), or a failed read or write\n"
+        "  2  wrong options, or a zone (--zone or TZ) that cannot be read\n"
+        "\n"
+        "Examples:\n"
+        "  $ TZ=JST-9 kelvane-convert --ceil 1203990000.7\n"
+        "      2008- 2-26, 10:40: 0.701\n"
+        "  $ kelvane-convert --zone Asia/Tokyo --iso --precision=us -- -1.5\n"
+        "      1970-01-01T08:59:58.500000+09:00\n"
+        "  $ kelvane-convert --zone JST-9 --format='%a %d %b %Y %T %Z' 1203990000\n"
+        "      Tue 26 Feb 2008 10:40:00 JST\n"
+        "  $ kelvane-convert --zone UTC --in-text 'ts=1203990000.5 id=42'\n"
+        "      ts=2008-02-26T01:40:00.500+00:00 id=42\n"
+        "  $ kelvane-convert --zone America/New_York --to-seconds '2008-11-02 01:30'\n"
+        "      1225603800\n"
+        "\n"
+        "Full documentation: man kelvane-convert\n");
+    return help;
+}
 
 namespace {
 

@@ -39,8 +39,10 @@ enum class Request { convert, help, version, listZones, usageError };
 // `error` says what was wrong.
 Request parseOptions(const std::vector<std::u16string>& args, Options& options, std::string& error);
 
+// The usage a usage error ends with.
 extern const char* const kUsage;
-extern const char* const kHelp;
+// --help, in the form GNU's tools give (and help2man reads).
+std::string helpText();
 
 // An option's value as given, control characters as "?".
 std::string shownValue(std::u16string_view value);

@@ -19,7 +19,7 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-PRESETS = ["native", "linux-x86", "windows-x64", "windows-x86", "sanitize"]
+PRESETS = ["native", "linux-x86", "windows-x64", "windows-x86", "sanitize", "deb"]
 CACHE_TOOLS = [
     "CMAKE_C_COMPILER",
     "CMAKE_CXX_COMPILER",

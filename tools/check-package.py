@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks the release ZIP: exactly the two 32-bit programs and the text.
+"""Checks the release ZIP: exactly the two 32-bit programs, the text and the
+notices of what they carry.
 
 Usage: tools/check-package.py Kelvane-0.1.0-win32.zip
 """
@@ -7,9 +8,11 @@ import struct
 import sys
 import zipfile
 
-expected = {"Kelvane.exe", "kelvane-convert.exe", "README.txt"}
+# The Unicode licence joins the notices with the CLDR data.
+notices = {"licenses/tzdata.txt": b"public domain", "licenses/fast_float.txt": b"Permission is hereby granted"}
+expected = {"Kelvane.exe", "kelvane-convert.exe", "README.txt"} | set(notices)
 with zipfile.ZipFile(sys.argv[1]) as package:
-    names = set(package.namelist())
+    names = {name for name in package.namelist() if not name.endswith("/")}
     problems = [f"contents {sorted(names)} are not {sorted(expected)}"] if names != expected else []
     for name in sorted(names & {"Kelvane.exe", "kelvane-convert.exe"}):
         data = package.read(name)
@@ -19,6 +22,9 @@ with zipfile.ZipFile(sys.argv[1]) as package:
             problems.append(f"{name} is not a 32-bit x86 Windows program")
     if "README.txt" in names and b"kelvane-convert" not in package.read("README.txt"):
         problems.append("README.txt does not describe kelvane-convert")
+    for name, words in notices.items():
+        if name in names and words not in package.read(name):
+            problems.append(f"{name} does not say {words.decode()!r}")
 for problem in problems:
     print("PROBLEM", problem)
 print(f"{sys.argv[1]}: {len(problems)} problems")

@@ -19,6 +19,9 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick fonts-nanum
   # scripts and checks
   python3 python3-pefile file dpkg-dev git
+  # the Debian package: its manual page, completion, checks (lintian; the
+  # install in a throwaway root, entered with bubblewrap)
+  help2man man-db groff-base bash-completion pkg-config lintian bubblewrap
   # a yardstick of tools/bench-throughput.py
   dateutils
 )

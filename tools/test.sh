@@ -2,7 +2,8 @@
 # Installs, builds every preset and runs every test: native, 32-bit x86 code
 # under qemu-i386, 64-bit Windows under Wine (on Xvfb when there is no
 # display), the 32-bit release's resources, and the sanitizers with the
-# fuzzer. Exits non-zero when anything fails.
+# fuzzer; builds the Debian package and checks it with lintian. Exits non-zero
+# when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Debian's own programs, whatever else the caller's PATH holds.
@@ -16,6 +17,9 @@ for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
+
+echo "=== package for Debian: build/deb/kelvane-convert_*.deb, lintian"
+bash tools/package-deb.sh
 
 echo "=== every program and file used comes from the install list"
 python3 tools/check-deps.py

@@ -51,13 +51,16 @@ TEST(Converter, DoubleDashEndsOptions) {
 TEST(Converter, HelpAndVersion) {
     const Outcome help = runWith({u"--help"}, "5\n");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: kelvane-convert [--ceil] [TEXT ...]\n"
-                             "       kelvane-convert [--iso [--precision=s|ms|us|ns] | --format=FMT] [--ceil] "
-                             "[--unit=s|ms|us|ns] [--zone=Z] [TEXT ...]\n"
-                             "       kelvane-convert --in-text ",
+    // GNU's form, which help2man reads: usage lines, then 80 columns at most.
+    EXPECT_EQ(help.out.rfind("Usage: kelvane-convert [OPTION]... [TEXT]...\n"
+                             "  or:  kelvane-convert --in-text [OPTION]... [TEXT]...\n",
                              0),
               0u)
         << help.out;
+    std::size_t lineStart = 0;
+    for (std::size_t end; (end = help.out.find('\n', lineStart)) != std::string::npos; lineStart = end + 1) {
+        EXPECT_LE(end - lineStart, 79u) << help.out.substr(lineStart, end - lineStart);
+    }
     EXPECT_EQ(runWith({u"-h"}).out, help.out);
     // Every option is described.
     for (const char* option : {"--ceil", "--iso", "--precision=", "--unit=", "--to-seconds", "--disambiguation=",

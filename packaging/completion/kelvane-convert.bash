@@ -1,0 +1,37 @@
+# bash completion for kelvane-convert                        -*- shell-script -*-
+
+_kelvane_convert()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    case $prev in
+        --unit | --precision)
+            COMPREPLY=($(compgen -W 's ms us ns' -- "$cur"))
+            return
+            ;;
+        --disambiguation)
+            COMPREPLY=($(compgen -W 'compatible earlier later reject' -- "$cur"))
+            return
+            ;;
+        --zone)
+            # The names of the installed tzdata, as the program reads them.
+            COMPREPLY=($(compgen -W '$("$1" --list-zones 2>/dev/null)' -- "$cur"))
+            return
+            ;;
+        --format)
+            return
+            ;;
+    esac
+
+    $split && return
+
+    if [[ $cur == -* ]]; then
+        # The options of --help, so that a new one completes without an edit here.
+        COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    fi
+} &&
+    complete -F _kelvane_convert kelvane-convert
+
+# ex: filetype=sh

@@ -1,0 +1,23 @@
+# Makes kelvane-convert(1) from the program's --help and --version with
+# help2man, gzip'd as Debian's manual pages are. Run with cmake -P:
+#   -DPROGRAM=... -DINCLUDE=... -DOUTPUT=....1.gz -DHELP2MAN=... -DGZIP=...
+# The page leaves out the tzdata line of --version: that is the build
+# machine's data, and the installed page would outlive it.
+execute_process(COMMAND ${PROGRAM} --version OUTPUT_VARIABLE version RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --version failed: ${status}")
+endif()
+string(REGEX REPLACE "\ntzdata [^\n]*" "" version "${version}")
+string(REGEX REPLACE "\n$" "" version "${version}")
+get_filename_component(page ${OUTPUT} NAME_WLE)
+get_filename_component(folder ${OUTPUT} DIRECTORY)
+execute_process(
+  COMMAND ${HELP2MAN} --no-info --section=1 --include=${INCLUDE} --version-string=${version} --output=${folder}/${page} ${PROGRAM}
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "help2man failed: ${status}")
+endif()
+execute_process(COMMAND ${GZIP} -9 -n -f ${folder}/${page} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip failed: ${status}")
+endif()
