@@ -13,7 +13,8 @@ const char* const kUsage =
     "       kelvane-convert [--iso [--precision=s|ms|us|ns] | --format=FMT] [--ceil] [--unit=s|ms|us|ns] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--zone=Z] [TEXT ...]\n"
-    "       kelvane-convert --list-zones\n";
+    "       kelvane-convert --list-zones\n"
+    "       kelvane-convert --show-zone [--zone=Z]\n";
 const char* const kHelp =
     "Converts seconds since 1970-01-01 00:00:00 UTC, with an optional decimal\n"
     "fraction, to local date and time, and back; one line per text: each TEXT\n"
@@ -69,20 +70,25 @@ const char* const kHelp =
     "                  reject      both are errors\n"
     "                  kelvane-convert --to-seconds --disambiguation=later '2008-11-02 01:30'\n"
     "  --zone=Z      convert in the zone Z: an IANA name (Europe/Paris), a link\n"
-    "                (US/Eastern), UTC, or a POSIX TZ string (JST-9), with its\n"
-    "                whole history, on every build\n"
+    "                (US/Eastern), UTC, a POSIX TZ string (JST-9) or a Windows zone\n"
+    "                key (\"Eastern Standard Time\", without case), with its whole\n"
+    "                history, on every build\n"
     "                  kelvane-convert --zone America/New_York --iso 1700000000\n"
     "                                                  ->  2023-11-14T17:13:20.000-05:00\n"
     "  --list-zones  the zone names --zone takes, one a line\n"
+    "  --show-zone   the zone the other modes would convert in and where it came\n"
+    "                from, then its offset and abbreviation now\n"
     "  -h, --help    show this text\n"
     "  --version     show the version\n"
     "  --            take every later argument as a text\n"
     "An option's value may also follow as the next argument: --unit ms.\n"
     "\n"
     "The zone is --zone, else TZ when it is set and not empty (a name, :NAME, a\n"
-    "zone file's path or a POSIX TZ string), else the system's. Kelvane's line\n"
-    "without --zone keeps the platform's local time, as the dialog does; so do\n"
-    "the other modes on Windows without --zone or TZ.\n"
+    "zone file's path or a POSIX TZ string), else the system's: /etc/localtime\n"
+    "on Linux; on Windows its zone key as CLDR maps it for the user's territory,\n"
+    "held against Windows' own rule for this year (where none agrees, the\n"
+    "run-time's local time, with a warning). Kelvane's line without --zone\n"
+    "keeps the platform's local time, as the dialog does.\n"
     "A text with no result gives an empty line and a message on standard error;\n"
     "the exit status is then 1. Exit status 2: wrong options.\n";
 
@@ -115,7 +121,7 @@ bool lookUp(std::u16string_view name, const Named<T> (&names)[N], T& value) {
     return false;
 }
 
-enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, format, inText, help, version };
+enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, showZone, format, inText, help, version };
 
 struct Spelling {
     std::u16string_view name;
@@ -131,6 +137,7 @@ constexpr Spelling kOptions[] = {
     {u"--disambiguation", Option::disambiguation, true},
     {u"--zone", Option::zone, true},
     {u"--list-zones", Option::listZones, false},
+    {u"--show-zone", Option::showZone, false},
     {u"--format", Option::format, true},
     {u"--in-text", Option::inText, false},
     {u"--help", Option::help, false},
@@ -238,6 +245,11 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
             case Option::listZones:
                 if (request == Request::convert) {
                     request = Request::listZones;
+                }
+                break;
+            case Option::showZone:
+                if (request == Request::convert) {
+                    request = Request::showZone;
                 }
                 break;
             case Option::help:
