@@ -13,8 +13,7 @@ const char* const kUsage =
     "       kelvane-convert [--iso [--precision=s|ms|us|ns] | --format=FMT] [--ceil] [--unit=s|ms|us|ns] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--zone=Z] [TEXT ...]\n"
-    "       kelvane-convert --list-zones\n"
-    "       kelvane-convert --show-zone [--zone=Z]\n";
+    "       kelvane-convert --list-zones | --show-zone [--zone=Z]\n";
 const char* const kHelp =
     "Converts seconds since 1970-01-01 00:00:00 UTC, with an optional decimal\n"
     "fraction, to local date and time, and back; one line per text: each TEXT\n"

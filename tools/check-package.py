@@ -7,7 +7,7 @@ import struct
 import sys
 import zipfile
 
-expected = {"Kelvane.exe", "kelvane-convert.exe", "README.txt"}
+expected = {"Kelvane.exe", "kelvane-convert.exe", "README.txt", "CLDR-LICENSE.txt"}
 with zipfile.ZipFile(sys.argv[1]) as package:
     names = set(package.namelist())
     problems = [f"contents {sorted(names)} are not {sorted(expected)}"] if names != expected else []
@@ -19,6 +19,9 @@ with zipfile.ZipFile(sys.argv[1]) as package:
             problems.append(f"{name} is not a 32-bit x86 Windows program")
     if "README.txt" in names and b"kelvane-convert" not in package.read("README.txt"):
         problems.append("README.txt does not describe kelvane-convert")
+    # Windows' zone names come from CLDR, under its licence.
+    if "CLDR-LICENSE.txt" in names and b"Unicode-DFS-2016" not in package.read("CLDR-LICENSE.txt"):
+        problems.append("CLDR-LICENSE.txt is not CLDR's licence notice")
 for problem in problems:
     print("PROBLEM", problem)
 print(f"{sys.argv[1]}: {len(problems)} problems")
