@@ -34,10 +34,19 @@ bool load(std::string name, bool windowsKeys, zone::TimeZone& out, std::string& 
     }
     // After the rules, so that "UTC+12" keeps its POSIX meaning.
     std::string key = name, iana;
-    if (windowsKeys && zone::zoneOfWindowsKey(key, "001", zone::windowsSystem(), out, iana)) {
+    if (!windowsKeys) {
+        return false;
+    }
+    if (zone::zoneOfWindowsKey(key, "001", zone::windowsSystem(), out, iana)) {
         shown = iana;
         kind = ", Windows key \"" + key + "\"";
         return true;
+    }
+    // Windows' rule and tzdata's differ this year: which is out of date is
+    // not for us to guess.
+    if (const std::vector<std::string> zones = zone::windowsZoneCandidates(key, "001"); !zones.empty()) {
+        why = "(Windows key \"" + key + "\"): no zone CLDR gives for it agrees with Windows' rule this year (--zone " +
+              zones.front() + " takes tzdata's)";
     }
     return false;
 }

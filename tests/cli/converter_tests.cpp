@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "cli/converter.h"
 #include "run_converter.h"
 #include "cli/utf8.h"
@@ -401,6 +405,29 @@ TEST(Converter, ShowZoneAndWindowsZoneNames) {
         }
     }
 }
+
+#ifndef _WIN32
+// Linux names the system's zone by /etc/localtime's link into the zone files.
+TEST(Converter, ShowZoneNamesLinuxsOwnZone) {
+    char link[4096] = {};
+    const ssize_t size = readlink("/etc/localtime", link, sizeof link - 1);
+    const std::string target(link, size > 0 ? static_cast<std::size_t>(size) : 0);
+    const std::string::size_type inFiles = target.find("/zoneinfo/");
+    ASSERT_EQ(unsetenv("TZ"), 0);
+    const Outcome run = runWith({u"--show-zone"});
+    ASSERT_EQ(setenv("TZ", "JST-9", 1), 0);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string first = run.out.substr(0, run.out.find('\n'));
+    if (inFiles != std::string::npos) {
+        EXPECT_EQ(first, target.substr(inFiles + 10) + " (the system's zone, /etc/localtime)");
+    } else {
+        EXPECT_TRUE(first == "the file /etc/localtime (the system's zone)" ||
+                    first == "UTC (the system's zone: there is no /etc/localtime)")
+            << first;
+    }
+}
+#endif
 
 // Standard input as Windows tools write it: a UTF-8 mark, or UTF-16 of
 // either order behind its mark, read as the same text in UTF-8.

@@ -2,8 +2,6 @@
 // key's rule this year, mapped through CLDR's table and checked against it.
 #include <windows.h>
 
-#include <cwchar>
-
 #include "system_zone.h"
 #include "windows_zone.h"
 
@@ -12,7 +10,10 @@ namespace {
 
 // Of at most `size` wide characters, which need not end in a NUL.
 std::string utf8Of(const wchar_t* text, std::size_t size) {
-    const int n = static_cast<int>(wcsnlen(text, size));
+    int n = 0;
+    while (static_cast<std::size_t>(n) < size && text[n] != L'\0') {
+        ++n;
+    }
     const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, n, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
     if (bytes > 0) {
@@ -45,14 +46,17 @@ public:
     bool daylightSavingDisabled() override { return valid_ && dynamic_.DynamicDaylightTimeDisabled != 0; }
 
     bool ruleOf(const std::string& key, int year, WindowsRule& rule) override {
+        // The system's own key as Windows gave it, another by its name alone.
+        const bool own = valid_ && key == zoneKey();
         DYNAMIC_TIME_ZONE_INFORMATION named{};
-        const int n = MultiByteToWideChar(CP_UTF8, 0, key.data(), static_cast<int>(key.size()), named.TimeZoneKeyName,
-                                          static_cast<int>(std::size(named.TimeZoneKeyName)) - 1);
+        const int n = own ? 1
+                          : MultiByteToWideChar(CP_UTF8, 0, key.data(), static_cast<int>(key.size()),
+                                                named.TimeZoneKeyName,
+                                                static_cast<int>(std::size(named.TimeZoneKeyName)) - 1);
         TIME_ZONE_INFORMATION info{};
         bool found = n > 0 && year >= 1601 && year <= 30827 &&
-                     GetTimeZoneInformationForYear(static_cast<USHORT>(year), &named, &info) != 0;
-        // The system's own key, where the registry cannot be read by name.
-        if (!found && valid_ && key == zoneKey()) {
+                     GetTimeZoneInformationForYear(static_cast<USHORT>(year), own ? &dynamic_ : &named, &info) != 0;
+        if (!found && own) {
             found = GetTimeZoneInformation(&info) != TIME_ZONE_ID_INVALID;
         }
         if (!found) {
@@ -80,8 +84,12 @@ private:
 }  // namespace
 
 WindowsSystem* windowsSystem() {
-    static RunningWindows system;
-    return &system;
+    // Made on first use, once: the dialog's line never asks.
+    static WindowsSystem* running = nullptr;
+    if (running == nullptr) {
+        running = new RunningWindows();
+    }
+    return running;
 }
 
 SystemZoneFound loadSystemZone(TimeZone& zone, std::string& described, std::string& message) {

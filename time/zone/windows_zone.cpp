@@ -87,6 +87,9 @@ std::string shownOffset(std::int32_t seconds) {
 
 }  // namespace
 
+// Out of line, so that the class's table of functions is in one place.
+WindowsSystem::~WindowsSystem() = default;
+
 std::vector<std::string> windowsZoneCandidates(std::string& key, std::string_view territory) {
     const windows::Key* begin = windows::kKeys;
     const windows::Key* end = begin + windows::kKeyCount;
@@ -133,25 +136,19 @@ bool agreesWithRule(TimeZone& zone, const WindowsRule& rule, int year) {
         into = intoDay * 86400 + intoTime - standard;
         outOf = outDay * 86400 + outTime - daylight;
     }
-    const auto expected = [&](std::int64_t t) {
-        if (!changes) {
-            return standard;
-        }
-        const bool summer = into < outOf ? t >= into && t < outOf : !(t >= outOf && t < into);
-        return summer ? daylight : standard;
-    };
-    const auto agrees = [&](std::int64_t t) {
-        std::int32_t offset = 0;
-        return zone.offsetAt(t, offset) == ZoneAnswer::ok && offset == expected(t);
-    };
     // Every hour of the year, and each side of the changes to the second.
     const std::int64_t from = daysFromCivil(year, 1, 1) * 86400, until = daysFromCivil(year + 1, 1, 1) * 86400;
-    for (std::int64_t t = from; t < until; t += 3600) {
-        if (!agrees(t)) {
+    const std::int64_t edges[] = {into - 1, into, outOf - 1, outOf};
+    const std::int64_t hours = (until - from) / 3600;
+    for (std::int64_t k = 0; k < hours + (changes ? 4 : 0); ++k) {
+        const std::int64_t t = k < hours ? from + k * 3600 : edges[k - hours];
+        const bool summer = changes && (into < outOf ? t >= into && t < outOf : !(t >= outOf && t < into));
+        std::int32_t offset = 0;
+        if (zone.offsetAt(t, offset) != ZoneAnswer::ok || offset != (summer ? daylight : standard)) {
             return false;
         }
     }
-    return !changes || (agrees(into - 1) && agrees(into) && agrees(outOf - 1) && agrees(outOf));
+    return true;
 }
 
 bool zoneOfWindowsKey(std::string& key, std::string_view territory, WindowsSystem* system, TimeZone& zone,
@@ -169,6 +166,11 @@ bool zoneOfWindowsKey(std::string& key, std::string_view territory, WindowsSyste
     return false;
 }
 
+// Kept whole: i686 MinGW's GCC 12 stops with an internal error
+// (binds_to_current_def_p) when link-time optimisation takes it apart.
+#if defined(__MINGW32__) && !defined(__clang__)
+__attribute__((noipa))
+#endif
 bool zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone, std::string& described, std::string& warning) {
     std::string key = system.zoneKey();
     const std::string territory = system.territory();

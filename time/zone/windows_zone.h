@@ -28,7 +28,7 @@ struct WindowsRule {
 
 class WindowsSystem {
 public:
-    virtual ~WindowsSystem() = default;
+    virtual ~WindowsSystem();
     // The zone key Windows is set to (UTF-8), empty where it gives none.
     virtual std::string zoneKey() = 0;
     // The user's territory as ISO 3166 letters, empty where not known.
