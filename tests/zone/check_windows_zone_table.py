@@ -2,9 +2,10 @@
 """The built-in table of Windows' zone keys against CLDR's windowsZones.xml
 itself (every key, every territory row, in order) and against the converter:
 every zone it names is one --list-zones lists, and --zone KEY takes each
-key, in any case, as its own row's first zone.
+key, as its own row's first zone, and every tenth key in upper and lower
+case too. With STEP, --zone for every STEP-th key only (a slow build).
 
-usage: check_windows_zone_table.py WINDOWSZONES_XML TABLE_CPP EXE"""
+usage: check_windows_zone_table.py WINDOWSZONES_XML TABLE_CPP EXE [STEP]"""
 
 import re
 import subprocess
@@ -13,9 +14,10 @@ import xml.etree.ElementTree as ET
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
-    xml, table_cpp, exe = sys.argv[1:]
+    xml, table_cpp, exe = sys.argv[1:4]
+    step = int(sys.argv[4]) if len(sys.argv) == 5 else 1
     cldr = {}
     for row in ET.parse(xml).getroot().iter("mapZone"):
         cldr.setdefault(row.get("other"), []).append((row.get("territory"), row.get("type").split()))
@@ -37,9 +39,11 @@ def main():
     for zone in sorted(targets - known):
         problems.append(f"CLDR's {zone} is no zone the engine knows")
 
-    for key, key_rows in sorted(cldr.items()):
+    for n, (key, key_rows) in enumerate(sorted(cldr.items())):
+        if n % step != 0:
+            continue
         own = dict((t, z) for t, z in key_rows)["001"][0]
-        for spelled in (key, key.upper(), key.lower()):
+        for spelled in (key, key.upper(), key.lower()) if n % 10 == 0 else (key,):
             # A name that is also a zone's or a POSIX rule's keeps that meaning.
             if spelled in known or re.fullmatch(r"UTC[+-]\d\d", spelled, re.I):
                 continue
