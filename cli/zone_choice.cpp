@@ -45,8 +45,9 @@ bool load(std::string name, bool windowsKeys, zone::TimeZone& out, std::string& 
     // Windows' rule and tzdata's differ this year: which is out of date is
     // not for us to guess.
     if (const std::vector<std::string> zones = zone::windowsZoneCandidates(key, "001"); !zones.empty()) {
-        why = "(Windows key \"" + key + "\"): no zone CLDR gives for it agrees with Windows' rule this year (--zone " +
-              zones.front() + " takes tzdata's)";
+        why = "(Windows key \"" + key +
+              "\"): no zone CLDR gives for it agrees with Windows' rule this year (--zone " + zones.front() +
+              " takes tzdata's)";
     }
     return false;
 }

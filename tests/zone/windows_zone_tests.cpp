@@ -107,7 +107,8 @@ TEST(WindowsZone, TheSystemsKeyBecomesAZoneOrAWarning) {
             EXPECT_FALSE(found);
             const std::string named = c.key[0] != '\0' ? std::string(c.key) : std::string("no zone key");
             EXPECT_NE(warning.find(named), std::string::npos) << warning;
-            EXPECT_NE(warning.find("--zone NAME or TZ gives the zone's whole history"), std::string::npos) << warning;
+            EXPECT_NE(warning.find("--zone NAME or TZ gives the zone's whole history"), std::string::npos)
+                << warning;
             continue;
         }
         ASSERT_TRUE(found) << warning;
@@ -174,6 +175,7 @@ TEST(WindowsZone, CandidatesComeTerritoryFirstThenTheKeysOwnThenTheRest) {
         std::vector<std::string> first;  // the candidates' start
         const char* spelled;
     };
+    // clang-format off
     const Case cases[] = {
         {"Romance Standard Time", "ES", {"Europe/Madrid", "Africa/Ceuta", "Europe/Paris", "Europe/Brussels"}, "Romance Standard Time"},
         {"ROMANCE standard TIME", "", {"Europe/Paris", "Europe/Brussels"}, "Romance Standard Time"},
@@ -183,6 +185,7 @@ TEST(WindowsZone, CandidatesComeTerritoryFirstThenTheKeysOwnThenTheRest) {
         {"Eastern Standard Timez", "", {}, "Eastern Standard Timez"},
         {"", "", {}, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string key = c.key;
         const std::vector<std::string> zones = windowsZoneCandidates(key, c.territory);

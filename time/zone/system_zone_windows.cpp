@@ -37,7 +37,8 @@ public:
     std::string territory() override {
         const GEOID id = GetUserGeoID(GEOCLASS_NATION);
         wchar_t code[16] = {};
-        if (id == GEOID_NOT_AVAILABLE || GetGeoInfoW(id, GEO_ISO2, code, static_cast<int>(std::size(code)), 0) <= 1) {
+        if (id == GEOID_NOT_AVAILABLE ||
+            GetGeoInfoW(id, GEO_ISO2, code, static_cast<int>(std::size(code)), 0) <= 1) {
             return {};
         }
         return utf8Of(code, std::size(code));
@@ -54,8 +55,9 @@ public:
                                                 named.TimeZoneKeyName,
                                                 static_cast<int>(std::size(named.TimeZoneKeyName)) - 1);
         TIME_ZONE_INFORMATION info{};
-        bool found = n > 0 && year >= 1601 && year <= 30827 &&
-                     GetTimeZoneInformationForYear(static_cast<USHORT>(year), own ? &dynamic_ : &named, &info) != 0;
+        bool found =
+            n > 0 && year >= 1601 && year <= 30827 &&
+            GetTimeZoneInformationForYear(static_cast<USHORT>(year), own ? &dynamic_ : &named, &info) != 0;
         if (!found && own) {
             found = GetTimeZoneInformation(&info) != TIME_ZONE_ID_INVALID;
         }
@@ -94,7 +96,7 @@ WindowsSystem* windowsSystem() {
 
 SystemZoneFound loadSystemZone(TimeZone& zone, std::string& described, std::string& message) {
     return zoneOfWindowsSystem(*windowsSystem(), zone, described, message) ? SystemZoneFound::engine
-                                                                         : SystemZoneFound::platform;
+                                                                           : SystemZoneFound::platform;
 }
 
 }  // namespace kelvane::zone

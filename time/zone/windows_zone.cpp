@@ -81,7 +81,8 @@ bool loadNamed(const std::string& name, TimeZone& zone) {
 std::string shownOffset(std::int32_t seconds) {
     const std::int32_t minutes = (seconds < 0 ? -seconds : seconds) / 60;
     char text[16];
-    std::snprintf(text, sizeof text, "%c%02d:%02d", seconds < 0 ? '-' : '+', minutes / 60 % 100, minutes % 60);
+    std::snprintf(text, sizeof text, "%c%02d:%02d", seconds < 0 ? '-' : '+', minutes / 60 % 100,
+                  minutes % 60);
     return text;
 }
 
@@ -94,7 +95,8 @@ std::vector<std::string> windowsZoneCandidates(std::string& key, std::string_vie
     const windows::Key* begin = windows::kKeys;
     const windows::Key* end = begin + windows::kKeyCount;
     const windows::Key* found = std::lower_bound(
-        begin, end, key, [](const windows::Key& k, std::string_view n) { return compareKeys(k.name, n) < 0; });
+        begin, end, key,
+        [](const windows::Key& k, std::string_view n) { return compareKeys(k.name, n) < 0; });
     std::vector<std::string> zones;
     if (found == end || compareKeys(found->name, key) != 0) {
         return zones;
@@ -118,8 +120,8 @@ std::vector<std::string> windowsZoneCandidates(std::string& key, std::string_vie
 bool agreesWithRule(TimeZone& zone, const WindowsRule& rule, int year) {
     constexpr std::int32_t kMostBias = 24 * 60;
     if (year < 1601 || year > 30827 || rule.bias <= -kMostBias || rule.bias >= kMostBias ||
-        rule.standardBias <= -kMostBias || rule.standardBias >= kMostBias || rule.daylightBias <= -kMostBias ||
-        rule.daylightBias >= kMostBias) {
+        rule.standardBias <= -kMostBias || rule.standardBias >= kMostBias ||
+        rule.daylightBias <= -kMostBias || rule.daylightBias >= kMostBias) {
         return false;
     }
     const std::int32_t standard = -(rule.bias + rule.standardBias) * 60;
@@ -137,7 +139,8 @@ bool agreesWithRule(TimeZone& zone, const WindowsRule& rule, int year) {
         outOf = outDay * 86400 + outTime - daylight;
     }
     // Every hour of the year, and each side of the changes to the second.
-    const std::int64_t from = daysFromCivil(year, 1, 1) * 86400, until = daysFromCivil(year + 1, 1, 1) * 86400;
+    const std::int64_t from = daysFromCivil(year, 1, 1) * 86400,
+                       until = daysFromCivil(year + 1, 1, 1) * 86400;
     const std::int64_t edges[] = {into - 1, into, outOf - 1, outOf};
     const std::int64_t hours = (until - from) / 3600;
     for (std::int64_t k = 0; k < hours + (changes ? 4 : 0); ++k) {
@@ -175,8 +178,8 @@ bool zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone, std::string& des
     std::string key = system.zoneKey();
     const std::string territory = system.territory();
     const std::string fallback =
-        "; local time comes from the run-time, which applies this year's rule to every year and knows nothing "
-        "before 1970 (--zone NAME or TZ gives the zone's whole history)";
+        "; local time comes from the run-time, which applies this year's rule to every year and "
+        "knows nothing before 1970 (--zone NAME or TZ gives the zone's whole history)";
     if (key.empty()) {
         warning = "Windows names no zone key for the system's zone" + fallback;
         return false;
@@ -215,8 +218,8 @@ bool zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone, std::string& des
         return false;
     }
     if (!zoneOfWindowsKey(key, territory, &system, zone, name)) {
-        warning = "no IANA zone CLDR gives for Windows' zone \"" + key + "\" agrees with Windows' rule this year" +
-                  fallback;
+        warning = "no IANA zone CLDR gives for Windows' zone \"" + key +
+                  "\" agrees with Windows' rule this year" + fallback;
         return false;
     }
     described = name + " (the system's zone, Windows key \"" + key + "\"" +
