@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include "modes/dialog_line.h"
@@ -60,6 +61,41 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
     return run.allConverted ? 0 : 1;
 }
 
+void warnOf(const ZoneChoice& choice, std::FILE* err) {
+    if (!choice.warning.empty()) {
+        std::fprintf(err, "kelvane-convert: warning: %s\n", choice.warning.c_str());
+    }
+}
+
+// The zone the script modes would take, and its offset and abbreviation now.
+int showZone(const Options& options, std::FILE* out, std::FILE* err) {
+    ZoneChoice choice;
+    std::string error;
+    if (!chooseZone(options.zone, choice, error)) {
+        return usageError(err, error);
+    }
+    warnOf(choice, err);
+    const std::int64_t now = std::time(nullptr);
+    std::int32_t offset = 0;
+    std::string line = choice.described + "\n";
+    if (choice.zone->offsetAt(now, offset) == ZoneAnswer::ok) {
+        const std::int32_t minutes = (offset < 0 ? -offset : offset) / 60;
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "now %c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60 % 100,
+                      minutes % 60);
+        bool isDst = false;
+        const std::string_view abbreviation = choice.zone->abbreviationAt(now, isDst);
+        line.append(shown);
+        if (!abbreviation.empty()) {
+            line.append(" ").append(abbreviation);
+        }
+        line.push_back('\n');
+    }
+    Output output(out);
+    output.write(line);
+    return output.finish(err);
+}
+
 }  // namespace
 
 int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FILE* out, std::FILE* err) {
@@ -89,14 +125,21 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
             }
             return output.finish(err);
         }
+        case Request::showZone:
+            return showZone(options, out, err);
         case Request::convert:
             break;
     }
     // The dialog's line keeps the platform's zone, as the dialog does.
-    std::unique_ptr<ZoneSource> zone = std::make_unique<PlatformZone>();
-    if (options.mode != Mode::dialogLine && !chooseZone(options.zone, zone, error)) {
-        return usageError(err, error);
+    ZoneChoice choice;
+    choice.zone = std::make_unique<PlatformZone>();
+    if (options.mode != Mode::dialogLine) {
+        if (!chooseZone(options.zone, choice, error)) {
+            return usageError(err, error);
+        }
+        warnOf(choice, err);
     }
+    ZoneSource* zone = choice.zone.get();
     switch (options.mode) {
         case Mode::dialogLine:
             return runMode<DialogLineMode>(args, options, *zone, in, out, err);

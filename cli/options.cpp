@@ -14,7 +14,7 @@ const char* const kUsage =
     "       kelvane-convert [--iso [--precision=s|ms|us|ns] | --format=FMT] [--ceil] [--unit=s|ms|us|ns] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--zone=Z] [TEXT ...]\n"
-    "       kelvane-convert --list-zones\n";
+    "       kelvane-convert --list-zones | --show-zone [--zone=Z]\n";
 
 namespace {
 
@@ -51,6 +51,9 @@ constexpr HelpRow kModeRows[] = {
      "optional Z or +HH:MM used instead of the zone) to\n"
      "seconds"},
     {"--list-zones", "the zone names --zone takes, one a line"},
+    {"--show-zone",
+     "the zone the other modes would convert in and where it\n"
+     "came from, then its offset and abbreviation now"},
 };
 constexpr HelpRow kOptionRows[] = {
     {"--ceil", "round up to the digits printed instead of cutting them"},
@@ -64,7 +67,9 @@ constexpr HelpRow kOptionRows[] = {
      "two), reject (both are errors)"},
     {"--zone=Z",
      "convert in the zone Z: an IANA name (Europe/Paris), a\n"
-     "link (US/Eastern), UTC, or a POSIX TZ string (JST-9)"},
+     "link (US/Eastern), UTC, a POSIX TZ string (JST-9) or a\n"
+     "Windows zone key (\"Eastern Standard Time\", without\n"
+     "case), with its whole history, on every build"},
     {"-h, --help", "show this help and exit"},
     {"--version", "show the version and the zone data's, and exit"},
     {"--", "take every later argument as a text"},
@@ -99,6 +104,7 @@ std::string helpText() {
         "  or:  kelvane-convert --in-text [OPTION]... [TEXT]...\n"
         "  or:  kelvane-convert --to-seconds [OPTION]... [TEXT]...\n"
         "  or:  kelvane-convert --list-zones\n"
+        "  or:  kelvane-convert --show-zone [--zone=Z]\n"
         "Convert counts of seconds since 1970-01-01 00:00:00 UTC, with an optional\n"
         "decimal fraction, to the local date and time, and local dates and times\n"
         "back to seconds. Each TEXT, or without any each line of standard input,\n"
@@ -115,7 +121,10 @@ std::string helpText() {
         "Options apply to every text, wherever they stand.\n"
         "\n"
         "The zone is --zone, else TZ when it is set and not empty, else the\n"
-        "system's. Kelvane's line without --zone keeps the platform's local time.\n"
+        "system's: /etc/localtime on Linux; on Windows its zone key as CLDR maps\n"
+        "it for the user's territory, held against Windows' own rule for this\n"
+        "year (where none agrees, the run-time's local time, with a warning).\n"
+        "Kelvane's line without --zone keeps the platform's local time.\n"
         "\n"
         "Exit status:\n"
         "  0  every text converted\n"
@@ -168,7 +177,7 @@ bool lookUp(std::u16string_view name, const Named<T> (&names)[N], T& value) {
     return false;
 }
 
-enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, format, inText, help, version };
+enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, showZone, format, inText, help, version };
 
 struct Spelling {
     std::u16string_view name;
@@ -184,6 +193,7 @@ constexpr Spelling kOptions[] = {
     {u"--disambiguation", Option::disambiguation, true},
     {u"--zone", Option::zone, true},
     {u"--list-zones", Option::listZones, false},
+    {u"--show-zone", Option::showZone, false},
     {u"--format", Option::format, true},
     {u"--in-text", Option::inText, false},
     {u"--help", Option::help, false},
@@ -291,6 +301,11 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
             case Option::listZones:
                 if (request == Request::convert) {
                     request = Request::listZones;
+                }
+                break;
+            case Option::showZone:
+                if (request == Request::convert) {
+                    request = Request::showZone;
                 }
                 break;
             case Option::help:

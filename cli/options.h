@@ -33,7 +33,7 @@ struct Options {
     std::vector<std::size_t> texts;   // indices of the arguments that are texts
 };
 
-enum class Request { convert, help, version, listZones, usageError };
+enum class Request { convert, help, version, listZones, showZone, usageError };
 
 // Reads the arguments (the program name excluded); for a usage error,
 // `error` says what was wrong.

@@ -3,14 +3,19 @@
 
 #include <cstdlib>
 
+#include "time/zone/system_zone.h"
 #include "time/zone/time_zone.h"
+#include "time/zone/windows_zone.h"
 #include "time/zone/zone_files.h"
 
 namespace kelvane {
 namespace {
 
-// An IANA name or link, ":NAME", a zone file's path, or a POSIX TZ string.
-bool load(std::string name, zone::TimeZone& out, std::string& why) {
+// An IANA name or link, ":NAME", a zone file's path, or a POSIX TZ string;
+// from --zone also a Windows zone key. `kind` says which it was.
+bool load(std::string name, bool windowsKeys, zone::TimeZone& out, std::string& why, std::string& shown,
+          std::string& kind) {
+    shown = name;
     if (name.starts_with(':')) {
         name.erase(0, 1);
     }
@@ -19,49 +24,73 @@ bool load(std::string name, zone::TimeZone& out, std::string& why) {
         return false;
     }
     std::string bytes;
-    if (zone::readZone(name, bytes) || (name.starts_with('/') && zone::readZoneFile(name, bytes))) {
+    if (zone::readZone(name, bytes)) {
+        kind.clear();
         return out.loadTzif(bytes, why);
     }
-    return out.loadRule(name);
+    if (name.starts_with('/') && zone::readZoneFile(name, bytes)) {
+        kind = ", a zone file";
+        return out.loadTzif(bytes, why);
+    }
+    if (out.loadRule(name)) {
+        kind = ", a POSIX rule";
+        return true;
+    }
+    // After the rules, so that "UTC+12" keeps its POSIX meaning.
+    std::string key = name, iana;
+    if (!windowsKeys) {
+        return false;
+    }
+    if (zone::zoneOfWindowsKey(key, "001", zone::windowsSystem(), out, iana)) {
+        shown = iana;
+        kind = ", Windows key \"" + key + "\"";
+        return true;
+    }
+    // Windows' rule and tzdata's differ this year: which is out of date is
+    // not for us to guess.
+    if (const std::vector<std::string> zones = zone::windowsZoneCandidates(key, "001"); !zones.empty()) {
+        why = "(Windows key \"" + key +
+              "\"): no zone CLDR gives for it agrees with Windows' rule this year (--zone " + zones.front() +
+              " takes tzdata's)";
+    }
+    return false;
 }
 
 }  // namespace
 
-bool chooseZone(const std::optional<std::string>& zoneOption, std::unique_ptr<ZoneSource>& zone,
-                std::string& error) {
+bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice, std::string& error) {
     auto engine = std::make_unique<zone::TimeZone>();
-    std::string why;
+    std::string why, shown, kind;
     if (zoneOption) {
-        if (!load(*zoneOption, *engine, why)) {
+        if (!load(*zoneOption, true, *engine, why, shown, kind)) {
             error = why.empty() ? "unknown zone '" + *zoneOption + "' (kelvane-convert --list-zones lists them)"
                                 : "zone '" + *zoneOption + "' " + why;
             return false;
         }
+        choice.described = shown + " (--zone" + kind + ")";
     } else if (const char* tz = std::getenv("TZ"); tz != nullptr && tz[0] != '\0') {
-        if (!load(tz, *engine, why)) {
+        if (!load(tz, false, *engine, why, shown, kind)) {
             error = "TZ '" + std::string(tz) + "' " +
                     (why.empty() ? "is neither a zone kelvane-convert knows nor a POSIX TZ string" : why) +
                     " (--zone NAME sets one; kelvane-convert --list-zones lists them)";
             return false;
         }
+        choice.described = shown + " (TZ" + kind + ")";
     } else {
-        std::string bytes;
-        switch (zone::readSystemZone(bytes)) {
-            case zone::SystemZone::tzif:
-                if (!engine->loadTzif(bytes, why)) {
-                    error = "the system's zone (/etc/localtime) " + why;
-                    return false;
-                }
+        switch (zone::loadSystemZone(*engine, choice.described, why)) {
+            case zone::SystemZoneFound::engine:
                 break;
-            case zone::SystemZone::utc:
-                engine->loadRule("UTC0");
-                break;
-            case zone::SystemZone::platform:
-                zone = std::make_unique<PlatformZone>();
+            case zone::SystemZoneFound::broken:
+                error = why;
+                return false;
+            case zone::SystemZoneFound::platform:
+                choice.zone = std::make_unique<PlatformZone>();
+                choice.described = "the run-time's local time (the system's zone)";
+                choice.warning = why;
                 return true;
         }
     }
-    zone = std::move(engine);
+    choice.zone = std::move(engine);
     return true;
 }
 

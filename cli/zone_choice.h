@@ -10,9 +10,17 @@
 
 namespace kelvane {
 
+struct ZoneChoice {
+    std::unique_ptr<ZoneSource> zone;
+    // The zone and where it came from: "Europe/Paris (--zone)".
+    std::string described;
+    // Where the platform's local time stands in for the system's zone: why,
+    // for standard error once.
+    std::string warning;
+};
+
 // False, with the usage error's words, for a zone nothing here can read:
 // never UTC in silence.
-bool chooseZone(const std::optional<std::string>& zoneOption, std::unique_ptr<ZoneSource>& zone,
-                std::string& error);
+bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice, std::string& error);
 
 }  // namespace kelvane

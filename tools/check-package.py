@@ -8,8 +8,12 @@ import struct
 import sys
 import zipfile
 
-# The Unicode licence joins the notices with the CLDR data.
-notices = {"licenses/tzdata.txt": b"public domain", "licenses/fast_float.txt": b"Permission is hereby granted"}
+# Windows' zone names come from CLDR, under Unicode's licence.
+notices = {
+    "licenses/tzdata.txt": b"public domain",
+    "licenses/fast_float.txt": b"Permission is hereby granted",
+    "licenses/unicode-cldr.txt": b"Unicode-DFS-2016",
+}
 expected = {"Kelvane.exe", "kelvane-convert.exe", "README.txt"} | set(notices)
 with zipfile.ZipFile(sys.argv[1]) as package:
     names = {name for name in package.namelist() if not name.endswith("/")}

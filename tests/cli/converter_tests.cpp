@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "cli/converter.h"
 #include "run_converter.h"
 #include "cli/utf8.h"
@@ -64,7 +68,8 @@ TEST(Converter, HelpAndVersion) {
     EXPECT_EQ(runWith({u"-h"}).out, help.out);
     // Every option is described.
     for (const char* option : {"--ceil", "--iso", "--precision=", "--unit=", "--to-seconds", "--disambiguation=",
-                               "--zone=", "--list-zones", "--format=", "--in-text", "-h, --help", "--version"}) {
+                               "--zone=", "--list-zones", "--show-zone", "--format=", "--in-text", "-h, --help",
+                               "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     const Outcome version = runWith({u"5", u"--version"});
@@ -348,23 +353,84 @@ TEST(Converter, ScriptModesReadTheExactInstantOrFail) {
         EXPECT_EQ(run.err, c.err.empty() ? "" : prefix + c.err + "\n") << shownArgs;
     }
 #ifdef _WIN32
-    // Without TZ or --zone, Windows has the run-time's zone (read at its
-    // first use, here JST-9), which covers 1970 to 3000 only.
+    // Without TZ or --zone, Windows' own zone (under Wine, the host's JST-9
+    // as Windows' Tokyo key) through the engine: before 1970 and after 3000 too.
     ASSERT_EQ(_putenv("TZ="), 0);
-    const Outcome before = runWith({u"--iso", u"--", u"-1", u"0"});
-    const Outcome after = runWith({u"--iso", u"32535216000"});
+    const Outcome system = runWith({u"--iso", u"--", u"-1", u"32535216000"});
+    const Outcome shown = runWith({u"--show-zone"});
     ASSERT_EQ(_putenv("TZ=JST-9"), 0);
-    EXPECT_EQ(before.status, 1);
-    EXPECT_EQ(before.out, "\n1970-01-01T09:00:00.000+09:00\n");
-    EXPECT_EQ(before.err, "kelvane-convert: argument 3: -1 is before 1970, which this system's time zone does not cover\n");
-    EXPECT_EQ(after.err,
-              "kelvane-convert: argument 2: 32535216000 is after 3000, which this system's time zone does not cover\n");
+    EXPECT_EQ(system.status, 0) << system.err;
+    EXPECT_EQ(system.out, "1970-01-01T08:59:59.000+09:00\n3001-01-01T09:00:00.000+09:00\n");
+    EXPECT_EQ(system.err, "");
+    EXPECT_NE(shown.out.find(" (the system's zone, Windows key \""), std::string::npos) << shown.out;
 #endif
     // The dialog's line keeps the dialog's rules for the same texts.
     EXPECT_EQ(runWith({u"abc", u"1e3", u"99999999999999999999"}).out,
               lineOf(u"abc") + lineOf(u"1e3") + lineOf(u"99999999999999999999"));
     EXPECT_EQ(runWith({u"abc"}).status, 0);
 }
+
+// --show-zone names the zone the script modes take and where it came from;
+// --zone also takes Windows' zone keys, in any case (TZ=JST-9 here).
+TEST(Converter, ShowZoneAndWindowsZoneNames) {
+    struct Case {
+        std::vector<std::u16string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{u"--show-zone"}, "JST-9 (TZ, a POSIX rule)\nnow +09:00 JST\n"},
+        {{u"--show-zone", u"--zone", u"Asia/Kathmandu"}, "Asia/Kathmandu (--zone)\nnow +05:45 +0545\n"},
+        {{u"--zone=:Asia/Tokyo", u"--show-zone"}, ":Asia/Tokyo (--zone)\nnow +09:00 JST\n"},
+        // A POSIX rule first: UTC+12 is twelve hours behind, as TZ has it.
+        {{u"--show-zone", u"--zone", u"UTC+12"}, "UTC+12 (--zone, a POSIX rule)\nnow -12:00 UTC\n"},
+        {{u"--show-zone", u"--zone", u"india STANDARD time"},
+         "Asia/Calcutta (--zone, Windows key \"India Standard Time\")\nnow +05:30 IST\n"},
+        {{u"--show-zone", u"--zone", u"Coordinated Universal Time"}, ""},
+        {{u"--zone", u"Eastern Standard Time", u"--iso", u"1111320000", u"1120000000"},
+         "2005-03-20T07:00:00.000-05:00\n2005-06-28T19:06:40.000-04:00\n"},
+        {{u"--zone", u"tokyo standard time", u"--iso", u"--", u"-1"}, "1970-01-01T08:59:59.000+09:00\n"},
+        {{u"--zone", u"Eastern Standard Tim", u"--iso", u"0"}, ""},
+        {{u"--zone", u"Eastern Standard Timez", u"--iso", u"0"}, ""},
+        {{u"--zone", u"Eastern  Standard Time", u"--iso", u"0"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string shownArgs;
+        for (const auto& a : c.args) shownArgs += test::narrow(a) + " ";
+        const Outcome run = runWith(c.args);
+        EXPECT_EQ(run.out, c.out) << shownArgs;
+        if (c.out.empty()) {
+            // An unknown name stays the usage error it was.
+            EXPECT_EQ(run.status, 2) << shownArgs;
+            EXPECT_NE(run.err.find("unknown zone '"), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.status, 0) << shownArgs;
+            EXPECT_EQ(run.err, "") << shownArgs;
+        }
+    }
+}
+
+#ifndef _WIN32
+// Linux names the system's zone by /etc/localtime's link into the zone files.
+TEST(Converter, ShowZoneNamesLinuxsOwnZone) {
+    char link[4096] = {};
+    const ssize_t size = readlink("/etc/localtime", link, sizeof link - 1);
+    const std::string target(link, size > 0 ? static_cast<std::size_t>(size) : 0);
+    const std::string::size_type inFiles = target.find("/zoneinfo/");
+    ASSERT_EQ(unsetenv("TZ"), 0);
+    const Outcome run = runWith({u"--show-zone"});
+    ASSERT_EQ(setenv("TZ", "JST-9", 1), 0);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string first = run.out.substr(0, run.out.find('\n'));
+    if (inFiles != std::string::npos) {
+        EXPECT_EQ(first, target.substr(inFiles + 10) + " (the system's zone, /etc/localtime)");
+    } else {
+        EXPECT_TRUE(first == "the file /etc/localtime (the system's zone)" ||
+                    first == "UTC (the system's zone: there is no /etc/localtime)")
+            << first;
+    }
+}
+#endif
 
 // Standard input as Windows tools write it: a UTF-8 mark, or UTF-16 of
 // either order behind its mark, read as the same text in UTF-8.
