@@ -169,11 +169,6 @@ bool zoneOfWindowsKey(std::string& key, std::string_view territory, WindowsSyste
     return false;
 }
 
-// Kept whole: i686 MinGW's GCC 12 stops with an internal error
-// (binds_to_current_def_p) when link-time optimisation takes it apart.
-#if defined(__MINGW32__) && !defined(__clang__)
-__attribute__((noipa))
-#endif
 bool zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone, std::string& described, std::string& warning) {
     std::string key = system.zoneKey();
     const std::string territory = system.territory();
