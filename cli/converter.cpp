@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include "modes/dialog_line.h"
@@ -11,6 +12,8 @@
 #include "modes/in_text.h"
 #include "modes/iso.h"
 #include "modes/to_seconds.h"
+#include "time/civil.h"
+#include "time/epoch.h"
 #include "time/zone/zone_files.h"
 #include "options.h"
 #include "stream.h"
@@ -94,6 +97,22 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
     std::unique_ptr<ZoneSource> zone = std::make_unique<PlatformZone>();
     if (options.mode != Mode::dialogLine && !chooseZone(options.zone, zone, error)) {
         return usageError(err, error);
+    }
+    if (options.epoch == Epoch::gps) {
+        const LeapSeconds* leaps = nullptr;
+        std::string where;
+        if (!systemLeapSeconds(leaps, where)) {
+            std::fprintf(err, "kelvane-convert: cannot read the leap seconds of GPS time from %s\n", where.c_str());
+            return 2;
+        }
+        // A leap second announced after the list was made would be missing.
+        if (const std::int64_t now = std::time(nullptr); now > leaps->expires()) {
+            const CivilDay day = civilFromDays(leaps->expires() / 86400);
+            std::fprintf(err,
+                         "kelvane-convert: warning: the leap-second list (%s) expired on %04d-%02d-%02d: GPS times "
+                         "after that date miss any leap second announced since\n",
+                         where.c_str(), static_cast<int>(day.year), day.month, day.day);
+        }
     }
     switch (options.mode) {
         case Mode::dialogLine:

@@ -115,7 +115,22 @@ bool lookUp(std::u16string_view name, const Named<T> (&names)[N], T& value) {
     return false;
 }
 
-enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, format, inText, help, version };
+enum class Option {
+    ceil,
+    iso,
+    toSeconds,
+    unit,
+    precision,
+    disambiguation,
+    zone,
+    listZones,
+    format,
+    inText,
+    epoch,
+    id,
+    help,
+    version
+};
 
 struct Spelling {
     std::u16string_view name;
@@ -133,6 +148,8 @@ constexpr Spelling kOptions[] = {
     {u"--list-zones", Option::listZones, false},
     {u"--format", Option::format, true},
     {u"--in-text", Option::inText, false},
+    {u"--epoch", Option::epoch, true},
+    {u"--id", Option::id, true},
     {u"--help", Option::help, false},
     {u"-h", Option::help, false},
     {u"--version", Option::version, false},
@@ -152,7 +169,7 @@ std::string shownValue(std::u16string_view value) {
 
 Request parseOptions(const std::vector<std::u16string>& args, Options& options, std::string& error) {
     bool onlyTexts = false, iso = false, toSeconds = false, inText = false;
-    bool unitGiven = false, precisionGiven = false, disambiguationGiven = false;
+    bool unitGiven = false, precisionGiven = false, disambiguationGiven = false, epochGiven = false;
     Request request = Request::convert;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::u16string_view arg = args[k];
@@ -235,6 +252,24 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
             case Option::inText:
                 inText = true;
                 break;
+            case Option::epoch:
+                if (!epochByName(value, options.epoch)) {
+                    error = "unknown epoch '" + shownValue(value) +
+                            "' (unix, filetime, ticks, webkit, cocoa, hfs, ntp, gps, excel, excel1904 or ole)";
+                    return Request::usageError;
+                }
+                epochGiven = true;
+                break;
+            case Option::id: {
+                IdChoice choice;
+                if (!idByName(value, choice)) {
+                    error = "unknown identifier '" + shownValue(value) +
+                            "' (uuid, ulid, objectid, twitter, discord or snowflake=EPOCH_MS)";
+                    return Request::usageError;
+                }
+                options.id = choice;
+                break;
+            }
             case Option::listZones:
                 if (request == Request::convert) {
                     request = Request::listZones;
@@ -273,8 +308,18 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         error = std::string(iso ? "--iso" : "--precision") + " does not go with --format, which says the form";
         return Request::usageError;
     }
-    if (!toSeconds && disambiguationGiven) {
-        error = "--disambiguation goes with --to-seconds only";
+    const EpochInfo& epoch = epochInfo(options.epoch);
+    if (options.id && (epochGiven || unitGiven || inText || toSeconds)) {
+        const char* other = epochGiven ? "--epoch" : unitGiven ? "--unit" : inText ? "--in-text" : "--to-seconds";
+        error = std::string(other) + " does not go with --id, which reads the identifier's own time";
+        return Request::usageError;
+    }
+    if (unitGiven && !epoch.takesUnit) {
+        error = "--unit does not go with --epoch=" + shownValue(epoch.name) + ", which has a unit of its own";
+        return Request::usageError;
+    }
+    if (!toSeconds && !epoch.wallTime && disambiguationGiven) {
+        error = "--disambiguation goes with --to-seconds only (or an epoch of wall times)";
         return Request::usageError;
     }
     if (!iso && !inText && precisionGiven) {
@@ -285,7 +330,7 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
                    : inText                       ? Mode::inText
                    : format                       ? Mode::format
                    : iso                          ? Mode::iso
-                   : unitGiven || options.zone ? Mode::exactLine
+                   : unitGiven || options.zone || epochGiven || options.id ? Mode::exactLine
                                                   : Mode::dialogLine;
     return Request::convert;
 }
