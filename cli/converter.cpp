@@ -109,9 +109,9 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         if (const std::int64_t now = std::time(nullptr); now > leaps->expires()) {
             const CivilDay day = civilFromDays(leaps->expires() / 86400);
             std::fprintf(err,
-                         "kelvane-convert: warning: the leap-second list (%s) expired on %04d-%02d-%02d: GPS times "
+                         "kelvane-convert: warning: the leap-second list expired on %04d-%02d-%02d: GPS times "
                          "after that date miss any leap second announced since\n",
-                         where.c_str(), static_cast<int>(day.year), day.month, day.day);
+                         static_cast<int>(day.year), day.month, day.day);
         }
     }
     switch (options.mode) {
