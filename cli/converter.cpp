@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 
 #include "modes/dialog_line.h"
@@ -12,6 +11,7 @@
 #include "modes/in_text.h"
 #include "modes/iso.h"
 #include "modes/to_seconds.h"
+#include "convert/platform.h"
 #include "time/civil.h"
 #include "time/epoch.h"
 #include "time/zone/zone_files.h"
@@ -106,7 +106,7 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
             return 2;
         }
         // A leap second announced after the list was made would be missing.
-        if (const std::int64_t now = std::time(nullptr); now > leaps->expires()) {
+        if (systemServices().clock() > leaps->expires()) {
             const CivilDay day = civilFromDays(leaps->expires() / 86400);
             std::fprintf(err,
                          "kelvane-convert: warning: the leap-second list expired on %04d-%02d-%02d: GPS times "

@@ -270,7 +270,7 @@ std::string whyNotEpochCount(EpochFailure failure, Epoch epoch, Unit unit) {
 }
 
 bool LeapSeconds::read(std::string_view text) {
-    entries_.clear();
+    count_ = 0;
     expires_ = 0;
     constexpr std::int64_t kNtpToUnix = -2'208'988'800;
     auto skipBlanks = [](const char* p, const char* end) {
@@ -305,15 +305,19 @@ bool LeapSeconds::read(std::string_view text) {
         if (std::from_chars(p, end, difference).ec != std::errc()) {
             return false;
         }
-        entries_.push_back({ntp + kNtpToUnix, difference});
+        if (count_ == entries_.size()) {
+            return false;
+        }
+        entries_[count_++] = {ntp + kNtpToUnix, difference};
     }
-    return !entries_.empty() && expires_ != 0;
+    return count_ != 0 && expires_ != 0;
 }
 
 std::int64_t LeapSeconds::utcOfGps(std::int64_t gps) const {
     const std::int64_t asUnix = gps + kGpsStart;
-    std::int32_t gpsLessUtc = entries_.front().taiLessUtc - 19;
-    for (const Entry& e : entries_) {
+    std::int32_t gpsLessUtc = entries_[0].taiLessUtc - 19;
+    for (std::size_t k = 0; k < count_; ++k) {
+        const Entry& e = entries_[k];
         // The leap second before e is GPS second e.utc + e.taiLessUtc - 20:
         // it is read with e's difference, so as the second before e.utc.
         if (asUnix < e.utc + e.taiLessUtc - 20) {
@@ -325,8 +329,9 @@ std::int64_t LeapSeconds::utcOfGps(std::int64_t gps) const {
 }
 
 std::int64_t LeapSeconds::gpsOfUtc(std::int64_t utc) const {
-    std::int32_t gpsLessUtc = entries_.front().taiLessUtc - 19;
-    for (const Entry& e : entries_) {
+    std::int32_t gpsLessUtc = entries_[0].taiLessUtc - 19;
+    for (std::size_t k = 0; k < count_; ++k) {
+        const Entry& e = entries_[k];
         if (utc < e.utc) {
             break;
         }
@@ -335,27 +340,33 @@ std::int64_t LeapSeconds::gpsOfUtc(std::int64_t utc) const {
     return utc + gpsLessUtc - kGpsStart;
 }
 
+namespace {
+
+// Read once, before the run: the one process (or thread) that reads them.
+LeapSeconds theLeapSeconds;
+bool leapSecondsRead = false, leapSecondsGood = false;
+
+}  // namespace
+
 bool systemLeapSeconds(const LeapSeconds*& list, std::string& where) {
-    static LeapSeconds leaps;
-    static bool read = false, good = false;
 #ifdef _WIN32
     where = "the built-in leap-seconds.list";
-    if (!read) {
-        good = leaps.read(kEmbeddedLeapSeconds);
+    if (!leapSecondsRead) {
+        leapSecondsGood = theLeapSeconds.read(kEmbeddedLeapSeconds);
     }
 #else
     const char* dir = std::getenv("TZDIR");
     where = std::string(dir != nullptr && dir[0] != '\0' ? dir : "/usr/share/zoneinfo") + "/leap-seconds.list";
-    if (!read) {
+    if (!leapSecondsRead) {
         std::ifstream file(where, std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();
-        good = file && leaps.read(text.str());
+        leapSecondsGood = file && theLeapSeconds.read(text.str());
     }
 #endif
-    read = true;
-    list = &leaps;
-    return good;
+    leapSecondsRead = true;
+    list = &theLeapSeconds;
+    return leapSecondsGood;
 }
 
 EpochFailure readEpochInstant(std::string_view text, Epoch epoch, Unit unit, Rounding rounding,

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <array>
 
 #include "instant.h"
 #include "wall_time.h"
@@ -62,7 +62,9 @@ private:
         std::int64_t utc;  // the first second with this difference
         std::int32_t taiLessUtc;
     };
-    std::vector<Entry> entries_;
+    // 28 since 1972; room for many more.
+    std::array<Entry, 128> entries_{};
+    std::size_t count_ = 0;
     std::int64_t expires_ = 0;
 };
 
