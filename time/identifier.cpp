@@ -1,6 +1,7 @@
 // The instants identifiers carry.
 #include "identifier.h"
 
+#include <array>
 #include <type_traits>
 
 #include "civil.h"
@@ -19,17 +20,20 @@ char16_t unitOf(Char c) {
     return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
 }
 
-int hexValue(char16_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// A table, not comparisons: the digits of random IDs defeat branch prediction.
+constexpr auto kHexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[c] = static_cast<std::int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                    : -1);
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    return values;
+}();
+
+inline int hexValue(char16_t c) {
+    return c < 256 ? kHexValues[c] : -1;
 }
 
 // Crockford's base 32: I and L read as 1, O as 0; no U.
@@ -61,14 +65,13 @@ int base32Value(char16_t c) {
 
 template <typename Char>
 bool hexRun(std::basic_string_view<Char> text, std::size_t from, std::size_t count, std::uint64_t& value) {
+    int bad = 0;  // any digit's -1, tested once
     for (std::size_t k = from; k < from + count; ++k) {
         const int v = hexValue(unitOf(text[k]));
-        if (v < 0) {
-            return false;
-        }
-        value = value << 4 | static_cast<unsigned>(v);
+        bad |= v;
+        value = value << 4 | static_cast<unsigned>(v & 0xF);
     }
-    return true;
+    return bad >= 0;
 }
 
 template <typename Char>

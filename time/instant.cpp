@@ -144,8 +144,25 @@ bool readPlain(std::string_view text, std::size_t shift, std::int64_t offset, In
         if (p != end) {
             return false;
         }
-        whole = value / kPowers[shift];
-        nanoseconds = static_cast<std::uint32_t>(value % kPowers[shift] * kPowers[9 - shift]);
+        // Constant divisors for the usual units: a variable one costs a division.
+        switch (shift) {
+            case 3:
+                whole = value / 1'000;
+                break;
+            case 6:
+                whole = value / 1'000'000;
+                break;
+            case 7:
+                whole = value / 10'000'000;
+                break;
+            case 9:
+                whole = value / 1'000'000'000;
+                break;
+            default:
+                whole = value / kPowers[shift];
+                break;
+        }
+        nanoseconds = static_cast<std::uint32_t>((value - whole * kPowers[shift]) * kPowers[9 - shift]);
     } else if (p < end && *p == '.') {
         const char* const fraction = ++p;
         for (; p < end && isAsciiDigit(*p); ++p) {

@@ -7,12 +7,19 @@ namespace kelvane {
 
 InstantReader::InstantReader(const Options& options, ZoneSource& zone)
     : plain_(options.epoch == Epoch::unixTime && !options.id),
+      direct_(false),
       unit_(options.unit),
       rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast),
       epoch_(options.epoch),
       disambiguation_(options.disambiguation),
       id_(options.id),
       zone_(zone) {
+    const EpochInfo& info = epochInfo(epoch_);
+    direct_ = !options.id && !info.wallTime && epoch_ != Epoch::gps;
+    shift_ = info.takesUnit ? static_cast<std::size_t>(unit_) : static_cast<std::size_t>(info.shift);
+    offset_ = info.offset;
+    first_ = info.first;
+    last_ = info.last;
     if (epoch_ == Epoch::gps) {
         std::string where;
         systemLeapSeconds(leaps_, where);  // read, and checked, before the run

@@ -33,6 +33,14 @@ public:
             }
             return false;
         }
+        if (direct_) {
+            // An instant epoch's count by the one reading, its bounds here;
+            // FILETIME's first instant is its "never".
+            if (readCount(text, shift_, offset_, rounding_, t) == NumberFailure::none && t.seconds >= first_ &&
+                t.seconds <= last_ && (epoch_ != Epoch::filetime || t != Instant{first_, 0})) {
+                return true;
+            }
+        }
         return readOther(text, t, why);
     }
 
@@ -48,6 +56,9 @@ private:
     bool readAny(Text text, Instant& t, std::string* why);
 
     bool plain_;
+    bool direct_;  // an instant epoch other than GPS
+    std::size_t shift_ = 0;
+    std::int64_t offset_ = 0, first_ = 0, last_ = 0;
     Unit unit_;
     Rounding rounding_;
     Epoch epoch_;
