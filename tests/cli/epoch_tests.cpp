@@ -3,6 +3,7 @@
 // trips through --to-seconds, and the identifiers' published examples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -407,6 +408,38 @@ TEST(Identifiers, OptionsThatDoNotGoWithThemAreUsageErrors) {
         const test::Outcome run = test::runWith(args, "1\n");
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// Texts made of what the readings look for (digits, points, signs, hex
+// letters, dashes, braces, white space), cut anywhere: each reading takes
+// or refuses each one within its bytes (the sanitizers watch), one line
+// each.
+TEST(Epochs, ArbitraryTextsAreReadOrRefusedLineByLine) {
+    constexpr std::string_view kPieces[] = {"0", "9", "1", ".", "-", "+", " ", "\t", "\r", "a", "F", "Z", "U",
+                                            "I", "{", "}", "urn:uuid:", "-7", "-8", "00000000", "99999999"};
+    std::uint64_t x = 7;
+    std::string input;
+    const int lines = 2000;
+    for (int k = 0; k < lines; ++k) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int pieces = static_cast<int>(x >> 59);  // 0..31
+        for (int p = 0; p < pieces; ++p) {
+            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+            input += kPieces[(x >> 33) % std::size(kPieces)];
+        }
+        input += "\n";
+    }
+    for (const char16_t* option :
+         {u"--epoch=filetime", u"--epoch=ticks", u"--epoch=webkit", u"--epoch=cocoa", u"--epoch=ntp", u"--epoch=gps",
+          u"--epoch=excel", u"--epoch=excel1904", u"--epoch=ole", u"--id=uuid", u"--id=ulid", u"--id=objectid",
+          u"--id=twitter"}) {
+        const test::Outcome run = test::runWith({u"--iso", u"--zone", u"UTC", option}, input);
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), lines) << std::string(option, option + 3);
+        const test::Outcome text = test::runWith({u"--in-text", u"--zone", u"UTC", option}, input);
+        if (std::u16string_view(option).starts_with(u"--epoch")) {
+            EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), lines);
+        }
     }
 }
 
