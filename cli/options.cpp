@@ -282,8 +282,9 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
                 break;
             case Option::epoch:
                 if (!epochByName(value, options.epoch)) {
-                    error = "unknown epoch '" + shownValue(value) +
-                            "' (unix, filetime, ticks, webkit, cocoa, hfs, ntp, gps, excel, excel1904 or ole)";
+                    error =
+                        "unknown epoch '" + shownValue(value) +
+                        "' (unix, filetime, ticks, webkit, cocoa, hfs, ntp, gps, excel, excel1904 or ole)";
                     return Request::usageError;
                 }
                 epochGiven = true;
@@ -338,7 +339,10 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
     }
     const EpochInfo& epoch = epochInfo(options.epoch);
     if (options.id && (epochGiven || unitGiven || inText || toSeconds)) {
-        const char* other = epochGiven ? "--epoch" : unitGiven ? "--unit" : inText ? "--in-text" : "--to-seconds";
+        const char* other = epochGiven  ? "--epoch"
+                            : unitGiven ? "--unit"
+                            : inText    ? "--in-text"
+                                        : "--to-seconds";
         error = std::string(other) + " does not go with --id, which reads the identifier's own time";
         return Request::usageError;
     }

@@ -32,8 +32,10 @@ constexpr EpochInfo kEpochs[] = {
     {u"ticks", ".NET ticks", 7, false, false, civilSeconds(1, 1, 1, 0, 0, 0), civilSeconds(1, 1, 1, 0, 0, 0),
      kLatestInstant},
     {u"webkit", "WebKit time", 6, false, false, k1601, k1601, kLatestInstant},
-    {u"cocoa", "Cocoa time", 0, false, true, civilSeconds(2001, 1, 1, 0, 0, 0), kEarliestInstant, kLatestInstant},
-    {u"hfs", "HFS+ time", 0, false, true, civilSeconds(1904, 1, 1, 0, 0, 0), kEarliestInstant, kLatestInstant},
+    {u"cocoa", "Cocoa time", 0, false, true, civilSeconds(2001, 1, 1, 0, 0, 0), kEarliestInstant,
+     kLatestInstant},
+    {u"hfs", "HFS+ time", 0, false, true, civilSeconds(1904, 1, 1, 0, 0, 0), kEarliestInstant,
+     kLatestInstant},
     // Era 0: an unsigned 32-bit count of seconds.
     {u"ntp", "NTP era 0", 0, false, true, k1900, k1900, k1900 + 4'294'967'295},
     {u"gps", "GPS time", 0, false, true, kGpsStart, kGpsStart, kLatestInstant},
@@ -46,8 +48,9 @@ struct Alias {
     std::u16string_view name;
     Epoch epoch;
 };
-constexpr Alias kAliases[] = {{u"ldap", Epoch::filetime}, {u"ntfs", Epoch::filetime}, {u"dotnet", Epoch::ticks},
-                              {u"chrome", Epoch::webkit},  {u"apple", Epoch::cocoa},   {u"mac-absolute", Epoch::cocoa}};
+constexpr Alias kAliases[] = {{u"ldap", Epoch::filetime}, {u"ntfs", Epoch::filetime},
+                              {u"dotnet", Epoch::ticks},  {u"chrome", Epoch::webkit},
+                              {u"apple", Epoch::cocoa},   {u"mac-absolute", Epoch::cocoa}};
 
 // The years each reaches, for its message.
 constexpr const char* kYears[] = {"0001..9999", "1601..9999", "0001..9999", "1601..9999",
@@ -84,7 +87,8 @@ template <typename Text>
 EpochFailure readInstantOf(Text text, Epoch epoch, Unit unit, Rounding rounding, const LeapSeconds* leaps,
                            Instant& out) {
     const EpochInfo& info = kEpochs[static_cast<int>(epoch)];
-    const std::size_t shift = info.takesUnit ? static_cast<std::size_t>(unit) : static_cast<std::size_t>(info.shift);
+    const std::size_t shift =
+        info.takesUnit ? static_cast<std::size_t>(unit) : static_cast<std::size_t>(info.shift);
     Instant t;
     const NumberFailure failure = readCount(text, shift, info.offset, rounding, t);
     if (epoch == Epoch::filetime) {
@@ -245,15 +249,17 @@ std::string whyNotEpochCount(EpochFailure failure, Epoch epoch, Unit unit) {
             break;
         case EpochFailure::notNumber:
             if (epoch == Epoch::unixTime || info.takesUnit) {
-                const char* units[] = {"seconds", "", "", "milliseconds", "", "", "microseconds", "", "", "nanoseconds"};
+                const char* units[] = {"seconds",      "", "", "milliseconds", "", "",
+                                       "microseconds", "", "", "nanoseconds"};
                 std::string why = std::string("is not a number of ") + units[static_cast<int>(unit)];
                 return epoch == Epoch::unixTime ? why : why + " of " + shown;
             }
             return info.wallTime ? "is not a number of days of " + shown : "is not a count of " + shown;
         case EpochFailure::outOfRange:
-            return epoch == Epoch::unixTime ? std::string("is outside the years 0001..9999")
-                                            : "is outside the years " + std::string(kYears[static_cast<int>(epoch)]) +
-                                                  " of " + shown;
+            return epoch == Epoch::unixTime
+                       ? std::string("is outside the years 0001..9999")
+                       : "is outside the years " + std::string(kYears[static_cast<int>(epoch)]) + " of " +
+                             shown;
         case EpochFailure::never:
             return "means never in Active Directory, not a date";
         case EpochFailure::excelDayZero:
@@ -356,7 +362,8 @@ bool systemLeapSeconds(const LeapSeconds*& list, std::string& where) {
     }
 #else
     const char* dir = std::getenv("TZDIR");
-    where = std::string(dir != nullptr && dir[0] != '\0' ? dir : "/usr/share/zoneinfo") + "/leap-seconds.list";
+    where =
+        std::string(dir != nullptr && dir[0] != '\0' ? dir : "/usr/share/zoneinfo") + "/leap-seconds.list";
     if (!leapSecondsRead) {
         std::ifstream file(where, std::ios::binary);
         std::ostringstream text;
@@ -389,8 +396,8 @@ EpochFailure readEpochWallTime(std::u16string_view text, Epoch epoch, Rounding r
     return readWallOf(text, epoch, rounding, wall, nanoseconds);
 }
 
-char* writeEpochCount(char* out, Epoch epoch, std::int64_t seconds, const WallTime& wall, const LeapSeconds* leaps,
-                      EpochFailure& failure) {
+char* writeEpochCount(char* out, Epoch epoch, std::int64_t seconds, const WallTime& wall,
+                      const LeapSeconds* leaps, EpochFailure& failure) {
     const EpochInfo& info = kEpochs[static_cast<int>(epoch)];
     failure = EpochFailure::none;
     if (seconds < info.first || seconds > info.last) {
@@ -438,7 +445,8 @@ char* writeEpochDays(char* out, Epoch epoch, const LocalDateTime& local, std::ui
     // The time of day in ns, and the fewest fraction digits c / 10^k that
     // read back (864 * 10^11 ns a day, cut toward the past) to exactly it.
     const std::uint64_t ns =
-        static_cast<std::uint64_t>(local.hour * 3600 + local.minute * 60 + local.second) * 1'000'000'000 + nanoseconds;
+        static_cast<std::uint64_t>(local.hour * 3600 + local.minute * 60 + local.second) * 1'000'000'000 +
+        nanoseconds;
     std::uint64_t c = 0;
     std::size_t k = 0;
     std::uint64_t step = 86'400'000'000'000;  // 864 * 10^(11 - k)

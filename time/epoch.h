@@ -3,10 +3,10 @@
 // and OLE, which name wall times.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <array>
 
 #include "instant.h"
 #include "wall_time.h"
@@ -14,7 +14,19 @@
 
 namespace kelvane {
 
-enum class Epoch : std::uint8_t { unixTime, filetime, ticks, webkit, cocoa, hfs, ntp, gps, excel, excel1904, ole };
+enum class Epoch : std::uint8_t {
+    unixTime,
+    filetime,
+    ticks,
+    webkit,
+    cocoa,
+    hfs,
+    ntp,
+    gps,
+    excel,
+    excel1904,
+    ole
+};
 
 struct EpochInfo {
     std::u16string_view name;

@@ -107,9 +107,10 @@ IdFailure readUuid(std::basic_string_view<Char> text, Instant& out, int& version
         return IdFailure::notId;
     }
     std::uint64_t timeLow = 0, timeMid = 0, versionDigit = 0, timeHigh = 0, variant = 0, rest = 0, node = 0;
-    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-' || !hexRun(text, 0, 8, timeLow) ||
-        !hexRun(text, 9, 4, timeMid) || !hexRun(text, 14, 1, versionDigit) || !hexRun(text, 15, 3, timeHigh) ||
-        !hexRun(text, 19, 1, variant) || !hexRun(text, 20, 3, rest) || !hexRun(text, 24, 12, node)) {
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-' ||
+        !hexRun(text, 0, 8, timeLow) || !hexRun(text, 9, 4, timeMid) || !hexRun(text, 14, 1, versionDigit) ||
+        !hexRun(text, 15, 3, timeHigh) || !hexRun(text, 19, 1, variant) || !hexRun(text, 20, 3, rest) ||
+        !hexRun(text, 24, 12, node)) {
         return IdFailure::notId;
     }
     version = static_cast<int>(versionDigit);
@@ -183,7 +184,8 @@ IdFailure readSnowflake(std::basic_string_view<Char> text, std::int64_t epochMs,
     }
     const auto ms = static_cast<std::int64_t>(id >> 22) + epochMs;  // both below 2^42 here
     out = fromMilliseconds(ms);
-    return out.seconds < kEarliestInstant || out.seconds > kLatestInstant ? IdFailure::outOfRange : IdFailure::none;
+    return out.seconds < kEarliestInstant || out.seconds > kLatestInstant ? IdFailure::outOfRange
+                                                                          : IdFailure::none;
 }
 
 template <typename Char>
@@ -263,7 +265,8 @@ std::string whyNoIdTime(IdFailure failure, IdKind kind, int version) {
             }
             break;
         case IdFailure::noTime:
-            return "is a UUID of version " + std::to_string(version) + ", which holds no time (1, 6 and 7 do)";
+            return "is a UUID of version " + std::to_string(version) +
+                   ", which holds no time (1, 6 and 7 do)";
         case IdFailure::otherVariant:
             return "is a UUID of another variant than RFC 9562's, which holds no time";
         case IdFailure::outOfRange:

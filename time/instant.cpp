@@ -29,8 +29,8 @@ constexpr std::uint64_t kMostWhole = static_cast<std::uint64_t>(-kEarliestInstan
 // `shift` digits of the count lie below the second (0..9); `offset` is the
 // epoch's start in seconds since 1970.
 template <typename Char>
-NumberFailure readAny(std::basic_string_view<Char> text, std::size_t shift, std::int64_t offset, Rounding rounding,
-                      Instant& out) {
+NumberFailure readAny(std::basic_string_view<Char> text, std::size_t shift, std::int64_t offset,
+                      Rounding rounding, Instant& out) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n && isWhiteSpace(unitOf(text[i]))) {

@@ -27,7 +27,7 @@ Precision InTextMode::precisionOfCount(const TextCount& count, Unit unit, Instan
         return precisionOf(count, unit);
     }
     // A day's fraction has no digits of a second: the fewest that hold it.
-    return t.nanoseconds == 0                 ? Precision::seconds
+    return t.nanoseconds == 0               ? Precision::seconds
            : t.nanoseconds % 1'000'000 == 0 ? Precision::milliseconds
            : t.nanoseconds % 1'000 == 0     ? Precision::microseconds
                                             : Precision::nanoseconds;
@@ -58,12 +58,13 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         } else if (readInstant(digits, *unit, writer_.rounding(), t) == NumberFailure::none) {
             read = true;
         } else {
-            reason = whyNoLocalTime(LocalFailure::outOfYears, writer_.zone());  // digits are a number: only its range fails
+            reason = whyNoLocalTime(LocalFailure::outOfYears,
+                                    writer_.zone());  // digits are a number: only its range fails
         }
         if (read) {
             std::copy_n(line.data() + copied, before, room);
-            end = writer_.write(room + before, t, precision_ ? *precision_ : precisionOfCount(count, *unit, t),
-                                failure);
+            end = writer_.write(room + before, t,
+                                precision_ ? *precision_ : precisionOfCount(count, *unit, t), failure);
         }
         if (end == nullptr) {
             all = false;

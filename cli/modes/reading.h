@@ -27,17 +27,18 @@ public:
                 return true;
             }
             if (why != nullptr) {
-                *why = whyNotEpochCount(failure == NumberFailure::notNumber ? EpochFailure::notNumber
-                                                                            : EpochFailure::outOfRange,
-                                        Epoch::unixTime, unit_);
+                *why = whyNotEpochCount(
+                    failure == NumberFailure::notNumber ? EpochFailure::notNumber : EpochFailure::outOfRange,
+                    Epoch::unixTime, unit_);
             }
             return false;
         }
         if (direct_) {
             // An instant epoch's count by the one reading, its bounds here;
             // FILETIME's first instant is its "never".
-            if (readCount(text, shift_, offset_, rounding_, t) == NumberFailure::none && t.seconds >= first_ &&
-                t.seconds <= last_ && (epoch_ != Epoch::filetime || t != Instant{first_, 0})) {
+            if (readCount(text, shift_, offset_, rounding_, t) == NumberFailure::none &&
+                t.seconds >= first_ && t.seconds <= last_ &&
+                (epoch_ != Epoch::filetime || t != Instant{first_, 0})) {
                 return true;
             }
         }

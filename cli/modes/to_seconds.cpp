@@ -89,7 +89,8 @@ bool ToSecondsMode::writeEpoch(const WallTime& wall, const Resolution& resolutio
         }
         LocalDateTime local{wall.year, wall.month, wall.day, wall.hour, wall.minute, wall.second, 0};
         if (wall.hasOffset || wall.nextSecond) {
-            if (const LocalFailure f = localDateTimeOf(resolution.seconds, zone_, local); f != LocalFailure::none) {
+            if (const LocalFailure f = localDateTimeOf(resolution.seconds, zone_, local);
+                f != LocalFailure::none) {
                 out.line({});
                 why = whyNoLocalTime(f, zone_);
                 return false;

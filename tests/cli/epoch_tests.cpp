@@ -34,7 +34,8 @@ constexpr Case kForward[] = {
     {"filetime", "UTC", "116444735999999999", "1969-12-31T23:59:59.999999900+00:00", ""},
     {"ldap", "UTC", "1", "1601-01-01T00:00:00.000000100+00:00", ""},
     {"ntfs", "UTC", "0", "", "0 means never in Active Directory, not a date"},
-    {"filetime", "UTC", "9223372036854775807", "", "9223372036854775807 means never in Active Directory, not a date"},
+    {"filetime", "UTC", "9223372036854775807", "",
+     "9223372036854775807 means never in Active Directory, not a date"},
     {"filetime", "UTC", "-1", "", "-1 is outside the years 1601..9999 of FILETIME"},
     {"filetime", "UTC", "2650467743999999999", "9999-12-31T23:59:59.999999900+00:00", ""},
     {"filetime", "UTC", "2650467744000000000", "", "2650467744000000000 is outside the years 0001..9999"},
@@ -120,35 +121,38 @@ TEST(Epochs, WallTimeEpochsResolveAsToSecondsDoes) {
     };
     for (const auto& c : cases) {
         // 39754.0625 is 2008-11-02T01:30, which New York's clocks showed twice.
-        const test::Outcome run = test::runWith({u"--iso", u"--zone", u"America/New_York", u"--epoch=excel",
-                                                 u16(std::string("--disambiguation=") + c.disambiguation),
-                                                 u"39754.0625"});
+        const test::Outcome run =
+            test::runWith({u"--iso", u"--zone", u"America/New_York", u"--epoch=excel",
+                           u16(std::string("--disambiguation=") + c.disambiguation), u"39754.0625"});
         EXPECT_EQ(run.out, std::string(c.iso) + "\n") << c.disambiguation;
     }
 }
 
 TEST(Epochs, EveryForwardModeTakesThem) {
-    const test::Outcome line = test::runWith({u"--zone", u"UTC", u"--epoch", u"filetime", u"116444736000000000"});
+    const test::Outcome line =
+        test::runWith({u"--zone", u"UTC", u"--epoch", u"filetime", u"116444736000000000"});
     EXPECT_EQ(line.out, "1970- 1- 1,  0: 0: 0.  0\n");
     const test::Outcome format =
         test::runWith({u"--zone", u"UTC", u"--epoch=webkit", u"--format=%F %T.%6N", u"13000000000000001"});
     EXPECT_EQ(format.out, "2012-12-14 23:06:40.000001\n");
     // --ceil rounds up a fraction of a day past the nanosecond.
-    const test::Outcome ceil =
-        test::runWith({u"--zone", u"UTC", u"--epoch=ole", u"--iso", u"--precision=ns", u"--ceil", u"25569.0000115740740740"});
+    const test::Outcome ceil = test::runWith({u"--zone", u"UTC", u"--epoch=ole", u"--iso", u"--precision=ns",
+                                              u"--ceil", u"25569.0000115740740740"});
     EXPECT_EQ(ceil.out, "1970-01-01T00:00:01.000000000+00:00\n");
     // In text: every count in the epoch, whatever its length; those without
     // a date stay, with a message each.
     const test::Outcome text = test::runWith(
         {u"--in-text", u"--zone", u"UTC", u"--epoch=filetime", u"a=116444736000000000 b=0 c=1 v1.2"});
-    EXPECT_EQ(text.out, "a=1970-01-01T00:00:00.000000000+00:00 b=0 c=1601-01-01T00:00:00.000000100+00:00 v1.2\n");
+    EXPECT_EQ(text.out,
+              "a=1970-01-01T00:00:00.000000000+00:00 b=0 c=1601-01-01T00:00:00.000000100+00:00 v1.2\n");
     EXPECT_EQ(text.status, 1);
     EXPECT_NE(text.err.find("0 means never"), std::string::npos) << text.err;
     const test::Outcome days =
         test::runWith({u"--in-text", u"--zone", u"Europe/Paris", u"--epoch=excel", u"due 45000.75, day 60"});
     EXPECT_EQ(days.out, "due 2023-03-15T18:00:00+01:00, day 60\n");
     // --unit changes the unit of a count of seconds, and nothing else.
-    const test::Outcome unit = test::runWith({u"--iso", u"--zone", u"UTC", u"--epoch=cocoa", u"--unit=ms", u"1500"});
+    const test::Outcome unit =
+        test::runWith({u"--iso", u"--zone", u"UTC", u"--epoch=cocoa", u"--unit=ms", u"1500"});
     EXPECT_EQ(unit.out, "2001-01-01T00:00:01.500+00:00\n");
     EXPECT_EQ(test::runWith({u"--iso", u"--epoch=filetime", u"--unit=ms", u"1"}).status, 2);
 }
@@ -199,8 +203,8 @@ constexpr Back kBack[] = {
 
 TEST(Epochs, ToSecondsPrintsTheEpochsCountExactly) {
     for (const Back& c : kBack) {
-        const test::Outcome run =
-            test::runWith({u"--to-seconds", u"--zone", u"UTC", u16(std::string("--epoch=") + c.epoch), u16(c.text)});
+        const test::Outcome run = test::runWith(
+            {u"--to-seconds", u"--zone", u"UTC", u16(std::string("--epoch=") + c.epoch), u16(c.text)});
         EXPECT_EQ(run.out, std::string(c.count) + "\n") << c.epoch << " " << c.text;
         EXPECT_EQ(run.status, *c.count == '\0' ? 1 : 0) << c.epoch << " " << c.text << ": " << run.err;
     }
@@ -238,7 +242,8 @@ TEST(Epochs, CountsGoBackToThemselvesThroughToSeconds) {
         const test::Outcome forward =
             test::runWith({u"--iso", u"--precision=ns", u"--zone", u"Europe/London", epoch}, input);
         ASSERT_EQ(forward.status, 0) << e.epoch << ": " << forward.err;
-        const test::Outcome back = test::runWith({u"--to-seconds", u"--zone", u"Europe/London", epoch}, forward.out);
+        const test::Outcome back =
+            test::runWith({u"--to-seconds", u"--zone", u"Europe/London", epoch}, forward.out);
         ASSERT_EQ(back.status, 0) << e.epoch << ": " << back.err;
         std::string expected;
         for (const std::string& count : counts) {
@@ -372,8 +377,8 @@ constexpr IdCase kIds[] = {
 
 TEST(Identifiers, EachGivesTheTimeOfItsPublishedExamples) {
     for (const IdCase& c : kIds) {
-        const test::Outcome run =
-            test::runWith({u"--iso", u"--zone", u"UTC", u16(std::string("--id=") + c.kind), u"--", u16(c.text)});
+        const test::Outcome run = test::runWith(
+            {u"--iso", u"--zone", u"UTC", u16(std::string("--id=") + c.kind), u"--", u16(c.text)});
         if (*c.iso != '\0') {
             EXPECT_EQ(run.out, std::string(c.iso) + "+00:00\n") << c.kind << " " << c.text;
             EXPECT_EQ(run.status, 0) << c.text << ": " << run.err;
@@ -388,7 +393,8 @@ TEST(Identifiers, EachGivesTheTimeOfItsPublishedExamples) {
     EXPECT_EQ(test::runWith({u"--zone", u"UTC", u"--id=objectid"}, "507f191e810c19729de860ea\r\n").out,
               "2012-10-17, 20:46:22.  0\n");
     EXPECT_EQ(test::runWith({u"--zone", u"UTC", u"--id=uuid", u"--format=%s.%N"},
-                            "C232AB00-9414-11EC-B3C8-9F6BDECED846\n").out,
+                            "C232AB00-9414-11EC-B3C8-9F6BDECED846\n")
+                  .out,
               "1645557742.000000000\n");
 }
 
@@ -416,8 +422,9 @@ TEST(Identifiers, OptionsThatDoNotGoWithThemAreUsageErrors) {
 // or refuses each one within its bytes (the sanitizers watch), one line
 // each.
 TEST(Epochs, ArbitraryTextsAreReadOrRefusedLineByLine) {
-    constexpr std::string_view kPieces[] = {"0", "9", "1", ".", "-", "+", " ", "\t", "\r", "a", "F", "Z", "U",
-                                            "I", "{", "}", "urn:uuid:", "-7", "-8", "00000000", "99999999"};
+    constexpr std::string_view kPieces[] = {"0",  "9",  "1",         ".",  "-",  "+",        " ",
+                                            "\t", "\r", "a",         "F",  "Z",  "U",        "I",
+                                            "{",  "}",  "urn:uuid:", "-7", "-8", "00000000", "99999999"};
     std::uint64_t x = 7;
     std::string input;
     const int lines = 2000;
@@ -431,9 +438,9 @@ TEST(Epochs, ArbitraryTextsAreReadOrRefusedLineByLine) {
         input += "\n";
     }
     for (const char16_t* option :
-         {u"--epoch=filetime", u"--epoch=ticks", u"--epoch=webkit", u"--epoch=cocoa", u"--epoch=ntp", u"--epoch=gps",
-          u"--epoch=excel", u"--epoch=excel1904", u"--epoch=ole", u"--id=uuid", u"--id=ulid", u"--id=objectid",
-          u"--id=twitter"}) {
+         {u"--epoch=filetime", u"--epoch=ticks", u"--epoch=webkit", u"--epoch=cocoa", u"--epoch=ntp",
+          u"--epoch=gps", u"--epoch=excel", u"--epoch=excel1904", u"--epoch=ole", u"--id=uuid", u"--id=ulid",
+          u"--id=objectid", u"--id=twitter"}) {
         const test::Outcome run = test::runWith({u"--iso", u"--zone", u"UTC", option}, input);
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), lines) << std::string(option, option + 3);
         const test::Outcome text = test::runWith({u"--in-text", u"--zone", u"UTC", option}, input);
