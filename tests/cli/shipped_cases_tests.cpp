@@ -189,6 +189,14 @@ TEST(ShippedCases, EpochsAndIdentifiersGiveTheSameBytesOnEveryBuild) {
         all += "$ " + options + " (status " + std::to_string(run.status) + ")\n" + run.out + run.err;
     }
     expectFile("epochs.out", all);
+    // What the shipped converter is run on: counts of FILETIME that all convert.
+    const std::string filetimes =
+        "116444736000000000\n116444735999999999\n1\n2650467743999999999\n133485408000000000.5\n"
+        " 133485408001234567\r\n";
+    expectFile("epochs.filetime.in", filetimes);
+    expectFile("epochs.filetime.out",
+               convertedWith({u"--iso", u"--precision=ns", u"--zone", u"America/New_York", u"--epoch=filetime"},
+                             filetimes));
 }
 
 TEST(ShippedCases, FilesHoldTheTables) {
