@@ -12,6 +12,9 @@
 #include "modes/in_text.h"
 #include "modes/iso.h"
 #include "modes/to_seconds.h"
+#include "convert/platform.h"
+#include "time/civil.h"
+#include "time/epoch.h"
 #include "time/zone/zone_files.h"
 #include "options.h"
 #include "stream.h"
@@ -140,6 +143,22 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         warnOf(choice, err);
     }
     ZoneSource* zone = choice.zone.get();
+    if (options.epoch == Epoch::gps) {
+        const LeapSeconds* leaps = nullptr;
+        std::string where;
+        if (!systemLeapSeconds(leaps, where)) {
+            std::fprintf(err, "kelvane-convert: cannot read the leap seconds of GPS time from %s\n", where.c_str());
+            return 2;
+        }
+        // A leap second announced after the list was made would be missing.
+        if (systemServices().clock() > leaps->expires()) {
+            const CivilDay day = civilFromDays(leaps->expires() / 86400);
+            std::fprintf(err,
+                         "kelvane-convert: warning: the leap-second list expired on %04d-%02d-%02d: GPS times "
+                         "after that date miss any leap second announced since\n",
+                         static_cast<int>(day.year), day.month, day.day);
+        }
+    }
     switch (options.mode) {
         case Mode::dialogLine:
             return runMode<DialogLineMode>(args, options, *zone, in, out, err);

@@ -12,8 +12,9 @@ namespace kelvane {
 const char* const kUsage =
     "usage: kelvane-convert [--ceil] [TEXT ...]\n"
     "       kelvane-convert [--iso [--precision=s|ms|us|ns] | --format=FMT] [--ceil] [--unit=s|ms|us|ns] [--zone=Z] [TEXT ...]\n"
-    "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U] [--zone=Z] [TEXT ...]\n"
-    "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--zone=Z] [TEXT ...]\n"
+    "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U | --epoch=E] [--zone=Z] [TEXT ...]\n"
+    "       kelvane-convert [--iso [--precision=P] | --format=FMT] [--ceil] [--epoch=E [--unit=U] | --id=KIND] [--zone=Z] [TEXT ...]\n"
+    "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--epoch=E] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --list-zones | --show-zone [--zone=Z]\n";
 
 namespace {
@@ -58,9 +59,34 @@ constexpr HelpRow kModeRows[] = {
 constexpr HelpRow kOptionRows[] = {
     {"--ceil", "round up to the digits printed instead of cutting them"},
     {"--unit=U", "the number counts s (the default), ms, us or ns"},
+    {"--epoch=E",
+     "the number counts from another epoch, exactly, in its\n"
+     "unit (--unit changes it for those that count seconds):\n"
+     "unix: seconds since 1970-01-01T00:00:00Z (the default);\n"
+     "filetime (ldap, ntfs): 100 ns since 1601-01-01T00:00Z,\n"
+     "0 and 9223372036854775807 mean never: an error;\n"
+     "ticks (dotnet): 100 ns since 0001-01-01T00:00:00Z,\n"
+     ".NET's UtcTicks; webkit (chrome): us since 1601;\n"
+     "cocoa (apple, mac-absolute): seconds since 2001;\n"
+     "hfs: seconds since 1904; ntp: seconds since 1900, era\n"
+     "0 (to 2036); gps: seconds of GPS time since\n"
+     "1980-01-06, less the leap seconds of tzdata's\n"
+     "leap-seconds.list; excel: days of Excel's 1900 date\n"
+     "system (61 is 1900-03-01; 60, its 1900-02-29, and 0\n"
+     "are errors); excel1904: days since 1904-01-01; ole:\n"
+     "days since 1899-12-30 (OLE Automation). The day counts\n"
+     "are wall times of the zone, resolved as --to-seconds\n"
+     "resolves one. With --to-seconds, the count of that\n"
+     "epoch"},
+    {"--id=KIND",
+     "each text is an identifier; its time: uuid (versions\n"
+     "1, 6 and 7), ulid, objectid (MongoDB), twitter,\n"
+     "discord, snowflake=EPOCH_MS (a Snowflake ID of a\n"
+     "service whose epoch is EPOCH_MS)"},
     {"--precision=P", "with --iso, the fraction's digits: s (none), ms (the\ndefault), us or ns"},
     {"--disambiguation=D",
-     "with --to-seconds, for a wall time that occurs twice or\n"
+     "with --to-seconds or a day count (--epoch=excel,\n"
+     "excel1904, ole), for a wall time that occurs twice or\n"
      "is skipped: compatible (the default: the earlier of\n"
      "two, a skipped one as if before the change), earlier\n"
      "(a skipped one as if after it), later (the later of\n"
@@ -143,6 +169,10 @@ std::string helpText() {
         "      ts=2008-02-26T01:40:00.500+00:00 id=42\n"
         "  $ kelvane-convert --zone America/New_York --to-seconds '2008-11-02 01:30'\n"
         "      1225603800\n"
+        "  $ kelvane-convert --zone JST-9 --iso --epoch=filetime 133485408000000000\n"
+        "      2024-01-01T09:00:00.000+09:00\n"
+        "  $ kelvane-convert --zone JST-9 --iso --id=objectid 507f191e810c19729de860ea\n"
+        "      2012-10-18T05:46:22.000+09:00\n"
         "\n"
         "Full documentation: man kelvane-convert\n");
     return help;
@@ -177,7 +207,23 @@ bool lookUp(std::u16string_view name, const Named<T> (&names)[N], T& value) {
     return false;
 }
 
-enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, showZone, format, inText, help, version };
+enum class Option {
+    ceil,
+    iso,
+    toSeconds,
+    unit,
+    precision,
+    disambiguation,
+    zone,
+    listZones,
+    showZone,
+    format,
+    inText,
+    epoch,
+    id,
+    help,
+    version
+};
 
 struct Spelling {
     std::u16string_view name;
@@ -196,6 +242,8 @@ constexpr Spelling kOptions[] = {
     {u"--show-zone", Option::showZone, false},
     {u"--format", Option::format, true},
     {u"--in-text", Option::inText, false},
+    {u"--epoch", Option::epoch, true},
+    {u"--id", Option::id, true},
     {u"--help", Option::help, false},
     {u"-h", Option::help, false},
     {u"--version", Option::version, false},
@@ -215,7 +263,7 @@ std::string shownValue(std::u16string_view value) {
 
 Request parseOptions(const std::vector<std::u16string>& args, Options& options, std::string& error) {
     bool onlyTexts = false, iso = false, toSeconds = false, inText = false;
-    bool unitGiven = false, precisionGiven = false, disambiguationGiven = false;
+    bool unitGiven = false, precisionGiven = false, disambiguationGiven = false, epochGiven = false;
     Request request = Request::convert;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::u16string_view arg = args[k];
@@ -298,6 +346,25 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
             case Option::inText:
                 inText = true;
                 break;
+            case Option::epoch:
+                if (!epochByName(value, options.epoch)) {
+                    error =
+                        "unknown epoch '" + shownValue(value) +
+                        "' (unix, filetime, ticks, webkit, cocoa, hfs, ntp, gps, excel, excel1904 or ole)";
+                    return Request::usageError;
+                }
+                epochGiven = true;
+                break;
+            case Option::id: {
+                IdChoice choice;
+                if (!idByName(value, choice)) {
+                    error = "unknown identifier '" + shownValue(value) +
+                            "' (uuid, ulid, objectid, twitter, discord or snowflake=EPOCH_MS)";
+                    return Request::usageError;
+                }
+                options.id = choice;
+                break;
+            }
             case Option::listZones:
                 if (request == Request::convert) {
                     request = Request::listZones;
@@ -341,8 +408,21 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         error = std::string(iso ? "--iso" : "--precision") + " does not go with --format, which says the form";
         return Request::usageError;
     }
-    if (!toSeconds && disambiguationGiven) {
-        error = "--disambiguation goes with --to-seconds only";
+    const EpochInfo& epoch = epochInfo(options.epoch);
+    if (options.id && (epochGiven || unitGiven || inText || toSeconds)) {
+        const char* other = epochGiven  ? "--epoch"
+                            : unitGiven ? "--unit"
+                            : inText    ? "--in-text"
+                                        : "--to-seconds";
+        error = std::string(other) + " does not go with --id, which reads the identifier's own time";
+        return Request::usageError;
+    }
+    if (unitGiven && !epoch.takesUnit) {
+        error = "--unit does not go with --epoch=" + shownValue(epoch.name) + ", which has a unit of its own";
+        return Request::usageError;
+    }
+    if (!toSeconds && !epoch.wallTime && disambiguationGiven) {
+        error = "--disambiguation goes with --to-seconds only (or an epoch of wall times)";
         return Request::usageError;
     }
     if (!iso && !inText && precisionGiven) {
@@ -353,7 +433,7 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
                    : inText                       ? Mode::inText
                    : format                       ? Mode::format
                    : iso                          ? Mode::iso
-                   : unitGiven || options.zone ? Mode::exactLine
+                   : unitGiven || options.zone || epochGiven || options.id ? Mode::exactLine
                                                   : Mode::dialogLine;
     return Request::convert;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "time/epoch.h"
+#include "time/identifier.h"
 #include "time/instant.h"
 #include "convert/timestamp.h"
 #include "time/wall_time.h"
@@ -28,6 +30,8 @@ struct Options {
     Precision precision = Precision::milliseconds;
     Disambiguation disambiguation = Disambiguation::compatible;
     bool unitGiven = false, precisionGiven = false;
+    Epoch epoch = Epoch::unixTime;  // --epoch
+    std::optional<IdChoice> id;     // --id
     std::optional<std::string> zone;    // --zone, as UTF-8
     std::optional<std::string> format;  // --format, as UTF-8, checked
     std::vector<std::size_t> texts;   // indices of the arguments that are texts

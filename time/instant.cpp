@@ -26,8 +26,11 @@ constexpr std::uint64_t kMostWhole = static_cast<std::uint64_t>(-kEarliestInstan
                                          ? static_cast<std::uint64_t>(-kEarliestInstant)
                                          : static_cast<std::uint64_t>(kLatestInstant);
 
+// `shift` digits of the count lie below the second (0..9); `offset` is the
+// epoch's start in seconds since 1970.
 template <typename Char>
-NumberFailure readAny(std::basic_string_view<Char> text, Unit unit, Rounding rounding, Instant& out) {
+NumberFailure readAny(std::basic_string_view<Char> text, std::size_t shift, std::int64_t offset,
+                      Rounding rounding, Instant& out) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n && isWhiteSpace(unitOf(text[i]))) {
@@ -60,13 +63,13 @@ NumberFailure readAny(std::basic_string_view<Char> text, Unit unit, Rounding rou
 
     // The unit moves the point left: its last `shift` integer digits (with
     // zeros before them where there are fewer) start the fraction.
-    const std::size_t shift = static_cast<std::size_t>(unit);  // 0..9
+    const std::uint64_t most = kMostWhole + static_cast<std::uint64_t>(offset < 0 ? -offset : offset);
     const std::size_t wholeDigits = integerDigits > shift ? integerDigits - shift : 0;
     auto digit = [&](std::size_t at) { return static_cast<unsigned>(text[at] - '0'); };
     std::uint64_t whole = 0;  // at most kMostWhole * 10 + 9, below 2^42
     for (std::size_t k = 0; k < wholeDigits; ++k) {
         whole = whole * 10 + digit(integerBegin + k);
-        if (whole > kMostWhole) {
+        if (whole > most) {
             return NumberFailure::outOfRange;
         }
     }
@@ -93,7 +96,7 @@ NumberFailure readAny(std::basic_string_view<Char> text, Unit unit, Rounding rou
         nanoseconds = 0;
         ++whole;
     }
-    std::int64_t seconds = static_cast<std::int64_t>(whole);  // at most kMostWhole + 1
+    std::int64_t seconds = static_cast<std::int64_t>(whole);  // at most most + 1
     if (negative) {
         seconds = -seconds;
         if (nanoseconds != 0) {
@@ -101,6 +104,7 @@ NumberFailure readAny(std::basic_string_view<Char> text, Unit unit, Rounding rou
             nanoseconds = 1'000'000'000 - nanoseconds;
         }
     }
+    seconds += offset;
     if (seconds < kEarliestInstant || seconds > kLatestInstant) {
         return NumberFailure::outOfRange;
     }
@@ -116,8 +120,7 @@ constexpr std::uint64_t kPowers[] = {1,       10,        100,        1'000,     
 // to 9 more; in smaller units, up to 19 digits and no point. Nothing else.
 // Their value by the same rules as readAny's, in one pass with eight digits
 // a step. False, with nothing read, for any other text.
-bool readPlain(std::string_view text, Unit unit, Instant& out) {
-    const auto shift = static_cast<std::size_t>(unit);
+bool readPlain(std::string_view text, std::size_t shift, std::int64_t offset, Instant& out) {
     const char* p = text.data();
     const char* const end = p + text.size();
     std::uint64_t value = 0;  // below 10^19
@@ -141,8 +144,25 @@ bool readPlain(std::string_view text, Unit unit, Instant& out) {
         if (p != end) {
             return false;
         }
-        whole = value / kPowers[shift];
-        nanoseconds = static_cast<std::uint32_t>(value % kPowers[shift] * kPowers[9 - shift]);
+        // Constant divisors for the usual units: a variable one costs a division.
+        switch (shift) {
+            case 3:
+                whole = value / 1'000;
+                break;
+            case 6:
+                whole = value / 1'000'000;
+                break;
+            case 7:
+                whole = value / 10'000'000;
+                break;
+            case 9:
+                whole = value / 1'000'000'000;
+                break;
+            default:
+                whole = value / kPowers[shift];
+                break;
+        }
+        nanoseconds = static_cast<std::uint32_t>((value - whole * kPowers[shift]) * kPowers[9 - shift]);
     } else if (p < end && *p == '.') {
         const char* const fraction = ++p;
         for (; p < end && isAsciiDigit(*p); ++p) {
@@ -154,24 +174,38 @@ bool readPlain(std::string_view text, Unit unit, Instant& out) {
         }
         nanoseconds *= static_cast<std::uint32_t>(kPowers[9 - digits]);
     }
-    if (p != end || whole > static_cast<std::uint64_t>(kLatestInstant)) {
+    if (p != end || whole > static_cast<std::uint64_t>(kLatestInstant - offset)) {
         return false;
     }
-    out = {static_cast<std::int64_t>(whole), nanoseconds};
+    const std::int64_t seconds = static_cast<std::int64_t>(whole) + offset;
+    if (seconds < kEarliestInstant) {
+        return false;
+    }
+    out = {seconds, nanoseconds};
     return true;
 }
 
 }  // namespace
 
 NumberFailure readInstant(std::u16string_view text, Unit unit, Rounding rounding, Instant& out) {
-    return readAny(text, unit, rounding, out);
+    return readAny(text, static_cast<std::size_t>(unit), 0, rounding, out);
 }
 
 NumberFailure readInstant(std::string_view bytes, Unit unit, Rounding rounding, Instant& out) {
-    if (readPlain(bytes, unit, out)) {
+    return readCount(bytes, static_cast<std::size_t>(unit), 0, rounding, out);
+}
+
+NumberFailure readCount(std::u16string_view text, std::size_t shift, std::int64_t offset, Rounding rounding,
+                        Instant& out) {
+    return readAny(text, shift, offset, rounding, out);
+}
+
+NumberFailure readCount(std::string_view bytes, std::size_t shift, std::int64_t offset, Rounding rounding,
+                        Instant& out) {
+    if (readPlain(bytes, shift, offset, out)) {
         return NumberFailure::none;
     }
-    return readAny(bytes, unit, rounding, out);
+    return readAny(bytes, shift, offset, rounding, out);
 }
 
 }  // namespace kelvane

@@ -43,6 +43,14 @@ enum class NumberFailure : std::uint8_t { none, notNumber, outOfRange };
 NumberFailure readInstant(std::u16string_view text, Unit unit, Rounding rounding, Instant& out);
 NumberFailure readInstant(std::string_view bytes, Unit unit, Rounding rounding, Instant& out);
 
+// The same grammar for a count of another epoch: `shift` of its digits lie
+// below the second (0..9: 7 for 100 ns), and `offsetSeconds` is its start in
+// seconds since 1970. The range is that of the instant it names.
+NumberFailure readCount(std::u16string_view text, std::size_t shift, std::int64_t offsetSeconds,
+                        Rounding rounding, Instant& out);
+NumberFailure readCount(std::string_view bytes, std::size_t shift, std::int64_t offsetSeconds,
+                        Rounding rounding, Instant& out);
+
 // The instant at a precision, its dropped digits cut as `rounding` says; a
 // carry goes into the next second.
 constexpr Instant roundedTo(Instant t, Precision precision, Rounding rounding) {

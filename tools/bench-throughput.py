@@ -29,6 +29,10 @@ KIND:
            seconds, against dconv -S (both print %FT%T)
   reverse  the sorted lines as ISO 8601 local times, --to-seconds (the C
            filter reads the same instants as seconds)
+  filetime the sorted instants as 18-digit FILETIME counts, --epoch=filetime
+           --iso, against --iso on the same instants as seconds
+  uuid7    the sorted instants as UUIDs of version 7, --id=uuid --iso,
+           against --iso on the same instants as seconds
 """
 import datetime
 import os
@@ -127,7 +131,16 @@ def text_log_line():
 def dconv_line():
     return f"{rng.randrange(1_500_000_000, 1_700_000_000)} {rng.choice(WORDS)} {rng.choice(WORDS)} done"
 
+def uuid7_line(ms):
+    rest = rng.getrandbits(74)
+    hex_ = f"{ms:012x}7{rest >> 62 & 0xFFF:03x}{0x8 | rest >> 60 & 0x3:x}{rest >> 48 & 0xFFF:03x}{rest & (2**48 - 1):012x}"
+    return f"{hex_[:8]}-{hex_[8:12]}-{hex_[12:16]}-{hex_[16:20]}-{hex_[20:]}"
+
 def make(kind_of_input):
+    if kind_of_input == "filetime":
+        return [str(ms * 10_000 + 116_444_736_000_000_000) for ms in sorted_instants()]
+    if kind_of_input == "uuid7":
+        return [uuid7_line(ms) for ms in list(sorted_instants())]  # the instants drawn first, as for seconds
     if kind_of_input == "text-log":
         return [text_log_line() for _ in range(lines)]
     if kind_of_input == "zone-format":
@@ -175,9 +188,15 @@ if kind == "text-log":
                 "kelvane-convert --in-text (dconv's lines)": main,
                 "dconv -S": ["/usr/bin/dateutils.dconv", "-S", "-i", "%s", "-z", "America/New_York", "-f", "%FT%T"]}
 
+if kind in ("filetime", "uuid7"):
+    option = "--epoch=filetime" if kind == "filetime" else "--id=uuid"
+    commands = {f"kelvane-convert {option} --iso": [kelvane, option, "--iso"],
+                "kelvane-convert --iso (seconds)": [kelvane, "--iso"],
+                "copy filter": yardsticks["copy filter"]}
+
 texts = make(kind)
 seconds_texts = texts
-if base_kind == "reverse":
+if base_kind in ("reverse", "filetime", "uuid7"):
     rng.seed(20081226)
     seconds_texts = [seconds_line(ms) for ms in sorted_instants()]
 inputs = {}
@@ -199,6 +218,7 @@ source["localtime filter"] = "seconds"
 source["date -f"] = "date"
 source["dconv"] = "whole"
 source["kelvane-convert (default line)"] = "texts"
+source["kelvane-convert --iso (seconds)"] = "seconds"
 source["kelvane-convert --in-text (dconv's lines)"] = "dconv lines"
 source["dconv -S"] = "dconv lines"
 

@@ -9,16 +9,15 @@
 namespace kelvane {
 
 ExactLineMode::ExactLineMode(const Options& options, ZoneSource& zone)
-    : unit_(options.unit),
+    : reader_(options, zone),
       rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast),
       zone_(zone) {}
 
 template <typename Text>
 bool ExactLineMode::convertAny(Text text, LineBuffer& out, std::string* why) {
     Instant t;
-    if (const NumberFailure failure = readInstant(text, unit_, rounding_, t);
-        failure != NumberFailure::none) {
-        return noNumber(failure, unit_, out, why);
+    if (!reader_.read(text, t, why)) {
+        return noInstant(out, why);
     }
     t = roundedTo(t, Precision::milliseconds, rounding_);
     const auto milliseconds = static_cast<std::int32_t>(t.nanoseconds / 1'000'000);

@@ -9,6 +9,7 @@
 #include "cli/line_buffer.h"
 #include "cli/options.h"
 #include "convert/timestamp.h"
+#include "reading.h"
 #include "time/zone_source.h"
 
 namespace kelvane {
@@ -27,7 +28,7 @@ private:
     template <typename Text>
     bool convertAny(Text text, LineBuffer& out, std::string* why);
 
-    Unit unit_;
+    InstantReader reader_;
     Rounding rounding_;
     ZoneSource& zone_;
     // The last second's line up to its milliseconds: lines of a log mostly

@@ -50,14 +50,13 @@ char* InstantWriter::write(LineBuffer& out, std::string_view before, Instant t, 
 }
 
 FormatMode::FormatMode(const Options& options, ZoneSource& zone)
-    : unit_(options.unit), writer_(options, zone) {}
+    : reader_(options, zone), writer_(options, zone) {}
 
 template <typename Text>
 bool FormatMode::convertAny(Text text, LineBuffer& out, std::string* why) {
     Instant t;
-    if (const NumberFailure failure = readInstant(text, unit_, writer_.rounding(), t);
-        failure != NumberFailure::none) {
-        return noNumber(failure, unit_, out, why);
+    if (!reader_.read(text, t, why)) {
+        return noInstant(out, why);
     }
     LocalFailure failure;
     char* end = writer_.write(out, {}, t, Precision::nanoseconds, failure);

@@ -6,6 +6,7 @@
 
 #include "cli/line_buffer.h"
 #include "cli/options.h"
+#include "reading.h"
 #include "time/format.h"
 #include "time/iso.h"
 
@@ -51,7 +52,7 @@ private:
     template <typename Text>
     bool convertAny(Text text, LineBuffer& out, std::string* why);
 
-    Unit unit_;
+    InstantReader reader_;
     InstantWriter writer_;
 };
 

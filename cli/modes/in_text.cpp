@@ -9,13 +9,28 @@
 
 namespace kelvane {
 
-InTextMode::InTextMode(const Options& options, ZoneSource& zone) : writer_(options, zone) {
+InTextMode::InTextMode(const Options& options, ZoneSource& zone)
+    : otherEpoch_(options.epoch != Epoch::unixTime), writer_(options, zone), reader_(options, zone) {
+    if (otherEpoch_) {
+        unit_ = reader_.unitOfDigits();
+    }
     if (options.unitGiven) {
         unit_ = options.unit;
     }
     if (options.precisionGiven) {
         precision_ = options.precision;
     }
+}
+
+Precision InTextMode::precisionOfCount(const TextCount& count, Unit unit, Instant t) const {
+    if (!epochInfo(reader_.epoch()).wallTime) {
+        return precisionOf(count, unit);
+    }
+    // A day's fraction has no digits of a second: the fewest that hold it.
+    return t.nanoseconds == 0               ? Precision::seconds
+           : t.nanoseconds % 1'000'000 == 0 ? Precision::milliseconds
+           : t.nanoseconds % 1'000 == 0     ? Precision::microseconds
+                                            : Precision::nanoseconds;
 }
 
 bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* why) {
@@ -25,6 +40,7 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
     TextCount count;
     // Without a unit given, only counts of a unit's length are read.
     LineCounts counts(line, !unit_);
+    std::string reason;
     while (counts.next(count)) {
         const std::optional<Unit> unit = unit_ ? unit_ : unitByLength(line, count);
         if (!unit) {
@@ -34,12 +50,18 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         Instant t;
         LocalFailure failure = LocalFailure::none;
         char* end = nullptr;
-        if (const NumberFailure read = readInstant(digits, *unit, writer_.rounding(), t);
-            read != NumberFailure::none) {
-            failure = LocalFailure::outOfYears;  // a count of digits is a number: only its range fails
+        bool read = false;
+        if (otherEpoch_) {
+            read = reader_.read(digits, t, why != nullptr ? &reason : nullptr);
+        } else if (readInstant(digits, *unit, writer_.rounding(), t) == NumberFailure::none) {
+            read = true;
         } else {
+            reason = whyNoLocalTime(LocalFailure::outOfYears,
+                                    writer_.zone());  // digits are a number: only its range fails
+        }
+        if (read) {
             end = writer_.write(out, line.substr(copied, count.begin - copied), t,
-                                precision_ ? *precision_ : precisionOf(count, *unit), failure);
+                                precision_ ? *precision_ : precisionOfCount(count, *unit, t), failure);
         }
         if (end == nullptr) {
             all = false;
@@ -47,7 +69,10 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
                 out.truncate(mark);
                 return false;
             }
-            why->append(digits).append(" ").append(whyNoLocalTime(failure, writer_.zone())).append("\n");
+            if (read) {
+                reason = whyNoLocalTime(failure, writer_.zone());
+            }
+            why->append(digits).append(" ").append(reason).append("\n");
             continue;  // left as it is
         }
         out.commit(end);

@@ -8,6 +8,8 @@
 #include "cli/line_buffer.h"
 #include "cli/options.h"
 #include "format.h"
+#include "reading.h"
+#include "time/in_text.h"
 
 namespace kelvane {
 
@@ -30,10 +32,13 @@ public:
 
 private:
     bool rewrite(std::string_view line, LineBuffer& out, std::string* why);
+    Precision precisionOfCount(const TextCount& count, Unit unit, Instant t) const;
 
     std::optional<Unit> unit_;            // --unit; else by the count's length
+    bool otherEpoch_;                     // --epoch: every count in its unit
     std::optional<Precision> precision_;  // --precision; else the count's own
     InstantWriter writer_;
+    InstantReader reader_;
 };
 
 }  // namespace kelvane

@@ -6,7 +6,7 @@
 namespace kelvane {
 
 IsoMode::IsoMode(const Options& options, ZoneSource& zone)
-    : unit_(options.unit),
+    : reader_(options, zone),
       precision_(options.precision),
       rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast),
       zone_(zone) {}
@@ -14,8 +14,8 @@ IsoMode::IsoMode(const Options& options, ZoneSource& zone)
 template <typename Text>
 bool IsoMode::convertAny(Text text, LineBuffer& out, std::string* why) {
     Instant t;
-    if (const NumberFailure failure = readInstant(text, unit_, rounding_, t); failure != NumberFailure::none) {
-        return noNumber(failure, unit_, out, why);
+    if (!reader_.read(text, t, why)) {
+        return noInstant(out, why);
     }
     LocalFailure failure;
     char* end = writeIso(out.room(kMostLineBytes), roundedTo(t, precision_, rounding_), precision_, zone_,

@@ -6,6 +6,7 @@
 
 #include "cli/line_buffer.h"
 #include "cli/options.h"
+#include "reading.h"
 #include "time/iso.h"
 
 namespace kelvane {
@@ -24,7 +25,7 @@ private:
     template <typename Text>
     bool convertAny(Text text, LineBuffer& out, std::string* why);
 
-    Unit unit_;
+    InstantReader reader_;
     Precision precision_;
     Rounding rounding_;
     ZoneSource& zone_;

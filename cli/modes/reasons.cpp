@@ -66,4 +66,11 @@ bool noLocalTime(LocalFailure failure, const ZoneSource& zone, LineBuffer& out, 
     return false;
 }
 
+bool noInstant(LineBuffer& out, const std::string* why) {
+    if (why != nullptr) {
+        out.line({});
+    }
+    return false;
+}
+
 }  // namespace kelvane

@@ -20,5 +20,7 @@ class LineBuffer;
 // the full one). False, for the caller to return.
 bool noNumber(NumberFailure failure, Unit unit, LineBuffer& out, std::string* why);
 bool noLocalTime(LocalFailure failure, const ZoneSource& zone, LineBuffer& out, std::string* why);
+// The same where the reason is in `why` already.
+bool noInstant(LineBuffer& out, const std::string* why);
 
 }  // namespace kelvane

@@ -23,7 +23,19 @@ void appendDuration(std::string& out, std::int32_t seconds) {
 
 }  // namespace
 
+ToSecondsMode::ToSecondsMode(const Options& options, ZoneSource& zone)
+    : disambiguation_(options.disambiguation), epoch_(options.epoch), zone_(zone) {
+    if (epoch_ == Epoch::gps) {
+        std::string where;
+        systemLeapSeconds(leaps_, where);  // read, and checked, before the run
+    }
+}
+
 std::string ToSecondsMode::whyNoResult(const Resolution& r, WallTimeFailure failure) const {
+    return whyNoWallTime(r, failure, zone_);
+}
+
+std::string whyNoWallTime(const Resolution& r, WallTimeFailure failure, const ZoneSource& zone) {
     switch (failure) {
         case WallTimeFailure::none:
             break;
@@ -36,11 +48,11 @@ std::string ToSecondsMode::whyNoResult(const Resolution& r, WallTimeFailure fail
         case WallTimeFailure::noSuchOffset:
             return "has no such offset from UTC";
         case WallTimeFailure::outOfRange:
-            return whyNoLocalTime(LocalFailure::outOfYears, zone_);
+            return whyNoLocalTime(LocalFailure::outOfYears, zone);
         case WallTimeFailure::beforeCover:
-            return whyNoLocalTime(LocalFailure::beforeCover, zone_);
+            return whyNoLocalTime(LocalFailure::beforeCover, zone);
         case WallTimeFailure::afterCover:
-            return whyNoLocalTime(LocalFailure::afterCover, zone_);
+            return whyNoLocalTime(LocalFailure::afterCover, zone);
         case WallTimeFailure::skipped: {
             std::string why = "does not exist in this zone";
             if (r.change == 86400) {
@@ -61,7 +73,45 @@ std::string ToSecondsMode::whyNoResult(const Resolution& r, WallTimeFailure fail
     return {};
 }
 
+bool ToSecondsMode::writeEpoch(const WallTime& wall, const Resolution& resolution, LineBuffer& out,
+                               std::string& why) {
+    EpochFailure failure = EpochFailure::none;
+    char* room = out.room(kMostLineBytes);
+    char* end = nullptr;
+    if (!epochInfo(epoch_).wallTime) {
+        end = writeEpochCount(room, epoch_, resolution.seconds, wall, leaps_, failure);
+    } else {
+        // The day count names the wall time itself; a text with an offset
+        // names an instant, whose wall time in the zone it is.
+        std::uint32_t nanoseconds = 0;
+        for (std::size_t k = 0; k < 9; ++k) {
+            nanoseconds = nanoseconds * 10 + (k < wall.fractionDigits ? wall.fraction[k] - '0' : 0);
+        }
+        LocalDateTime local{wall.year, wall.month, wall.day, wall.hour, wall.minute, wall.second, 0};
+        if (wall.hasOffset || wall.nextSecond) {
+            if (const LocalFailure f = localDateTimeOf(resolution.seconds, zone_, local);
+                f != LocalFailure::none) {
+                out.line({});
+                why = whyNoLocalTime(f, zone_);
+                return false;
+            }
+        }
+        end = writeEpochDays(room, epoch_, local, nanoseconds, failure);
+    }
+    if (end == nullptr) {
+        out.line({});
+        why = whyNotEpochCount(failure, epoch_, Unit::seconds);
+        return false;
+    }
+    *end++ = '\n';
+    out.commit(end);
+    return true;
+}
+
 bool ToSecondsMode::quick(std::string_view ascii, LineBuffer& out) {
+    if (epoch_ != Epoch::unixTime) {
+        return false;
+    }
     char* end = writeSameWallTimeSeconds(ascii, memo_, out.room(kMostLineBytes));
     if (end == nullptr) {
         return false;
@@ -81,7 +131,7 @@ bool ToSecondsMode::convertAny(Text text, LineBuffer& out, std::string& why) {
         failure = resolution.failure;
     }
     if constexpr (std::is_same_v<Text, std::string_view>) {
-        if (failure == WallTimeFailure::none) {
+        if (failure == WallTimeFailure::none && epoch_ == Epoch::unixTime) {
             rememberWallTime(text, wall, resolution, memo_);
         }
     }
@@ -89,6 +139,9 @@ bool ToSecondsMode::convertAny(Text text, LineBuffer& out, std::string& why) {
         out.line({});
         why = whyNoResult(resolution, failure);
         return false;
+    }
+    if (epoch_ != Epoch::unixTime) {
+        return writeEpoch(wall, resolution, out, why);
     }
     char* end = formatSeconds(out.room(kMostLineBytes), resolution.seconds, wall);
     *end++ = '\n';

@@ -6,16 +6,20 @@
 
 #include "cli/line_buffer.h"
 #include "cli/options.h"
+#include "time/epoch.h"
 #include "time/wall_time.h"
 #include "time/zone_source.h"
 
 namespace kelvane {
 
+// "does not exist in this zone (clocks went forward 1 hour)", ...
+std::string whyNoWallTime(const Resolution& r, WallTimeFailure failure, const ZoneSource& zone);
+
 class ToSecondsMode {
 public:
-    static constexpr std::size_t kMostLineBytes = kMaxSecondsText + 1;
+    static constexpr std::size_t kMostLineBytes = kMaxEpochText + 1;
 
-    ToSecondsMode(const Options& options, ZoneSource& zone) : disambiguation_(options.disambiguation), zone_(zone) {}
+    ToSecondsMode(const Options& options, ZoneSource& zone);
 
     // A line that differs from the last converted one in its fraction only.
     bool quick(std::string_view ascii, LineBuffer& out);
@@ -27,7 +31,12 @@ private:
     bool convertAny(Text text, LineBuffer& out, std::string& why);
     std::string whyNoResult(const Resolution& r, WallTimeFailure failure) const;
 
+    // The count of another epoch (--epoch) for a wall time that resolved.
+    bool writeEpoch(const WallTime& wall, const Resolution& resolution, LineBuffer& out, std::string& why);
+
     Disambiguation disambiguation_;
+    Epoch epoch_;
+    const LeapSeconds* leaps_ = nullptr;
     ZoneSource& zone_;
     WallTimeMemo memo_;
 };

@@ -14,6 +14,16 @@ _kelvane_convert()
             COMPREPLY=($(compgen -W 'compatible earlier later reject' -- "$cur"))
             return
             ;;
+        --epoch)
+            COMPREPLY=($(compgen -W 'unix filetime ldap ntfs ticks dotnet webkit chrome cocoa apple
+                mac-absolute hfs ntp gps excel excel1904 ole' -- "$cur"))
+            return
+            ;;
+        --id)
+            COMPREPLY=($(compgen -W 'uuid ulid objectid twitter discord snowflake=' -- "$cur"))
+            [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+            return
+            ;;
         --zone)
             # The names of the installed tzdata, as the program reads them.
             COMPREPLY=($(compgen -W '$("$1" --list-zones 2>/dev/null)' -- "$cur"))

@@ -68,7 +68,8 @@ TEST(Converter, HelpAndVersion) {
     EXPECT_EQ(runWith({u"-h"}).out, help.out);
     // Every option is described.
     for (const char* option : {"--ceil", "--iso", "--precision=", "--unit=", "--to-seconds", "--disambiguation=",
-                               "--zone=", "--list-zones", "--show-zone", "--format=", "--in-text", "-h, --help",
+                               "--zone=", "--list-zones", "--show-zone", "--format=", "--in-text", "--epoch=", "--id=",
+                               "-h, --help",
                                "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
@@ -84,8 +85,8 @@ TEST(Converter, UnknownOptionsFailWithNothingOnStandardOutput) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("unknown option"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage: kelvane-convert"), std::string::npos) << run.err;
-        // The message and the five lines of the usage.
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 6) << run.err;
+        // The message and the six lines of the usage.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 7) << run.err;
     }
 }
 

@@ -156,6 +156,49 @@ TEST(ShippedCases, TextAndUtf16FilesHoldWhatTheNativeBuildGives) {
     expectFile("utf16.out", convertedWith({u"--to-seconds", u"--zone", u"America/New_York"}, utf16));
 }
 
+// Each epoch and identifier, runs of a few lines each under the options of
+// the "$ " line before them: every build gives these bytes, its messages
+// included (epochs.out, written by the native build).
+TEST(ShippedCases, EpochsAndIdentifiersGiveTheSameBytesOnEveryBuild) {
+    const std::string cases = readCaseFile("epochs.in");
+    ASSERT_FALSE(cases.empty());
+    std::string all;
+    std::size_t at = 0;
+    while (at < cases.size()) {
+        std::size_t end = cases.find('\n', at);
+        ASSERT_EQ(cases.compare(at, 2, "$ "), 0) << cases.substr(at, end - at);
+        const std::string options = cases.substr(at + 2, end - at - 2);
+        at = end + 1;
+        std::string input;
+        while (at < cases.size() && cases.compare(at, 2, "$ ") != 0) {
+            end = cases.find('\n', at);
+            input += cases.substr(at, end + 1 - at);
+            at = end + 1;
+        }
+        // Options are split at spaces, but a format's spaces are its own.
+        std::vector<std::u16string> args;
+        for (std::size_t from = 0; from < options.size();) {
+            std::size_t space = options.starts_with("--format=") && from == 0 ? options.find(" --", from)
+                                                                              : options.find(' ', from);
+            space = space == std::string::npos ? options.size() : space;
+            args.emplace_back(options.begin() + static_cast<std::ptrdiff_t>(from),
+                              options.begin() + static_cast<std::ptrdiff_t>(space));
+            from = space + 1;
+        }
+        const test::Outcome run = test::runWith(args, input);
+        all += "$ " + options + " (status " + std::to_string(run.status) + ")\n" + run.out + run.err;
+    }
+    expectFile("epochs.out", all);
+    // What the shipped converter is run on: counts of FILETIME that all convert.
+    const std::string filetimes =
+        "116444736000000000\n116444735999999999\n1\n2650467743999999999\n133485408000000000.5\n"
+        " 133485408001234567\r\n";
+    expectFile("epochs.filetime.in", filetimes);
+    expectFile("epochs.filetime.out",
+               convertedWith({u"--iso", u"--precision=ns", u"--zone", u"America/New_York", u"--epoch=filetime"},
+                             filetimes));
+}
+
 TEST(ShippedCases, FilesHoldTheTables) {
     expectFile("edge.in", edgeLines([](const test::EdgeCase& c) { return utf8(c.text); }));
     expectFile("edge.jst-9.out", edgeLines([](const test::EdgeCase& c) { return c.utc9; }));

@@ -47,7 +47,10 @@ complete "us" --iso --precision = u
 complete "compatible earlier later reject" --disambiguation = ''
 complete "later" --to-seconds --disambiguation l
 complete "--disambiguation=" --dis
-complete "--in-text --iso" --i
+complete "--id= --in-text --iso" --i
+complete "excel excel1904" --epoch exc
+complete "filetime" --iso --epoch = fil
+complete "snowflake=" --id sn
 complete "--list-zones" --list
 complete "--help" --he
 complete "" --format ''

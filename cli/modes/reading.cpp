@@ -1,0 +1,80 @@
+// How a forward mode reads its text.
+#include "reading.h"
+
+#include "to_seconds.h"
+
+namespace kelvane {
+
+InstantReader::InstantReader(const Options& options, ZoneSource& zone)
+    : plain_(options.epoch == Epoch::unixTime && !options.id),
+      direct_(false),
+      unit_(options.unit),
+      rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast),
+      epoch_(options.epoch),
+      disambiguation_(options.disambiguation),
+      id_(options.id),
+      zone_(zone) {
+    const EpochInfo& info = epochInfo(epoch_);
+    direct_ = !options.id && !info.wallTime && epoch_ != Epoch::gps;
+    shift_ = info.takesUnit ? static_cast<std::size_t>(unit_) : static_cast<std::size_t>(info.shift);
+    offset_ = info.offset;
+    first_ = info.first;
+    last_ = info.last;
+    if (epoch_ == Epoch::gps) {
+        std::string where;
+        systemLeapSeconds(leaps_, where);  // read, and checked, before the run
+    }
+}
+
+Unit InstantReader::unitOfDigits() const {
+    const EpochInfo& info = epochInfo(epoch_);
+    if (info.takesUnit) {
+        return unit_;
+    }
+    return info.shift == 6 ? Unit::microseconds : Unit::nanoseconds;
+}
+
+template <typename Text>
+bool InstantReader::readAny(Text text, Instant& t, std::string* why) {
+    if (id_) {
+        int version = 0;
+        const IdFailure failure = readIdentifier(text, *id_, t, version);
+        if (failure != IdFailure::none && why != nullptr) {
+            *why = whyNoIdTime(failure, id_->kind, version);
+        }
+        return failure == IdFailure::none;
+    }
+    EpochFailure failure = EpochFailure::none;
+    if (!epochInfo(epoch_).wallTime) {
+        failure = readEpochInstant(text, epoch_, unit_, rounding_, leaps_, t);
+    } else {
+        // A wall time of the zone, resolved as --to-seconds resolves one.
+        WallTime wall;
+        std::uint32_t nanoseconds = 0;
+        failure = readEpochWallTime(text, epoch_, rounding_, wall, nanoseconds);
+        if (failure == EpochFailure::none) {
+            const Resolution r = resolveWallTime(wall, disambiguation_, zone_);
+            if (r.failure != WallTimeFailure::none) {
+                if (why != nullptr) {
+                    *why = whyNoWallTime(r, r.failure, zone_);
+                }
+                return false;
+            }
+            t = {r.seconds, nanoseconds};
+        }
+    }
+    if (failure != EpochFailure::none && why != nullptr) {
+        *why = whyNotEpochCount(failure, epoch_, unit_);
+    }
+    return failure == EpochFailure::none;
+}
+
+bool InstantReader::readOther(std::string_view text, Instant& t, std::string* why) {
+    return readAny(text, t, why);
+}
+
+bool InstantReader::readOther(std::u16string_view text, Instant& t, std::string* why) {
+    return readAny(text, t, why);
+}
+
+}  // namespace kelvane

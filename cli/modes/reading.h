@@ -1,0 +1,72 @@
+// How a forward mode reads its text: a count of seconds (or --unit), a
+// count of another epoch (--epoch) or an identifier's time (--id).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/options.h"
+#include "time/epoch.h"
+#include "time/identifier.h"
+#include "time/zone_source.h"
+
+namespace kelvane {
+
+class InstantReader {
+public:
+    InstantReader(const Options& options, ZoneSource& zone);
+
+    // The instant of a text; false where it has none, with the reason in
+    // `why` where `why` is not null.
+    template <typename Text>
+    bool read(Text text, Instant& t, std::string* why) {
+        if (plain_) {
+            const NumberFailure failure = readInstant(text, unit_, rounding_, t);
+            if (failure == NumberFailure::none) {
+                return true;
+            }
+            if (why != nullptr) {
+                *why = whyNotEpochCount(
+                    failure == NumberFailure::notNumber ? EpochFailure::notNumber : EpochFailure::outOfRange,
+                    Epoch::unixTime, unit_);
+            }
+            return false;
+        }
+        if (direct_) {
+            // An instant epoch's count by the one reading, its bounds here;
+            // FILETIME's first instant is its "never".
+            if (readCount(text, shift_, offset_, rounding_, t) == NumberFailure::none &&
+                t.seconds >= first_ && t.seconds <= last_ &&
+                (epoch_ != Epoch::filetime || t != Instant{first_, 0})) {
+                return true;
+            }
+        }
+        return readOther(text, t, why);
+    }
+
+    Rounding rounding() const { return rounding_; }
+    Epoch epoch() const { return epoch_; }
+    // Whether a count's replacement takes the precision of its own digits.
+    Unit unitOfDigits() const;
+
+private:
+    bool readOther(std::string_view text, Instant& t, std::string* why);
+    bool readOther(std::u16string_view text, Instant& t, std::string* why);
+    template <typename Text>
+    bool readAny(Text text, Instant& t, std::string* why);
+
+    bool plain_;
+    bool direct_;  // an instant epoch other than GPS
+    std::size_t shift_ = 0;
+    std::int64_t offset_ = 0, first_ = 0, last_ = 0;
+    Unit unit_;
+    Rounding rounding_;
+    Epoch epoch_;
+    Disambiguation disambiguation_;
+    std::optional<IdChoice> id_;
+    ZoneSource& zone_;
+    const LeapSeconds* leaps_ = nullptr;
+};
+
+}  // namespace kelvane
