@@ -36,7 +36,8 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
                                                 LineBuffer& lines, std::string& messages) {
             return convertBlock(mode, block, firstNumber, lines, messages);
         };
-        run = convertStream(in, convert, ModeType::kMostLineBytes, output, err);
+        run = convertStream(
+            in, convert, ModeType::kMostLineBytes, output, err, requires { ModeType::kKeepsByteOrderMark; });
     }
     LineBuffer lines;
     for (std::size_t k : options.texts) {

@@ -15,6 +15,9 @@ class InTextMode {
 public:
     // Every line as its bytes, UTF-8 or not: none of them may change.
     static constexpr bool kReadsBytes = true;
+    // A leading byte-order mark is part of the first line (Excel's UTF-8
+    // files need it); after a UTF-16 one it is written in UTF-8, as the rest.
+    static constexpr bool kKeepsByteOrderMark = true;
     // Its messages name each count without a result, not the line.
     static constexpr bool kNamesItsCounts = true;
     static constexpr std::size_t kMostLineBytes = 64;  // a guide for the worker's room; longer lines still fit

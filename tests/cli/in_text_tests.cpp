@@ -11,6 +11,7 @@
 #include "cli/converter.h"
 #include "run_converter.h"
 #include "cli/utf8.h"
+#include "convert/text.h"
 #include "time/instant.h"
 #include "time/wall_time.h"
 #include "time/zone/time_zone.h"
@@ -146,6 +147,44 @@ TEST(InText, LineEndsLongLinesAndTheUnitGiven) {
     EXPECT_EQ(inText("x 1700000000123 y\n", {u"--format=%F %T.%3N"}).out, "x 2023-11-14 22:13:20.123 y\n");
     // Arguments too.
     EXPECT_EQ(run({u"--in-text", u"--zone=UTC", u"at 1700000000 \u65E5"}, "").out, "at " + t + " \xE6\x97\xA5\n");
+}
+
+// The line byte for byte from its first: a UTF-8 byte-order mark stays
+// (Excel writes one and needs it); after a UTF-16 one, the output is UTF-8
+// as always, the mark with it.
+TEST(InText, AByteOrderMarkStays) {
+    auto utf16 = [](std::u16string_view text, bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t c : text) {
+            const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+            bytes.push_back(little ? low : high);
+            bytes.push_back(little ? high : low);
+        }
+        return bytes;
+    };
+    const std::string mark = "\xEF\xBB\xBF", t = kT;
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {mark + "ts,1700000000\r\n", mark + "ts," + t + "\r\n"},
+        {mark + "1700000000\n", mark + t + "\n"},  // U+FEFF is no letter: the count stands alone
+        {mark, mark + "\n"},
+        {mark + "\n" + mark + "1700000000\n", mark + "\n" + mark + t + "\n"},
+        {"\xEF\xBB", "\xEF\xBB\n"},
+        {utf16(u"ts,1700000000\r\n\u00E9\n", true), mark + "ts," + t + "\r\n\xC3\xA9\n"},
+        {utf16(u"1700000000", false), mark + t + "\n"},
+        {utf16(u"", true), mark + "\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = inText(c.in);
+        EXPECT_EQ(o.out, c.out) << test::shown(test::widen(c.in));
+        EXPECT_EQ(o.status, 0);
+    }
+    // The other modes still read past it.
+    EXPECT_EQ(run({u"--iso", u"--zone=UTC"}, mark + "1700000000\n").out, "2023-11-14T22:13:20.000+00:00\n");
+    EXPECT_EQ(run({u"--iso", u"--zone=UTC"}, utf16(u"1700000000", true)).out,
+              "2023-11-14T22:13:20.000+00:00\n");
 }
 
 // Replacing the counts of lines of random bytes and words, then reading
