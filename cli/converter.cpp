@@ -96,6 +96,9 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
     if (options.mode != Mode::dialogLine && !chooseZone(options.zone, zone, error)) {
         return usageError(err, error);
     }
+    if (options.mode == Mode::inText && !readBounds(options, *zone, error)) {
+        return usageError(err, error);
+    }
     switch (options.mode) {
         case Mode::dialogLine:
             return runMode<DialogLineMode>(args, options, *zone, in, out, err);

@@ -11,7 +11,7 @@ namespace kelvane {
 const char* const kUsage =
     "usage: kelvane-convert [--ceil] [TEXT ...]\n"
     "       kelvane-convert [--iso [--precision=s|ms|us|ns] | --format=FMT] [--ceil] [--unit=s|ms|us|ns] [--zone=Z] [TEXT ...]\n"
-    "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U] [--zone=Z] [TEXT ...]\n"
+    "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U] [--zone=Z] [--since=T] [--until=T] [TEXT ...]\n"
     "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --list-zones\n";
 const char* const kHelp =
@@ -54,6 +54,13 @@ const char* const kHelp =
     "                for JSON use jq, such as jq '.ts |= todate'\n"
     "                  kelvane-convert --in-text 'ts=1203990000.5 id=42'\n"
     "                                                  ->  ts=2008-02-26T10:40:00.500+09:00 id=42\n"
+    "  --since=T     with --in-text, a count before T stays as it is, with no message:\n"
+    "                T is a date or a date and time as --to-seconds reads it, in\n"
+    "                the zone or with its offset. T itself is inside\n"
+    "  --until=T     with --in-text, a count at T or after stays as it is: T itself\n"
+    "                is outside, so --since=2008-01-01 --until=2009-01-01 is 2008\n"
+    "                  kelvane-convert --in-text --since=2008-01-01 'took 1203990000 size 1073741824'\n"
+    "                                                  ->  took 2008-02-26T10:40:00+09:00 size 1073741824\n"
     "  --unit=U      the number counts s (the default), ms, us or ns, exactly\n"
     "                  kelvane-convert --unit=ms 1203990000700\n"
     "  --to-seconds  local date and time (Kelvane's line, or ISO 8601 from\n"
@@ -115,7 +122,7 @@ bool lookUp(std::u16string_view name, const Named<T> (&names)[N], T& value) {
     return false;
 }
 
-enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, format, inText, help, version };
+enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, format, inText, since, until, help, version };
 
 struct Spelling {
     std::u16string_view name;
@@ -133,6 +140,8 @@ constexpr Spelling kOptions[] = {
     {u"--list-zones", Option::listZones, false},
     {u"--format", Option::format, true},
     {u"--in-text", Option::inText, false},
+    {u"--since", Option::since, true},
+    {u"--until", Option::until, true},
     {u"--help", Option::help, false},
     {u"-h", Option::help, false},
     {u"--version", Option::version, false},
@@ -235,6 +244,12 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
             case Option::inText:
                 inText = true;
                 break;
+            case Option::since:
+                options.since = Options::Bound{std::u16string(value), {}};
+                break;
+            case Option::until:
+                options.until = Options::Bound{std::u16string(value), {}};
+                break;
             case Option::listZones:
                 if (request == Request::convert) {
                     request = Request::listZones;
@@ -279,6 +294,10 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
     }
     if (!iso && !inText && precisionGiven) {
         error = "--precision goes with --iso or --in-text only";
+        return Request::usageError;
+    }
+    if (!inText && (options.since || options.until)) {
+        error = std::string(options.since ? "--since" : "--until") + " goes with --in-text only";
         return Request::usageError;
     }
     options.mode = toSeconds                      ? Mode::toSeconds

@@ -30,6 +30,12 @@ struct Options {
     bool unitGiven = false, precisionGiven = false;
     std::optional<std::string> zone;    // --zone, as UTF-8
     std::optional<std::string> format;  // --format, as UTF-8, checked
+    // --since and --until as given; their instants once the zone is known.
+    struct Bound {
+        std::u16string text;
+        Instant instant;
+    };
+    std::optional<Bound> since, until;
     std::vector<std::size_t> texts;   // indices of the arguments that are texts
 };
 

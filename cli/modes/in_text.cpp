@@ -2,20 +2,46 @@
 #include "in_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "cli/utf8.h"
 #include "time/in_text.h"
 #include "reasons.h"
+#include "to_seconds.h"
 
 namespace kelvane {
 
-InTextMode::InTextMode(const Options& options, ZoneSource& zone) : writer_(options, zone) {
+InTextMode::InTextMode(const Options& options, ZoneSource& zone)
+    : bounded_(options.since || options.until),
+      untilGiven_(options.until.has_value()),
+      since_(options.since ? options.since->instant : Instant{std::numeric_limits<std::int64_t>::min(), 0}),
+      until_(options.until ? options.until->instant : Instant{std::numeric_limits<std::int64_t>::max(), 0}),
+      writer_(options, zone) {
     if (options.unitGiven) {
         unit_ = options.unit;
     }
     if (options.precisionGiven) {
         precision_ = options.precision;
     }
+}
+
+bool readBounds(Options& options, ZoneSource& zone, std::string& error) {
+    for (auto [bound, name] : {std::pair{&options.since, "--since"}, std::pair{&options.until, "--until"}}) {
+        std::string why;
+        if (*bound &&
+            !instantOfWallTime((*bound)->text, Disambiguation::compatible, zone, (*bound)->instant, why)) {
+            error = std::string(name) + " '" + shownValue((*bound)->text) + "' " + why;
+            return false;
+        }
+    }
+    if (options.since && options.until && !(options.since->instant < options.until->instant)) {
+        error = "--since '" + shownValue(options.since->text) + "' is not before --until '" +
+                shownValue(options.until->text) + "'";
+        return false;
+    }
+    return true;
 }
 
 bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* why) {
@@ -38,7 +64,12 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         char* room = out.room(before + writer_.mostBytes() + 1);
         if (const NumberFailure read = readInstant(digits, *unit, writer_.rounding(), t);
             read != NumberFailure::none) {
+            if (untilGiven_) {
+                continue;  // past every instant, --until's too
+            }
             failure = LocalFailure::outOfYears;  // a count of digits is a number: only its range fails
+        } else if (bounded_ && (t < since_ || !(t < until_))) {
+            continue;  // outside the bounds the user knows the log's times in: no date, no message
         } else {
             std::copy_n(line.data() + copied, before, room);
             end = writer_.write(room + before, t, precision_ ? *precision_ : precisionOf(count, *unit),

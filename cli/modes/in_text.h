@@ -36,7 +36,15 @@ private:
 
     std::optional<Unit> unit_;            // --unit; else by the count's length
     std::optional<Precision> precision_;  // --precision; else the count's own
+    // --since (from it on) and --until (up to before it): counts outside stay as they are.
+    bool bounded_ = false, untilGiven_ = false;
+    Instant since_, until_;
     InstantWriter writer_;
 };
+
+// The instants of --since and --until, read as --to-seconds reads a date
+// and time in the zone; false, with the message, for one that has none or
+// for a --since not before --until.
+bool readBounds(Options& options, ZoneSource& zone, std::string& error);
 
 }  // namespace kelvane

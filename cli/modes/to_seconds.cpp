@@ -21,9 +21,7 @@ void appendDuration(std::string& out, std::int32_t seconds) {
     }
 }
 
-}  // namespace
-
-std::string ToSecondsMode::whyNoResult(const Resolution& r, WallTimeFailure failure) const {
+std::string whyNoResultIn(const Resolution& r, WallTimeFailure failure, const ZoneSource& zone) {
     switch (failure) {
         case WallTimeFailure::none:
             break;
@@ -36,11 +34,11 @@ std::string ToSecondsMode::whyNoResult(const Resolution& r, WallTimeFailure fail
         case WallTimeFailure::noSuchOffset:
             return "has no such offset from UTC";
         case WallTimeFailure::outOfRange:
-            return whyNoLocalTime(LocalFailure::outOfYears, zone_);
+            return whyNoLocalTime(LocalFailure::outOfYears, zone);
         case WallTimeFailure::beforeCover:
-            return whyNoLocalTime(LocalFailure::beforeCover, zone_);
+            return whyNoLocalTime(LocalFailure::beforeCover, zone);
         case WallTimeFailure::afterCover:
-            return whyNoLocalTime(LocalFailure::afterCover, zone_);
+            return whyNoLocalTime(LocalFailure::afterCover, zone);
         case WallTimeFailure::skipped: {
             std::string why = "does not exist in this zone";
             if (r.change == 86400) {
@@ -59,6 +57,34 @@ std::string ToSecondsMode::whyNoResult(const Resolution& r, WallTimeFailure fail
         }
     }
     return {};
+}
+
+}  // namespace
+
+std::string ToSecondsMode::whyNoResult(const Resolution& r, WallTimeFailure failure) const {
+    return whyNoResultIn(r, failure, zone_);
+}
+
+bool instantOfWallTime(std::u16string_view text, Disambiguation disambiguation, ZoneSource& zone,
+                       Instant& out, std::string& why) {
+    WallTime wall;
+    Resolution resolution;
+    WallTimeFailure failure = parseWallTime(text, wall);
+    if (failure == WallTimeFailure::none) {
+        resolution = resolveWallTime(wall, disambiguation, zone);
+        failure = resolution.failure;
+    }
+    if (failure != WallTimeFailure::none) {
+        why = whyNoResultIn(resolution, failure, zone);
+        return false;
+    }
+    std::uint32_t nanoseconds = 0;
+    for (std::size_t k = 0; k < wall.fraction.size(); ++k) {
+        const int digit = k < wall.fractionDigits ? wall.fraction[k] - '0' : 0;
+        nanoseconds = nanoseconds * 10 + static_cast<std::uint32_t>(digit);
+    }
+    out = {resolution.seconds, nanoseconds};
+    return true;
 }
 
 bool ToSecondsMode::quick(std::string_view ascii, LineBuffer& out) {

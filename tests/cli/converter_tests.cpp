@@ -61,7 +61,8 @@ TEST(Converter, HelpAndVersion) {
     EXPECT_EQ(runWith({u"-h"}).out, help.out);
     // Every option is described.
     for (const char* option : {"--ceil", "--iso", "--precision=", "--unit=", "--to-seconds", "--disambiguation=",
-                               "--zone=", "--list-zones", "--format=", "--in-text", "-h, --help", "--version"}) {
+                               "--zone=", "--list-zones", "--format=", "--in-text", "--since=", "--until=",
+                               "-h, --help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     const Outcome version = runWith({u"5", u"--version"});
@@ -286,6 +287,10 @@ TEST(Converter, ConflictingOptionsAreUsageErrors) {
         {u"--iso", u"--precision"},
         {u"--to-seconds", u"--precision=s"},
         {u"--to-seconds", u"--disambiguation"},
+        {u"--since=2008-01-01"},
+        {u"--iso", u"--until=2008-01-01"},
+        {u"--to-seconds", u"--since=2008-01-01"},
+        {u"--format=%s", u"--until", u"2008-01-01"},
     };
     for (const auto& args : cases) {
         const Outcome run = runWith(args, "2008-02-26\n");
@@ -297,6 +302,9 @@ TEST(Converter, ConflictingOptionsAreUsageErrors) {
         EXPECT_NE(run.err.find("\nusage: kelvane-convert"), std::string::npos) << shownArgs << run.err;
     }
     EXPECT_EQ(runWith({u"--to-seconds", u"--disambiguation=later", u"2008-02-26"}).status, 0);
+    const std::string alone = runWith({u"--until=2008-01-01", u"5"}).err;
+    EXPECT_EQ(alone.substr(0, alone.find('\n')), "kelvane-convert: --until goes with --in-text only");
+    EXPECT_EQ(runWith({u"--in-text", u"--since=2008-01-01", u"--until=2009-01-01", u"1203990000"}).status, 0);
 }
 
 // Every mode but the dialog's line reads a count exactly, or not at all:
