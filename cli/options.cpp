@@ -150,13 +150,8 @@ constexpr Spelling kOptions[] = {
 }  // namespace
 
 std::string shownValue(std::u16string_view value) {
-    std::u16string visible(value);
-    for (char16_t& c : visible) {
-        if (c < 0x20 || c == 0x7F) {
-            c = u'?';
-        }
-    }
-    return utf16AsUtf8(visible);
+    // Two units a character at most: the first of them hold all that is shown.
+    return shownValue(utf16AsUtf8(value.substr(0, 2 * (kShownCharacters + 1))));
 }
 
 Request parseOptions(const std::vector<std::u16string>& args, Options& options, std::string& error) {

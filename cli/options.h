@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "time/instant.h"
+#include "time/shown.h"
 #include "convert/timestamp.h"
 #include "time/wall_time.h"
 
@@ -48,7 +49,7 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
 extern const char* const kUsage;
 extern const char* const kHelp;
 
-// An option's value as given, control characters as "?".
+// A value as a message shows it (shownValue of its UTF-8).
 std::string shownValue(std::u16string_view value);
 
 }  // namespace kelvane

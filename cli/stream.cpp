@@ -9,6 +9,7 @@
 
 #include "convert/white_space.h"
 #include "raw_io.h"
+#include "time/shown.h"
 
 namespace kelvane {
 
@@ -36,16 +37,7 @@ std::string shownText(std::u16string_view text) {
     if (!text.empty() && text.back() == u'\r') {
         text.remove_suffix(1);
     }
-    constexpr std::size_t kShown = 60;
-    const bool cut = text.size() > kShown;
-    std::u16string visible(text.substr(0, kShown));
-    for (char16_t& c : visible) {
-        if (c < 0x20 || c == 0x7F) {
-            c = u'?';
-        }
-    }
-    std::string shown = utf16AsUtf8(visible);
-    return cut ? shown + "..." : shown;
+    return shownValue(utf16AsUtf8(text.substr(0, 2 * (kShownCharacters + 1))));
 }
 
 std::size_t linesIn(std::string_view block) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "time/shown.h"
 #include "time/zone/time_zone.h"
 #include "time/zone/zone_files.h"
 
@@ -29,13 +30,14 @@ bool chooseZone(const std::optional<std::string>& zoneOption, std::unique_ptr<Zo
     std::string why;
     if (zoneOption) {
         if (!load(*zoneOption, *engine, why)) {
-            error = why.empty() ? "unknown zone '" + *zoneOption + "' (kelvane-convert --list-zones lists them)"
-                                : "zone '" + *zoneOption + "' " + why;
+            error = why.empty() ? "unknown zone '" + shownValue(*zoneOption) +
+                                      "' (kelvane-convert --list-zones lists them)"
+                                : "zone '" + shownValue(*zoneOption) + "' " + why;
             return false;
         }
     } else if (const char* tz = std::getenv("TZ"); tz != nullptr && tz[0] != '\0') {
         if (!load(tz, *engine, why)) {
-            error = "TZ '" + std::string(tz) + "' " +
+            error = "TZ '" + shownValue(tz) + "' " +
                     (why.empty() ? "is neither a zone kelvane-convert knows nor a POSIX TZ string" : why) +
                     " (--zone NAME sets one; kelvane-convert --list-zones lists them)";
             return false;

@@ -7,6 +7,7 @@
 
 #include "civil.h"
 #include "convert/digit_pairs.h"
+#include "shown.h"
 
 namespace kelvane {
 namespace {
@@ -158,7 +159,7 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
             width = (width < 0 ? 0 : width) * 10 + (text[i++] - '0');
             if (width > 1000) {
-                error = "the width in '" + std::string(text.substr(start, i - start)) + "' is over 1000";
+                error = "the width in '" + shownValue(text.substr(start, i - start)) + "' is over 1000";
                 return false;
             }
         }
@@ -169,8 +170,11 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
         }
         if (i == text.size() || kDirectives.find(text[i]) == std::string_view::npos ||
             (piece.colons != 0 && text[i] != 'z')) {
-            const std::size_t end = std::min(i + 1, text.size());
-            error = "unknown directive '" + std::string(text.substr(start, end - start)) + "' in the format";
+            std::size_t end = std::min(i + 1, text.size());
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+                ++end;  // the whole character the directive is
+            }
+            error = "unknown directive '" + shownValue(text.substr(start, end - start)) + "' in the format";
             return false;
         }
         piece.directive = text[i++];

@@ -8,6 +8,7 @@
 
 #include "cli/utf8.h"
 #include "time/in_text.h"
+#include "time/shown.h"
 #include "reasons.h"
 #include "to_seconds.h"
 
@@ -81,7 +82,10 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
                 out.truncate(mark);
                 return false;
             }
-            why->append(digits).append(" ").append(whyNoLocalTime(failure, writer_.zone())).append("\n");
+            why->append(shownValue(digits))
+                .append(" ")
+                .append(whyNoLocalTime(failure, writer_.zone()))
+                .append("\n");
             continue;  // left as it is
         }
         out.commit(end);
