@@ -45,6 +45,7 @@ bool readBounds(Options& options, ZoneSource& zone, std::string& error) {
     return true;
 }
 
+template <bool kBounded>
 bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* why) {
     const std::size_t mark = out.size();
     bool all = true;
@@ -65,11 +66,11 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         char* room = out.room(before + writer_.mostBytes() + 1);
         if (const NumberFailure read = readInstant(digits, *unit, writer_.rounding(), t);
             read != NumberFailure::none) {
-            if (untilGiven_) {
+            if (kBounded && untilGiven_) {
                 continue;  // past every instant, --until's too
             }
             failure = LocalFailure::outOfYears;  // a count of digits is a number: only its range fails
-        } else if (bounded_ && (t < since_ || !(t < until_))) {
+        } else if (kBounded && (t < since_ || !(t < until_))) {
             continue;  // outside the bounds the user knows the log's times in: no date, no message
         } else {
             std::copy_n(line.data() + copied, before, room);
@@ -99,16 +100,17 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
     return all;
 }
 
+// Without bounds, as it was before them: not a step more for a count.
 bool InTextMode::quick(std::string_view bytes, LineBuffer& out) {
-    return rewrite(bytes, out, nullptr);
+    return bounded_ ? rewrite<true>(bytes, out, nullptr) : rewrite<false>(bytes, out, nullptr);
 }
 
 bool InTextMode::convert(std::string_view bytes, LineBuffer& out, std::string& why) {
-    return rewrite(bytes, out, &why);
+    return bounded_ ? rewrite<true>(bytes, out, &why) : rewrite<false>(bytes, out, &why);
 }
 
 bool InTextMode::convert(std::u16string_view text, LineBuffer& out, std::string& why) {
-    return rewrite(utf16AsUtf8(text), out, &why);
+    return convert(std::string_view(utf16AsUtf8(text)), out, why);
 }
 
 }  // namespace kelvane

@@ -32,6 +32,7 @@ public:
     bool convert(std::u16string_view text, LineBuffer& out, std::string& why);
 
 private:
+    template <bool kBounded>
     bool rewrite(std::string_view line, LineBuffer& out, std::string* why);
 
     std::optional<Unit> unit_;            // --unit; else by the count's length
