@@ -240,10 +240,10 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
                 inText = true;
                 break;
             case Option::since:
-                options.since = Options::Bound{std::u16string(value), {}};
+                options.since.emplace().text = value;
                 break;
             case Option::until:
-                options.until = Options::Bound{std::u16string(value), {}};
+                options.until.emplace().text = value;
                 break;
             case Option::listZones:
                 if (request == Request::convert) {
