@@ -40,7 +40,8 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
                                                 LineBuffer& lines, std::string& messages) {
             return convertBlock(mode, block, firstNumber, lines, messages);
         };
-        run = convertStream(in, convert, ModeType::kMostLineBytes, output, err);
+        run = convertStream(
+            in, convert, ModeType::kMostLineBytes, output, err, requires { ModeType::kKeepsByteOrderMark; });
     }
     LineBuffer lines;
     for (std::size_t k : options.texts) {
@@ -158,6 +159,9 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
                          "after that date miss any leap second announced since\n",
                          static_cast<int>(day.year), day.month, day.day);
         }
+    }
+    if (options.mode == Mode::inText && !readBounds(options, *zone, error)) {
+        return usageError(err, error);
     }
     switch (options.mode) {
         case Mode::dialogLine:

@@ -12,7 +12,7 @@ namespace kelvane {
 const char* const kUsage =
     "usage: kelvane-convert [--ceil] [TEXT ...]\n"
     "       kelvane-convert [--iso [--precision=s|ms|us|ns] | --format=FMT] [--ceil] [--unit=s|ms|us|ns] [--zone=Z] [TEXT ...]\n"
-    "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U | --epoch=E] [--zone=Z] [TEXT ...]\n"
+    "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U | --epoch=E] [--zone=Z] [--since=T] [--until=T] [TEXT ...]\n"
     "       kelvane-convert [--iso [--precision=P] | --format=FMT] [--ceil] [--epoch=E [--unit=U] | --id=KIND] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--epoch=E] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --list-zones | --show-zone [--zone=Z]\n";
@@ -83,6 +83,15 @@ constexpr HelpRow kOptionRows[] = {
      "1, 6 and 7), ulid, objectid (MongoDB), twitter,\n"
      "discord, snowflake=EPOCH_MS (a Snowflake ID of a\n"
      "service whose epoch is EPOCH_MS)"},
+    {"--since=T",
+     "with --in-text, a count before T stays as it is, with\n"
+     "no message; T is a date, or a date and time, as read\n"
+     "by --to-seconds, in the zone or with its offset. T\n"
+     "itself is in"},
+    {"--until=T",
+     "with --in-text, a count at T or later stays as it is:\n"
+     "T itself is out, so that the bounds 2008-01-01 and\n"
+     "2009-01-01 give the year 2008"},
     {"--precision=P", "with --iso, the fraction's digits: s (none), ms (the\ndefault), us or ns"},
     {"--disambiguation=D",
      "with --to-seconds or a day count (--epoch=excel,\n"
@@ -221,6 +230,8 @@ enum class Option {
     inText,
     epoch,
     id,
+    since,
+    until,
     help,
     version
 };
@@ -244,6 +255,8 @@ constexpr Spelling kOptions[] = {
     {u"--in-text", Option::inText, false},
     {u"--epoch", Option::epoch, true},
     {u"--id", Option::id, true},
+    {u"--since", Option::since, true},
+    {u"--until", Option::until, true},
     {u"--help", Option::help, false},
     {u"-h", Option::help, false},
     {u"--version", Option::version, false},
@@ -252,13 +265,8 @@ constexpr Spelling kOptions[] = {
 }  // namespace
 
 std::string shownValue(std::u16string_view value) {
-    std::u16string visible(value);
-    for (char16_t& c : visible) {
-        if (c < 0x20 || c == 0x7F) {
-            c = u'?';
-        }
-    }
-    return utf16AsUtf8(visible);
+    // Two units a character at most: the first of them hold all that is shown.
+    return shownValue(utf16AsUtf8(value.substr(0, 2 * (kShownCharacters + 1))));
 }
 
 Request parseOptions(const std::vector<std::u16string>& args, Options& options, std::string& error) {
@@ -365,6 +373,12 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
                 options.id = choice;
                 break;
             }
+            case Option::since:
+                options.since.emplace().text = value;
+                break;
+            case Option::until:
+                options.until.emplace().text = value;
+                break;
             case Option::listZones:
                 if (request == Request::convert) {
                     request = Request::listZones;
@@ -427,6 +441,10 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
     }
     if (!iso && !inText && precisionGiven) {
         error = "--precision goes with --iso or --in-text only";
+        return Request::usageError;
+    }
+    if (!inText && (options.since || options.until)) {
+        error = std::string(options.since ? "--since" : "--until") + " goes with --in-text only";
         return Request::usageError;
     }
     options.mode = toSeconds                      ? Mode::toSeconds

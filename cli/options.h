@@ -9,6 +9,7 @@
 #include "time/epoch.h"
 #include "time/identifier.h"
 #include "time/instant.h"
+#include "time/shown.h"
 #include "convert/timestamp.h"
 #include "time/wall_time.h"
 
@@ -34,6 +35,12 @@ struct Options {
     std::optional<IdChoice> id;     // --id
     std::optional<std::string> zone;    // --zone, as UTF-8
     std::optional<std::string> format;  // --format, as UTF-8, checked
+    // --since and --until as given; their instants once the zone is known.
+    struct Bound {
+        std::u16string text;
+        Instant instant;
+    };
+    std::optional<Bound> since, until;
     std::vector<std::size_t> texts;   // indices of the arguments that are texts
 };
 
@@ -48,7 +55,7 @@ extern const char* const kUsage;
 // --help, in the form GNU's tools give (and help2man reads).
 std::string helpText();
 
-// An option's value as given, control characters as "?".
+// A value as a message shows it (shownValue of its UTF-8).
 std::string shownValue(std::u16string_view value);
 
 }  // namespace kelvane

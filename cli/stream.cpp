@@ -9,6 +9,7 @@
 
 #include "convert/white_space.h"
 #include "raw_io.h"
+#include "time/shown.h"
 
 namespace kelvane {
 
@@ -36,16 +37,7 @@ std::string shownText(std::u16string_view text) {
     if (!text.empty() && text.back() == u'\r') {
         text.remove_suffix(1);
     }
-    constexpr std::size_t kShown = 60;
-    const bool cut = text.size() > kShown;
-    std::u16string visible(text.substr(0, kShown));
-    for (char16_t& c : visible) {
-        if (c < 0x20 || c == 0x7F) {
-            c = u'?';
-        }
-    }
-    std::string shown = utf16AsUtf8(visible);
-    return cut ? shown + "..." : shown;
+    return shownValue(utf16AsUtf8(text.substr(0, 2 * (kShownCharacters + 1))));
 }
 
 std::size_t linesIn(std::string_view block) {
@@ -132,10 +124,13 @@ long BlockReader::readUtf8(char* to, std::size_t size) {
     if (head.starts_with(kLittle) || head.starts_with(kBig)) {
         encoding_ = head.starts_with(kLittle) ? Encoding::utf16le : Encoding::utf16be;
         raw_.assign(head.substr(2));
+        if (keepMark_) {
+            decoded_.assign(kUtf8Mark);
+        }
         return readUtf16(to, size);
     }
     encoding_ = Encoding::utf8;
-    if (head.starts_with(kUtf8Mark)) {
+    if (head.starts_with(kUtf8Mark) && !keepMark_) {
         std::memmove(to, to + 3, have - 3);
         have -= 3;
         if (have == 0) {
@@ -195,9 +190,9 @@ std::string_view BlockReader::next() {
 // reading and writing. Results are written in the input's order, each as
 // soon as it and those before it are in, without waiting for the worker.
 Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
-                  std::FILE* err) {
+                  std::FILE* err, bool keepMark) {
     Run run;
-    BlockReader reader(in);
+    BlockReader reader(in, keepMark);
     Worker worker(BlockReader::kBlock, (BlockReader::kBlock + 1) * mostLineBytes);
     std::size_t number = 1;  // the next block's first line
     auto write = [&](std::string_view bytes, const std::string& why) {

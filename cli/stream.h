@@ -35,13 +35,15 @@ private:
 
 // Reads a stream in blocks of whole lines, as UTF-8: a UTF-8 byte-order mark
 // at its start is dropped, and after a UTF-16 one (either order) the rest
-// is read as UTF-16 and handed on as UTF-8.
+// is read as UTF-16 and handed on as UTF-8. With `keepMark`, the mark
+// stays, as UTF-8, at the start of the first line.
 class BlockReader {
 public:
     static constexpr std::size_t kBlock = 1 << 16;  // the best of 16 KiB to 128 KiB on log lines: each page a block touches costs a fault
 
     // The buffer is not cleared: its pages are first touched by reads.
-    explicit BlockReader(std::FILE* in) : in_(in), buffer_(new char[2 * kBlock]), bufferSize_(2 * kBlock) {}
+    explicit BlockReader(std::FILE* in, bool keepMark = false)
+        : in_(in), buffer_(new char[2 * kBlock]), bufferSize_(2 * kBlock), keepMark_(keepMark) {}
 
     // The next lines: up to kBlock bytes, more only for a line that long,
     // and what is left at the end of the stream; empty after it. Fewer when
@@ -68,6 +70,7 @@ private:
     std::size_t lineEnd_ = 0;  // just past the last LF read, 0 for none
     bool ended_ = false;
     bool caughtUp_ = false;
+    bool keepMark_;
     int error_ = 0;
     Encoding encoding_ = Encoding::unknown;
     std::string raw_;           // UTF-16 bytes read and not yet decoded
@@ -149,8 +152,8 @@ struct Run {
 
 // Converts every line of `in` by `convert` (a block, its first line's
 // number, its lines, its messages), writing each block's lines to `out` and
-// its messages to `err` in the input's order.
+// its messages to `err` in the input's order; `keepMark` as BlockReader's.
 Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
-                  std::FILE* err);
+                  std::FILE* err, bool keepMark = false);
 
 }  // namespace kelvane

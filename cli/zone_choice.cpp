@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "time/shown.h"
 #include "time/zone/system_zone.h"
 #include "time/zone/time_zone.h"
 #include "time/zone/windows_zone.h"
@@ -63,14 +64,15 @@ bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice
     std::string why, shown, kind;
     if (zoneOption) {
         if (!load(*zoneOption, true, *engine, why, shown, kind)) {
-            error = why.empty() ? "unknown zone '" + *zoneOption + "' (kelvane-convert --list-zones lists them)"
-                                : "zone '" + *zoneOption + "' " + why;
+            error = why.empty() ? "unknown zone '" + shownValue(*zoneOption) +
+                                      "' (kelvane-convert --list-zones lists them)"
+                                : "zone '" + shownValue(*zoneOption) + "' " + why;
             return false;
         }
         choice.described = shown + " (--zone" + kind + ")";
     } else if (const char* tz = std::getenv("TZ"); tz != nullptr && tz[0] != '\0') {
         if (!load(tz, false, *engine, why, shown, kind)) {
-            error = "TZ '" + std::string(tz) + "' " +
+            error = "TZ '" + shownValue(tz) + "' " +
                     (why.empty() ? "is neither a zone kelvane-convert knows nor a POSIX TZ string" : why) +
                     " (--zone NAME sets one; kelvane-convert --list-zones lists them)";
             return false;

@@ -7,6 +7,7 @@
 
 #include "civil.h"
 #include "convert/digit_pairs.h"
+#include "shown.h"
 
 namespace kelvane {
 namespace {
@@ -172,7 +173,7 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
             width = width * 10 + (text[i] - '0');
             if (width > kMostWidth) {
-                error = "the width in '" + std::string(text.substr(start, i + 1 - start)) + "' is over " +
+                error = "the width in '" + shownValue(text.substr(start, i + 1 - start)) + "' is over " +
                         std::to_string(kMostWidth);
                 return false;
             }
@@ -185,8 +186,11 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
         // What GNU date copies through as text ("%5%", "%:8z") is refused.
         if (i == text.size() || kDirectives.find(text[i]) == std::string_view::npos ||
             (piece.colons != 0 && text[i] != 'z') || (text[i] == '%' && i != start + 1)) {
-            const std::size_t end = std::min(i + 1, text.size());
-            error = "unknown directive '" + std::string(text.substr(start, end - start)) + "' in the format";
+            std::size_t end = std::min(i + 1, text.size());
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+                ++end;  // the whole character the directive is
+            }
+            error = "unknown directive '" + shownValue(text.substr(start, end - start)) + "' in the format";
             return false;
         }
         piece.directive = text[i++];

@@ -2,15 +2,26 @@
 #include "in_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "cli/utf8.h"
 #include "time/in_text.h"
+#include "time/shown.h"
 #include "reasons.h"
+#include "to_seconds.h"
 
 namespace kelvane {
 
 InTextMode::InTextMode(const Options& options, ZoneSource& zone)
-    : otherEpoch_(options.epoch != Epoch::unixTime), writer_(options, zone), reader_(options, zone) {
+    : otherEpoch_(options.epoch != Epoch::unixTime),
+      bounded_(options.since || options.until),
+      untilGiven_(options.until.has_value()),
+      since_(options.since ? options.since->instant : Instant{std::numeric_limits<std::int64_t>::min(), 0}),
+      until_(options.until ? options.until->instant : Instant{std::numeric_limits<std::int64_t>::max(), 0}),
+      writer_(options, zone),
+      reader_(options, zone) {
     if (otherEpoch_) {
         unit_ = reader_.unitOfDigits();
     }
@@ -33,6 +44,24 @@ Precision InTextMode::precisionOfCount(const TextCount& count, Unit unit, Instan
                                             : Precision::nanoseconds;
 }
 
+bool readBounds(Options& options, ZoneSource& zone, std::string& error) {
+    for (auto [bound, name] : {std::pair{&options.since, "--since"}, std::pair{&options.until, "--until"}}) {
+        std::string why;
+        if (*bound &&
+            !instantOfWallTime((*bound)->text, Disambiguation::compatible, zone, (*bound)->instant, why)) {
+            error = std::string(name) + " '" + shownValue((*bound)->text) + "' " + why;
+            return false;
+        }
+    }
+    if (options.since && options.until && !(options.since->instant < options.until->instant)) {
+        error = "--since '" + shownValue(options.since->text) + "' is not before --until '" +
+                shownValue(options.until->text) + "'";
+        return false;
+    }
+    return true;
+}
+
+template <bool kBounded>
 bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* why) {
     const std::size_t mark = out.size();
     bool all = true;
@@ -55,9 +84,14 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
             read = reader_.read(digits, t, why != nullptr ? &reason : nullptr);
         } else if (readInstant(digits, *unit, writer_.rounding(), t) == NumberFailure::none) {
             read = true;
+        } else if (kBounded && untilGiven_) {
+            continue;  // past every instant, --until's too
         } else {
             reason = whyNoLocalTime(LocalFailure::outOfYears,
                                     writer_.zone());  // digits are a number: only its range fails
+        }
+        if (kBounded && read && (t < since_ || !(t < until_))) {
+            continue;  // outside the bounds the user knows the log's times in: no date, no message
         }
         if (read) {
             end = writer_.write(out, line.substr(copied, count.begin - copied), t,
@@ -72,7 +106,7 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
             if (read) {
                 reason = whyNoLocalTime(failure, writer_.zone());
             }
-            why->append(digits).append(" ").append(reason).append("\n");
+            why->append(shownValue(digits)).append(" ").append(reason).append("\n");
             continue;  // left as it is
         }
         out.commit(end);
@@ -86,16 +120,17 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
     return all;
 }
 
+// Without bounds, as it was before them: not a step more for a count.
 bool InTextMode::quick(std::string_view bytes, LineBuffer& out) {
-    return rewrite(bytes, out, nullptr);
+    return bounded_ ? rewrite<true>(bytes, out, nullptr) : rewrite<false>(bytes, out, nullptr);
 }
 
 bool InTextMode::convert(std::string_view bytes, LineBuffer& out, std::string& why) {
-    return rewrite(bytes, out, &why);
+    return bounded_ ? rewrite<true>(bytes, out, &why) : rewrite<false>(bytes, out, &why);
 }
 
 bool InTextMode::convert(std::u16string_view text, LineBuffer& out, std::string& why) {
-    return rewrite(utf16AsUtf8(text), out, &why);
+    return convert(std::string_view(utf16AsUtf8(text)), out, why);
 }
 
 }  // namespace kelvane

@@ -17,6 +17,9 @@ class InTextMode {
 public:
     // Every line as its bytes, UTF-8 or not: none of them may change.
     static constexpr bool kReadsBytes = true;
+    // A leading byte-order mark is part of the first line (Excel's UTF-8
+    // files need it); after a UTF-16 one it is written in UTF-8, as the rest.
+    static constexpr bool kKeepsByteOrderMark = true;
     // Its messages name each count without a result, not the line.
     static constexpr bool kNamesItsCounts = true;
     static constexpr std::size_t kMostLineBytes = 64;  // a guide for the worker's room; longer lines still fit
@@ -31,14 +34,23 @@ public:
     bool convert(std::u16string_view text, LineBuffer& out, std::string& why);
 
 private:
+    template <bool kBounded>
     bool rewrite(std::string_view line, LineBuffer& out, std::string* why);
     Precision precisionOfCount(const TextCount& count, Unit unit, Instant t) const;
 
     std::optional<Unit> unit_;            // --unit; else by the count's length
     bool otherEpoch_;                     // --epoch: every count in its unit
     std::optional<Precision> precision_;  // --precision; else the count's own
+    // --since (from it on) and --until (up to before it): counts outside stay as they are.
+    bool bounded_ = false, untilGiven_ = false;
+    Instant since_, until_;
     InstantWriter writer_;
     InstantReader reader_;
 };
+
+// The instants of --since and --until, read as --to-seconds reads a date
+// and time in the zone; false, with the message, for one that has none or
+// for a --since not before --until.
+bool readBounds(Options& options, ZoneSource& zone, std::string& error);
 
 }  // namespace kelvane

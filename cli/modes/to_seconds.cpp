@@ -108,6 +108,28 @@ bool ToSecondsMode::writeEpoch(const WallTime& wall, const Resolution& resolutio
     return true;
 }
 
+bool instantOfWallTime(std::u16string_view text, Disambiguation disambiguation, ZoneSource& zone,
+                       Instant& out, std::string& why) {
+    WallTime wall;
+    Resolution resolution;
+    WallTimeFailure failure = parseWallTime(text, wall);
+    if (failure == WallTimeFailure::none) {
+        resolution = resolveWallTime(wall, disambiguation, zone);
+        failure = resolution.failure;
+    }
+    if (failure != WallTimeFailure::none) {
+        why = whyNoWallTime(resolution, failure, zone);
+        return false;
+    }
+    std::uint32_t nanoseconds = 0;
+    for (std::size_t k = 0; k < wall.fraction.size(); ++k) {
+        const int digit = k < wall.fractionDigits ? wall.fraction[k] - '0' : 0;
+        nanoseconds = nanoseconds * 10 + static_cast<std::uint32_t>(digit);
+    }
+    out = {resolution.seconds, nanoseconds};
+    return true;
+}
+
 bool ToSecondsMode::quick(std::string_view ascii, LineBuffer& out) {
     if (epoch_ != Epoch::unixTime) {
         return false;

@@ -15,6 +15,11 @@ namespace kelvane {
 // "does not exist in this zone (clocks went forward 1 hour)", ...
 std::string whyNoWallTime(const Resolution& r, WallTimeFailure failure, const ZoneSource& zone);
 
+// A local date and time as --to-seconds reads it (in the zone, or at the
+// offset it names) to its instant; false, with the reason, for none.
+bool instantOfWallTime(std::u16string_view text, Disambiguation disambiguation, ZoneSource& zone,
+                       Instant& out, std::string& why);
+
 class ToSecondsMode {
 public:
     static constexpr std::size_t kMostLineBytes = kMaxEpochText + 1;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,8 +71,7 @@ TEST(Converter, HelpAndVersion) {
     // Every option is described.
     for (const char* option : {"--ceil", "--iso", "--precision=", "--unit=", "--to-seconds", "--disambiguation=",
                                "--zone=", "--list-zones", "--show-zone", "--format=", "--in-text", "--epoch=", "--id=",
-                               "-h, --help",
-                               "--version"}) {
+                               "--since=", "--until=", "-h, --help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     const Outcome version = runWith({u"5", u"--version"});
@@ -295,6 +296,10 @@ TEST(Converter, ConflictingOptionsAreUsageErrors) {
         {u"--iso", u"--precision"},
         {u"--to-seconds", u"--precision=s"},
         {u"--to-seconds", u"--disambiguation"},
+        {u"--since=2008-01-01"},
+        {u"--iso", u"--until=2008-01-01"},
+        {u"--to-seconds", u"--since=2008-01-01"},
+        {u"--format=%s", u"--until", u"2008-01-01"},
     };
     for (const auto& args : cases) {
         const Outcome run = runWith(args, "2008-02-26\n");
@@ -306,6 +311,9 @@ TEST(Converter, ConflictingOptionsAreUsageErrors) {
         EXPECT_NE(run.err.find("\nusage: kelvane-convert"), std::string::npos) << shownArgs << run.err;
     }
     EXPECT_EQ(runWith({u"--to-seconds", u"--disambiguation=later", u"2008-02-26"}).status, 0);
+    const std::string alone = runWith({u"--until=2008-01-01", u"5"}).err;
+    EXPECT_EQ(alone.substr(0, alone.find('\n')), "kelvane-convert: --until goes with --in-text only");
+    EXPECT_EQ(runWith({u"--in-text", u"--since=2008-01-01", u"--until=2009-01-01", u"1203990000"}).status, 0);
 }
 
 // Every mode but the dialog's line reads a count exactly, or not at all:
@@ -508,6 +516,120 @@ TEST(Converter, OptionValuesAreQuotedAsGiven) {
         EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')).rfind("kelvane-convert: " + c.message, 0), 0u) << run.err;
     }
+}
+
+// TZ set for one run, as it was afterwards.
+class ScopedTz {
+public:
+    explicit ScopedTz(const std::string& value) {
+        const char* was = std::getenv("TZ");
+        was_ = was != nullptr ? std::optional<std::string>(was) : std::nullopt;
+        set(value);
+    }
+    ~ScopedTz() { set(was_.value_or("")); }
+
+private:
+    static void set(const std::string& value) {
+#ifdef _WIN32
+        _putenv(("TZ=" + value).c_str());
+#else
+        setenv("TZ", value.c_str(), 1);
+#endif
+    }
+    std::optional<std::string> was_;
+};
+
+// Every value a message quotes, from an option, TZ, a format, a line or a
+// count: control characters (C0, DEL, C1) as "?", so that no terminal takes
+// one as a command, and 60 characters at most, then "...".
+TEST(Converter, MessagesQuoteEveryValueWithoutControlsAndCutAt60) {
+    const std::u16string x60(60, u'x'), x59(59, u'x');
+    const std::string shown60(60, 'x');
+    // Windows keeps a variable's value under 32,767 characters.
+#ifdef _WIN32
+    const std::string longTz(30'000, 'A');
+#else
+    const std::string longTz(60'000, 'A');
+#endif
+    struct Case {
+        std::vector<std::u16string> args;
+        std::string tz;  // empty: JST-9, the suite's
+        std::string input;
+        std::string message;  // the first line on standard error
+    };
+    const Case cases[] = {
+        {{u"--zone=\x1b[31m", u"--iso", u"5"},
+         "",
+         "",
+         "unknown zone '?[31m' (kelvane-convert --list-zones lists them)"},
+        {{u"--iso", u"5"},
+         "A\x1b[31m",
+         "",
+         "TZ 'A?[31m' is neither a zone kelvane-convert knows nor a POSIX TZ string (--zone NAME sets one; "
+         "kelvane-convert --list-zones lists them)"},
+        {{u"--iso", u"5"},
+         longTz,
+         "",
+         "TZ '" + longTz.substr(0, 60) +
+             "...' is neither a zone kelvane-convert knows nor a POSIX TZ string "
+             "(--zone NAME sets one; kelvane-convert --list-zones lists them)"},
+        {{u"--format=%\x1b"}, "", "", "unknown directive '%?' in the format"},
+        {{u"--format=%\u009B"}, "", "", "unknown directive '%?' in the format"},
+        {{u"--format=%\u00E9"}, "", "", "unknown directive '%\xC3\xA9' in the format"},
+        {{u"--unit=\u0085"}, "", "", "unknown unit '?' (s, ms, us or ns)"},
+        {{u"--unit=a\u009B"
+          u"31m\u00A0"},
+         "",
+         "",
+         "unknown unit 'a?31m\xC2\xA0' (s, ms, us or ns)"},
+        {{u"--unit=\x7F\x1f"},
+         "",
+         "",
+         "unknown unit '?"
+         "?' (s, ms, us or ns)"},
+        {{u"--unit=" + std::u16string(1000, u'x')},
+         "",
+         "",
+         "unknown unit '" + shown60 + "...' (s, ms, us or ns)"},
+        // 60 characters are shown whole, 61 cut; one outside the BMP is one character.
+        {{u"--unit=" + x60}, "", "", "unknown unit '" + shown60 + "' (s, ms, us or ns)"},
+        {{u"--unit=" + x60 + u"y"}, "", "", "unknown unit '" + shown60 + "...' (s, ms, us or ns)"},
+        {{u"--unit=" + x59 + u"\U0001F600"},
+         "",
+         "",
+         "unknown unit '" + shown60.substr(1) + "\xF0\x9F\x98\x80' (s, ms, us or ns)"},
+        {{u"--unit=" + x59 + u"\U0001F600" + u"y"},
+         "",
+         "",
+         "unknown unit '" + shown60.substr(1) + "\xF0\x9F\x98\x80...' (s, ms, us or ns)"},
+        {{u"--\x1b[2J"}, "", "", "unknown option '--?[2J'"},
+        {{u"--in-text", u"--since=\x1b[31m"}, "", "", "--since '?[31m' is not a date and time"},
+        {{u"--in-text", u"--unit=s"},
+         "",
+         std::string(100'000, '9') + "\n",
+         "line 1: " + std::string(60, '9') + "... is outside the years 0001..9999"},
+        {{u"--to-seconds"},
+         "",
+         "\xC2\x9B"
+         "31m \xC2\x85 \xE2\x80\xA8 \xFF\n",
+         "line 1: ?31m ? \xE2\x80\xA8 \xEF\xBF\xBD is not a date and time"},
+        {{u"--to-seconds"},
+         "",
+         std::string(60, 'x') + "\r\n" + std::string(61, 'x') + "\n",
+         "line 1: " + shown60 + " is not a date and time"},
+    };
+    for (const Case& c : cases) {
+        Outcome run;
+        {
+            ScopedTz tz(c.tz.empty() ? "JST-9" : c.tz);
+            run = runWith(c.args, c.input);
+        }
+        EXPECT_NE(run.status, 0) << c.message;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "kelvane-convert: " + c.message);
+    }
+    // A long line's message is cut from the first 60 characters too.
+    EXPECT_EQ(runWith({u"--to-seconds"}, std::string(61, 'x') + "\n").err,
+              "kelvane-convert: line 1: " + shown60 + "... is not a date and time\n");
 }
 
 // A stream of the wrong direction fails every transfer, on every system.

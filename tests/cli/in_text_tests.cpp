@@ -11,6 +11,7 @@
 #include "cli/converter.h"
 #include "run_converter.h"
 #include "cli/utf8.h"
+#include "convert/text.h"
 #include "time/instant.h"
 #include "time/wall_time.h"
 #include "time/zone/time_zone.h"
@@ -146,6 +147,154 @@ TEST(InText, LineEndsLongLinesAndTheUnitGiven) {
     EXPECT_EQ(inText("x 1700000000123 y\n", {u"--format=%F %T.%3N"}).out, "x 2023-11-14 22:13:20.123 y\n");
     // Arguments too.
     EXPECT_EQ(run({u"--in-text", u"--zone=UTC", u"at 1700000000 \u65E5"}, "").out, "at " + t + " \xE6\x97\xA5\n");
+}
+
+// --since and --until: a count from the one up to before the other is
+// replaced, every other stays as it is with no message; a count one
+// nanosecond (one millisecond) either side of each bound says which side
+// it is on. 2008 in UTC: 1199145600 to 1230768000.
+TEST(InText, CountsOutsideSinceAndUntilStayWithoutAMessage) {
+    struct Case {
+        std::vector<std::u16string> bounds;
+        std::string in, out;
+        int status;
+    };
+    const Case cases[] = {
+        {{u"--since=2008-01-01"},
+         "a 1199145599.999999999 b 1199145600 c",
+         "a 1199145599.999999999 b 2008-01-01T00:00:00+00:00 c",
+         0},
+        {{u"--since=2008-01-01"},
+         "1199145599999 1199145600000",
+         "1199145599999 2008-01-01T00:00:00.000+00:00",
+         0},
+        {{u"--until=2009-01-01"},
+         "a 1230767999.999999999 b 1230768000 c",
+         "a 2008-12-31T23:59:59.999999999+00:00 b 1230768000 c",
+         0},
+        {{u"--until=2009-01-01"},
+         "1230767999999 1230768000000",
+         "2008-12-31T23:59:59.999+00:00 1230768000000",
+         0},
+        {{u"--since", u"2008-01-01", u"--until", u"2009-01-01"},
+         "size 1073741824 seq 2147483647 at 1203990000",
+         "size 1073741824 seq 2147483647 at 2008-02-26T01:40:00+00:00",
+         0},
+        // A bound with its own offset or fraction, or a result line.
+        {{u"--since=2008-01-01T09:00:00+09:00"},
+         "1199145599 1199145600",
+         "1199145599 2008-01-01T00:00:00+00:00",
+         0},
+        {{u"--since=2008-01-01T00:00:00.5Z"},
+         "1199145600.499 1199145600.5",
+         "1199145600.499 2008-01-01T00:00:00.500+00:00",
+         0},
+        {{u"--until=2008- 1- 1,  0: 0: 0.  1"},
+         "1199145600000 1199145600001",
+         "2008-01-01T00:00:00.000+00:00 1199145600001",
+         0},
+        // Past the years 0001..9999 is past every --until; with --since only it is named.
+        {{u"--unit=s", u"--until=2009-01-01"},
+         "99999999999999999999 5",
+         "99999999999999999999 1970-01-01T00:00:05+00:00",
+         0},
+        {{u"--unit=s", u"--since=1970-01-01"},
+         "99999999999999999999 5",
+         "99999999999999999999 1970-01-01T00:00:05+00:00",
+         1},
+        {{u"--unit=s", u"--since=1970-01-01T00:00:06"},
+         "99999999999999999999 5",
+         "99999999999999999999 5",
+         1},
+    };
+    for (const Case& c : cases) {
+        // Each as a line of standard input and as an argument.
+        const Outcome line = inText(c.in + "\n", c.bounds);
+        EXPECT_EQ(line.out, c.out + "\n") << c.in;
+        EXPECT_EQ(line.status, c.status) << c.in;
+        EXPECT_EQ(line.err,
+                  c.status == 0
+                      ? ""
+                      : "kelvane-convert: line 1: 99999999999999999999 is outside the years 0001..9999\n")
+            << c.in;
+        std::vector<std::u16string> args{u"--in-text", u"--zone=UTC"};
+        args.insert(args.end(), c.bounds.begin(), c.bounds.end());
+        args.push_back(test::widen(c.in));
+        const Outcome argument = run(args, "");
+        EXPECT_EQ(argument.out, c.out + "\n") << c.in;
+        EXPECT_EQ(argument.status, c.status) << c.in;
+    }
+    // The bounds are read in the zone.
+    EXPECT_EQ(run({u"--in-text", u"--zone=JST-9", u"--since=2008-01-01", u"1199113199 1199113200"}, "").out,
+              "1199113199 2008-01-01T00:00:00+09:00\n");
+}
+
+TEST(InText, SinceAndUntilThatAreNoInstantsAreUsageErrors) {
+    struct Case {
+        std::vector<std::u16string> args;
+        std::string message;  // the first line on standard error
+    };
+    const Case cases[] = {
+        {{u"--since=2008-02-30"}, "--since '2008-02-30' is not a day of the calendar"},
+        {{u"--until=yesterday"}, "--until 'yesterday' is not a date and time"},
+        {{u"--until="}, "--until '' is not a date and time"},
+        {{u"--since=2009-01-01", u"--until=2009-01-01"},
+         "--since '2009-01-01' is not before --until '2009-01-01'"},
+        {{u"--since=2009-01-01T00:00:00.000000001", u"--until=2009-01-01"},
+         "--since '2009-01-01T00:00:00.000000001' is not before --until '2009-01-01'"},
+        {{u"--until"}, "option '--until' needs a value"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::u16string> args{u"--in-text", u"--zone=UTC"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome o = run(args, "1230768000\n");
+        EXPECT_EQ(o.status, 2) << c.message;
+        EXPECT_EQ(o.out, "") << c.message;
+        EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "kelvane-convert: " + c.message);
+    }
+    // A nanosecond apart is a bound of its own.
+    EXPECT_EQ(
+        inText("1230767999.999999999\n", {u"--since=2008-12-31T23:59:59.999999999", u"--until=2009-01-01"})
+            .out,
+        "2008-12-31T23:59:59.999999999+00:00\n");
+}
+
+// The line byte for byte from its first: a UTF-8 byte-order mark stays
+// (Excel writes one and needs it); after a UTF-16 one, the output is UTF-8
+// as always, the mark with it.
+TEST(InText, AByteOrderMarkStays) {
+    auto utf16 = [](std::u16string_view text, bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t c : text) {
+            const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+            bytes.push_back(little ? low : high);
+            bytes.push_back(little ? high : low);
+        }
+        return bytes;
+    };
+    const std::string mark = "\xEF\xBB\xBF", t = kT;
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {mark + "ts,1700000000\r\n", mark + "ts," + t + "\r\n"},
+        {mark + "1700000000\n", mark + t + "\n"},  // U+FEFF is no letter: the count stands alone
+        {mark, mark + "\n"},
+        {mark + "\n" + mark + "1700000000\n", mark + "\n" + mark + t + "\n"},
+        {"\xEF\xBB", "\xEF\xBB\n"},
+        {utf16(u"ts,1700000000\r\n\u00E9\n", true), mark + "ts," + t + "\r\n\xC3\xA9\n"},
+        {utf16(u"1700000000", false), mark + t + "\n"},
+        {utf16(u"", true), mark + "\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = inText(c.in);
+        EXPECT_EQ(o.out, c.out) << test::shown(test::widen(c.in));
+        EXPECT_EQ(o.status, 0);
+    }
+    // The other modes still read past it.
+    EXPECT_EQ(run({u"--iso", u"--zone=UTC"}, mark + "1700000000\n").out, "2023-11-14T22:13:20.000+00:00\n");
+    EXPECT_EQ(run({u"--iso", u"--zone=UTC"}, utf16(u"1700000000", true)).out,
+              "2023-11-14T22:13:20.000+00:00\n");
 }
 
 // Replacing the counts of lines of random bytes and words, then reading
