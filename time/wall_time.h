@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -41,6 +42,16 @@ struct WallTime {
     // A result line's 1000 milliseconds: the instant one second on.
     bool nextSecond = false;
 };
+
+// The fraction's digits as nanoseconds (0 to 999,999,999).
+constexpr std::uint32_t nanosecondsOf(const WallTime& wall) {
+    std::uint32_t nanoseconds = 0;
+    for (std::size_t k = 0; k < wall.fraction.size(); ++k) {
+        nanoseconds = nanoseconds * 10 +
+                      (k < wall.fractionDigits ? static_cast<std::uint32_t>(wall.fraction[k] - '0') : 0);
+    }
+    return nanoseconds;
+}
 
 // Accepted, with white space before and after:
 // - the result line as Kelvane prints it, milliseconds 0 to 1000;

@@ -83,10 +83,7 @@ bool ToSecondsMode::writeEpoch(const WallTime& wall, const Resolution& resolutio
     } else {
         // The day count names the wall time itself; a text with an offset
         // names an instant, whose wall time in the zone it is.
-        std::uint32_t nanoseconds = 0;
-        for (std::size_t k = 0; k < 9; ++k) {
-            nanoseconds = nanoseconds * 10 + (k < wall.fractionDigits ? wall.fraction[k] - '0' : 0);
-        }
+        const std::uint32_t nanoseconds = nanosecondsOf(wall);
         LocalDateTime local{wall.year, wall.month, wall.day, wall.hour, wall.minute, wall.second, 0};
         if (wall.hasOffset || wall.nextSecond) {
             if (const LocalFailure f = localDateTimeOf(resolution.seconds, zone_, local);
@@ -121,12 +118,7 @@ bool instantOfWallTime(std::u16string_view text, Disambiguation disambiguation, 
         why = whyNoWallTime(resolution, failure, zone);
         return false;
     }
-    std::uint32_t nanoseconds = 0;
-    for (std::size_t k = 0; k < wall.fraction.size(); ++k) {
-        const int digit = k < wall.fractionDigits ? wall.fraction[k] - '0' : 0;
-        nanoseconds = nanoseconds * 10 + static_cast<std::uint32_t>(digit);
-    }
-    out = {resolution.seconds, nanoseconds};
+    out = {resolution.seconds, nanosecondsOf(wall)};
     return true;
 }
 
