@@ -27,7 +27,8 @@ int usageError(std::FILE* err, const std::string& message) {
 template <typename ModeType>
 int runMode(const std::vector<std::u16string>& args, const Options& options, ZoneSource& zone, std::FILE* in,
             std::FILE* out, std::FILE* err) {
-    // The worker gets a copy of the mode as it stands when it starts.
+    // A second process gets a copy of the mode as it stands when it starts;
+    // threads each make their own.
     ModeType mode(options, zone);
     Output output(out);
     Run run;
@@ -36,7 +37,19 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
                                                 LineBuffer& lines, std::string& messages) {
             return convertBlock(mode, block, firstNumber, lines, messages);
         };
-        run = convertStream(in, convert, ModeType::kMostLineBytes, output, err);
+        Sharing sharing{options.threads, {}};
+        // Each thread a mode of its own, in a copy of the zone.
+        if (zone.clone() != nullptr) {
+            sharing.forThread = [&options, &zone]() -> Worker::Convert {
+                std::shared_ptr<ZoneSource> own = zone.clone();
+                auto itsMode = std::make_shared<ModeType>(options, *own);
+                return [own, itsMode](std::string_view block, std::size_t firstNumber, LineBuffer& lines,
+                                      std::string& messages) {
+                    return convertBlock(*itsMode, block, firstNumber, lines, messages);
+                };
+            };
+        }
+        run = convertStream(in, convert, ModeType::kMostLineBytes, output, err, sharing);
     }
     LineBuffer lines;
     for (std::size_t k : options.texts) {

@@ -73,6 +73,9 @@ const char* const kHelp =
     "                whole history, on every build\n"
     "                  kelvane-convert --zone America/New_York --iso 1700000000\n"
     "                                                  ->  2023-11-14T17:13:20.000-05:00\n"
+    "  --threads=N   convert on N threads, 1 for the reading one alone (the default:\n"
+    "                one a core); the output is the same for every N\n"
+    "                  kelvane-convert --zone UTC --iso --threads=2 < log.txt\n"
     "  --list-zones  the zone names --zone takes, one a line\n"
     "  -h, --help    show this text\n"
     "  --version     show the version\n"
@@ -115,7 +118,7 @@ bool lookUp(std::u16string_view name, const Named<T> (&names)[N], T& value) {
     return false;
 }
 
-enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, format, inText, help, version };
+enum class Option { ceil, iso, toSeconds, unit, precision, disambiguation, zone, listZones, format, inText, threads, help, version };
 
 struct Spelling {
     std::u16string_view name;
@@ -133,10 +136,26 @@ constexpr Spelling kOptions[] = {
     {u"--list-zones", Option::listZones, false},
     {u"--format", Option::format, true},
     {u"--in-text", Option::inText, false},
+    {u"--threads", Option::threads, true},
     {u"--help", Option::help, false},
     {u"-h", Option::help, false},
     {u"--version", Option::version, false},
 };
+
+// 1 to kMostThreads in ASCII digits, nothing else.
+bool readThreads(std::u16string_view value, unsigned& threads) {
+    unsigned n = 0;
+    for (const char16_t c : value) {
+        if (c < u'0' || c > u'9' || (n = 10 * n + (c - u'0')) > kMostThreads) {
+            return false;
+        }
+    }
+    if (value.empty() || n == 0) {
+        return false;
+    }
+    threads = n;
+    return true;
+}
 
 }  // namespace
 
@@ -234,6 +253,13 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
             }
             case Option::inText:
                 inText = true;
+                break;
+            case Option::threads:
+                if (!readThreads(value, options.threads)) {
+                    error = "unknown thread count '" + shownValue(value) + "' (1 to " +
+                            std::to_string(kMostThreads) + ")";
+                    return Request::usageError;
+                }
                 break;
             case Option::listZones:
                 if (request == Request::convert) {

@@ -21,6 +21,9 @@ enum class Mode {
     toSeconds,
 };
 
+// --threads' bound, and the default's: more would only hold more blocks.
+inline constexpr unsigned kMostThreads = 64;
+
 struct Options {
     Mode mode = Mode::dialogLine;
     bool ceil = false;
@@ -30,6 +33,7 @@ struct Options {
     bool unitGiven = false, precisionGiven = false;
     std::optional<std::string> zone;    // --zone, as UTF-8
     std::optional<std::string> format;  // --format, as UTF-8, checked
+    unsigned threads = 0;               // --threads; 0: one a core
     std::vector<std::size_t> texts;   // indices of the arguments that are texts
 };
 
