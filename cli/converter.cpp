@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "modes/dialog_line.h"
 #include "modes/exact_line.h"
@@ -38,16 +39,19 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
             return convertBlock(mode, block, firstNumber, lines, messages);
         };
         Sharing sharing{options.threads, {}};
-        // Each thread a mode of its own, in a copy of the zone.
-        if (zone.clone() != nullptr) {
-            sharing.forThread = [&options, &zone]() -> Worker::Convert {
-                std::shared_ptr<ZoneSource> own = zone.clone();
-                auto itsMode = std::make_shared<ModeType>(options, *own);
-                return [own, itsMode](std::string_view block, std::size_t firstNumber, LineBuffer& lines,
-                                      std::string& messages) {
-                    return convertBlock(*itsMode, block, firstNumber, lines, messages);
+        // Each thread a mode of its own, in a copy of the zone; the dialog's
+        // line keeps the platform's.
+        if constexpr (!std::is_same_v<ModeType, DialogLineMode>) {
+            if (zone.clone() != nullptr) {
+                sharing.forThread = [&options, &zone]() -> Worker::Convert {
+                    std::shared_ptr<ZoneSource> own = zone.clone();
+                    auto itsMode = std::make_shared<ModeType>(options, *own);
+                    return [own, itsMode](std::string_view block, std::size_t firstNumber, LineBuffer& lines,
+                                          std::string& messages) {
+                        return convertBlock(*itsMode, block, firstNumber, lines, messages);
+                    };
                 };
-            };
+            }
         }
         run = convertStream(in, convert, ModeType::kMostLineBytes, output, err, sharing);
     }

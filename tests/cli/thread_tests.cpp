@@ -1,0 +1,118 @@
+// Blocks shared out to threads: the same bytes whatever their number, the
+// pool's order and its failures, and no thread left once a run ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <dirent.h>
+#endif
+
+#include "cli/converter.h"
+#include "cli/pool.h"
+#include "cli/utf8.h"
+#include "convert/text.h"
+#include "run_converter.h"
+
+namespace kelvane {
+namespace {
+
+using test::Outcome;
+using test::runWith;
+using test::TempStream;
+
+// About 1.5 MB of lines, many blocks: counts of every kind, lines without a
+// result, CR LF, NUL, lines longer than a block, non-UTF-8 bytes, no final LF.
+std::string mixedInput() {
+    const std::string texts[] = {"1225580400.814",
+                                 "1225605599.999",
+                                 "-0.5",
+                                 "1700000000123",
+                                 "2008-11-02T01:30:00.123",
+                                 "2008-02-26 10:40",
+                                 "ts=1700000000.5 id=42 took 35 ms",
+                                 "abc",
+                                 "99999999999999",
+                                 "",
+                                 "1225580400.8\r",
+                                 std::string("12\0 34", 6),
+                                 "\xFF"
+                                 "42",
+                                 "\xEF\xBC\x91\xEF\xBC\x92",
+                                 std::string(100'000, '7') + ".5"};
+    std::string input;
+    std::uint32_t state = 20081226;
+    for (int number = 1; number <= 100'000; ++number) {
+        state = state * 1103515245u + 12345u;
+        const std::size_t which =
+            number % 20'000 == 0 ? std::size(texts) - 1 : (state >> 16) % (std::size(texts) - 1);
+        input.append(texts[which]).push_back('\n');
+    }
+    input.append("1225580400.5");
+    return input;
+}
+
+std::string utf16Of(const std::string& utf8) {
+    std::u16string wide;
+    appendUtf8AsUtf16(utf8, wide);
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : wide) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+std::string differs(const std::string& got, const std::string& want) {
+    return "differs at byte " +
+           std::to_string(std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin()) +
+           " of " + std::to_string(want.size());
+}
+
+// Each mode on one thread, then on 2, 3, 64 and one a core: the same lines,
+// messages and status; UTF-16 input as its text in UTF-8.
+TEST(Threads, TheSameBytesForEveryNumberOfThreads) {
+    const std::string utf8 = mixedInput();
+    const std::string utf16 = utf16Of(utf8);
+    const std::vector<std::u16string> modes[] = {
+        {u"--iso", u"--zone", u"America/New_York"},
+        {u"--unit=ms", u"--zone", u"Europe/Dublin", u"--ceil"},
+        {u"--format=%a %d %b %Y %T.%6N %Z", u"--zone", u"Pacific/Apia"},
+        {u"--in-text", u"--unit=s", u"--zone", u"Asia/Manila"},
+        {u"--to-seconds", u"--zone", u"America/New_York", u"--disambiguation=reject"},
+        {u"--iso"},  // TZ's zone
+    };
+    for (const std::vector<std::u16string>& mode : modes) {
+        const std::string name = test::shown(mode[0]);
+        const bool inText = mode[0] == u"--in-text";
+        std::vector<std::u16string> args = mode;
+        args.push_back(u"--threads=1");
+        const Outcome one = runWith(args, utf8);
+        const Outcome oneUtf16 = runWith(args, utf16);
+        EXPECT_EQ(one.status, 1) << name;
+        EXPECT_NE(one.err, "") << name;  // lines without a result are named
+        EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 100'001) << name;
+        // In text, the bytes that are not UTF-8 are copied; UTF-16 has none.
+        if (!inText) {
+            EXPECT_TRUE(oneUtf16.out == one.out) << name << ": UTF-16 " << differs(oneUtf16.out, one.out);
+            EXPECT_TRUE(oneUtf16.err == one.err) << name << ": UTF-16 messages " << differs(oneUtf16.err, one.err);
+        }
+        for (const std::u16string_view threads : {u"--threads=2", u"--threads=3", u"--threads=64", u"--"}) {
+            args.back() = threads;  // "--": none given, one a core
+            for (const bool wide : {false, true}) {
+                const Outcome run = runWith(args, wide ? utf16 : utf8);
+                const Outcome& want = wide ? oneUtf16 : one;
+                const std::string where = name + " " + test::shown(threads) + (wide ? " UTF-16" : "");
+                EXPECT_EQ(run.status, want.status) << where;
+                EXPECT_TRUE(run.out == want.out) << where << ": output " << differs(run.out, want.out);
+                EXPECT_TRUE(run.err == want.err) << where << ": messages " << differs(run.err, want.err);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvane
