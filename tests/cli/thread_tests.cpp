@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "cli/converter.h"
 #include "cli/pool.h"
+#include "cli/stream.h"
 #include "cli/utf8.h"
 #include "convert/text.h"
 #include "run_converter.h"
@@ -68,7 +70,8 @@ std::string utf16Of(const std::string& utf8) {
 
 std::string differs(const std::string& got, const std::string& want) {
     return "differs at byte " +
-           std::to_string(std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin()) +
+           std::to_string(std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first -
+                          got.begin()) +
            " of " + std::to_string(want.size());
 }
 
@@ -98,7 +101,8 @@ TEST(Threads, TheSameBytesForEveryNumberOfThreads) {
         // In text, the bytes that are not UTF-8 are copied; UTF-16 has none.
         if (!inText) {
             EXPECT_TRUE(oneUtf16.out == one.out) << name << ": UTF-16 " << differs(oneUtf16.out, one.out);
-            EXPECT_TRUE(oneUtf16.err == one.err) << name << ": UTF-16 messages " << differs(oneUtf16.err, one.err);
+            EXPECT_TRUE(oneUtf16.err == one.err)
+                << name << ": UTF-16 messages " << differs(oneUtf16.err, one.err);
         }
         for (const std::u16string_view threads : {u"--threads=2", u"--threads=3", u"--threads=64", u"--"}) {
             args.back() = threads;  // "--": none given, one a core
@@ -113,6 +117,133 @@ TEST(Threads, TheSameBytesForEveryNumberOfThreads) {
         }
     }
 }
+
+// Each line as "number:line"; a line "bad" gets a message, and a block with
+// a line "throw" fails in the thread that converts it (as out of memory would).
+bool numberLines(std::string_view block, std::size_t firstNumber, LineBuffer& lines, std::string& messages,
+                 bool mayThrow) {
+    bool all = true;
+    std::size_t number = firstNumber;
+    for (std::size_t start = 0; start < block.size(); ++number) {
+        std::size_t end = block.find('\n', start);
+        end = end == std::string_view::npos ? block.size() : end;
+        const std::string_view line = block.substr(start, end - start);
+        if (line == "throw" && mayThrow) {
+            throw std::bad_alloc();
+        }
+        lines.line(std::to_string(number) + ":" + std::string(line));
+        if (line == "bad") {
+            messages += "line " + std::to_string(number) + " is bad\n";
+            all = false;
+        }
+        start = end + 1;
+    }
+    return all;
+}
+
+// Blocks of 1 to 3,000 lines, so that threads finish out of turn: each comes
+// back in the order sent, with its own lines, numbers and messages; one
+// that a thread failed comes back as sent, for the caller to convert.
+TEST(Pool, ResultsInTheOrderSentWhateverTheThreads) {
+    const Worker::Convert own = [](std::string_view block, std::size_t first, LineBuffer& lines,
+                                   std::string& messages) {
+        return numberLines(block, first, lines, messages, false);
+    };
+    for (const std::size_t threads : {0, 1, 2, 3, 8}) {
+        std::vector<Worker::Convert> converts;
+        for (std::size_t k = 0; k < threads; ++k) {
+            converts.push_back(
+                [](std::string_view block, std::size_t first, LineBuffer& lines, std::string& messages) {
+                    return numberLines(block, first, lines, messages, true);
+                });
+        }
+        Pool pool(std::move(converts), own, 2 * threads + 2, 256);
+        EXPECT_EQ(pool.threads(), threads);
+        std::vector<std::string> blocks;
+        std::uint32_t state = 7;
+        for (int k = 0; k < 200; ++k) {
+            state = state * 1103515245u + 12345u;
+            std::string block;
+            for (std::uint32_t n = (state >> 16) % 3000 + 1; n > 0; --n) {
+                block += n == 5 && k % 7 == 0 ? "bad\n" : n == 9 && k % 11 == 0 ? "throw\n" : "x\n";
+            }
+            blocks.push_back(k % 13 == 0 ? block.substr(0, block.size() - 1)
+                                         : block);  // some without a last LF
+        }
+        std::size_t sent = 0, received = 0, number = 1, expectedFirst = 1;
+        auto receive = [&] {
+            Pool::Slot& slot = pool.oldest();
+            const std::string& block = blocks[received];
+            LineBuffer lines;
+            std::string messages;
+            const bool all = own(block, expectedFirst, lines, messages);
+            EXPECT_EQ(slot.firstNumber, expectedFirst) << threads << " threads, block " << received;
+            EXPECT_EQ(slot.text(), block) << threads << " threads, block " << received;
+            // Only a thread fails a block: the caller converts what it takes.
+            if (!slot.converted) {
+                EXPECT_NE(block.find("throw"), std::string::npos)
+                    << threads << " threads, block " << received;
+                EXPECT_NE(threads, 0u);
+            }
+            if (slot.converted) {
+                EXPECT_EQ(slot.lines.view(), lines.view()) << threads << " threads, block " << received;
+                EXPECT_EQ(slot.messages, messages) << threads << " threads, block " << received;
+                EXPECT_EQ(slot.allConverted, all) << threads << " threads, block " << received;
+            }
+            expectedFirst += linesIn(block);
+            pool.release();
+            ++received;
+        };
+        while (sent < blocks.size()) {
+            while (pool.full()) {
+                receive();
+            }
+            pool.send(blocks[sent], number);
+            number += linesIn(blocks[sent++]);
+            while (pool.ready()) {
+                receive();
+            }
+        }
+        while (pool.outstanding() != 0) {
+            receive();
+        }
+        EXPECT_EQ(received, blocks.size());
+    }
+}
+
+#ifndef _WIN32
+std::size_t threadsOfThisProcess() {
+    std::size_t count = 0;
+    DIR* tasks = ::opendir("/proc/self/task");
+    for (const dirent* entry; tasks != nullptr && (entry = ::readdir(tasks)) != nullptr;) {
+        count += entry->d_name[0] != '.';
+    }
+    if (tasks != nullptr) {
+        ::closedir(tasks);
+    }
+    return count;
+}
+
+// A run that ends, well or by a failed write half-way, has ended its threads.
+TEST(Threads, NoneLeftWhenARunEnds) {
+    const std::string input = mixedInput();
+    const std::size_t before = threadsOfThisProcess();
+    ASSERT_GE(before, 1u);
+    EXPECT_EQ(runWith({u"--iso", u"--threads=4"}, input).status, 1);
+    EXPECT_EQ(threadsOfThisProcess(), before);
+    TempStream in(input), err;
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    EXPECT_EQ(runConverter({u"--iso", u"--threads=4"}, in.get(), full, err.get()), 1);
+    std::fclose(full);
+    // The lines' messages up to the failure, then the failure.
+    const std::string messages = err.contents();
+    EXPECT_TRUE(messages.ends_with("\nkelvane-convert: write error: No space left on device\n"))
+        << messages.substr(messages.size() - std::min<std::size_t>(200, messages.size()));
+    EXPECT_EQ(threadsOfThisProcess(), before);
+}
+#endif
 
 }  // namespace
 }  // namespace kelvane
