@@ -19,8 +19,8 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick fonts-nanum
   # scripts and checks
   python3 python3-pefile file dpkg-dev git
-  # a yardstick of tools/bench-throughput.py
-  dateutils
+  # a yardstick of tools/bench-throughput.py, and its plot of threads
+  dateutils python3-matplotlib
 )
 
 sudo=""

@@ -11,7 +11,7 @@ export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 bash tools/install-deps.sh
 export WINEPREFIX="$PWD/build/wine-prefix"
 
-for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
+for preset in native linux-x86 windows-x64 windows-x86 sanitize tsan; do
   echo "=== build $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
@@ -27,7 +27,7 @@ source tools/display.sh
 bash tools/wine-prefix.sh --x86
 
 status=0
-for preset in native linux-x86 windows-x64 windows-x86 sanitize; do
+for preset in native linux-x86 windows-x64 windows-x86 sanitize tsan; do
   echo "=== test $preset"
   # The shipped 32-bit programs start slowly (emulated); the converter's
   # runs go on beside the end-to-end ones.

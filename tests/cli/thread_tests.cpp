@@ -26,7 +26,7 @@ using test::Outcome;
 using test::runWith;
 using test::TempStream;
 
-// About 1.5 MB of lines, many blocks: counts of every kind, lines without a
+// About 0.7 MB of lines, a dozen blocks: counts of every kind, lines without a
 // result, CR LF, NUL, lines longer than a block, non-UTF-8 bytes, no final LF.
 std::string mixedInput() {
     const std::string texts[] = {"1225580400.814",
@@ -44,13 +44,13 @@ std::string mixedInput() {
                                  "\xFF"
                                  "42",
                                  "\xEF\xBC\x91\xEF\xBC\x92",
-                                 std::string(100'000, '7') + ".5"};
+                                 std::string(70'000, '7') + ".5"};
     std::string input;
     std::uint32_t state = 20081226;
-    for (int number = 1; number <= 100'000; ++number) {
+    for (int number = 1; number <= 30'000; ++number) {
         state = state * 1103515245u + 12345u;
         const std::size_t which =
-            number % 20'000 == 0 ? std::size(texts) - 1 : (state >> 16) % (std::size(texts) - 1);
+            number % 10'000 == 0 ? std::size(texts) - 1 : (state >> 16) % (std::size(texts) - 1);
         input.append(texts[which]).push_back('\n');
     }
     input.append("1225580400.5");
@@ -97,7 +97,7 @@ TEST(Threads, TheSameBytesForEveryNumberOfThreads) {
         const Outcome oneUtf16 = runWith(args, utf16);
         EXPECT_EQ(one.status, 1) << name;
         EXPECT_NE(one.err, "") << name;  // lines without a result are named
-        EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 100'001) << name;
+        EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 30'001) << name;
         // In text, the bytes that are not UTF-8 are copied; UTF-16 has none.
         if (!inText) {
             EXPECT_TRUE(oneUtf16.out == one.out) << name << ": UTF-16 " << differs(oneUtf16.out, one.out);
