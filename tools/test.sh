@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs, builds every preset and runs every test: native, 32-bit x86 code
 # under qemu-i386, 64-bit Windows under Wine (on Xvfb when there is no
-# display), the 32-bit release's resources, and the sanitizers with the
-# fuzzer. Exits non-zero when anything fails.
+# display), the 32-bit release's resources, the sanitizers with the
+# fuzzer, and ThreadSanitizer on the stream. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Debian's own programs, whatever else the caller's PATH holds.
