@@ -23,12 +23,15 @@ void Lock::unlock() {
 }
 
 struct Wakeup::Impl {
-    std::condition_variable_any condition;
+    std::condition_variable condition;
 };
 Wakeup::Wakeup() : impl_(new Impl) {}
 Wakeup::~Wakeup() = default;
 void Wakeup::wait(Lock& held) {
-    impl_->condition.wait(held.impl_->mutex);
+    // The lock stays the caller's: only lent for the wait.
+    std::unique_lock<std::mutex> lent(held.impl_->mutex, std::adopt_lock);
+    impl_->condition.wait(lent);
+    lent.release();
 }
 void Wakeup::wakeOne() {
     impl_->condition.notify_one();

@@ -210,7 +210,7 @@ def threads_run():
         import matplotlib
         matplotlib.use("Agg")
         import matplotlib.pyplot as plt
-        figure, axes = plt.subplots(figsize=(7, 4.2), dpi=110)
+        figure, axes = plt.subplots(figsize=(8.5, 4.2), dpi=110)
         for k in kinds:
             axes.plot(counts, [lines / results[k][n] / 1e6 for n in counts], marker="o", label=k)
         copy = statistics.median(results[k]["copy filter"] for k in kinds if k != "text-log")
@@ -220,9 +220,10 @@ def threads_run():
         axes.set_xlabel("--threads")
         axes.set_ylabel("million lines a second")
         axes.set_ylim(bottom=0)
-        axes.set_title(f"kelvane-convert, 1,000,000 lines, medians of {runs}, {cores} cores")
+        axes.set_title(f"kelvane-convert, 1,000,000 lines, medians of {runs}, {cores} cores, "
+                       f"load average {load[0]:.0f}", fontsize=10)
         axes.grid(True, alpha=0.3)
-        axes.legend(fontsize=8, loc="upper left")
+        axes.legend(fontsize=8, loc="upper left", bbox_to_anchor=(1.01, 1))
         figure.tight_layout()
         figure.savefig(plot, metadata={"Software": None})
         print(f"plot: {plot}")
