@@ -118,6 +118,35 @@ TEST(Threads, TheSameBytesForEveryNumberOfThreads) {
     }
 }
 
+// --threads takes 1 to 64, as its value or the next argument; anything
+// else is a usage error that quotes it.
+TEST(Threads, ItsCountFromOneToSixtyFour) {
+    struct Case {
+        std::vector<std::u16string> args;
+        int status;
+        std::string firstErrorLine;
+    };
+    const Case cases[] = {
+        {{u"--iso", u"--threads=1", u"5"}, 0, ""},
+        {{u"--iso", u"--threads", u"64", u"5"}, 0, ""},
+        {{u"--iso", u"--threads=0", u"5"}, 2, "kelvane-convert: unknown thread count '0' (1 to 64)"},
+        {{u"--iso", u"--threads=65", u"5"}, 2, "kelvane-convert: unknown thread count '65' (1 to 64)"},
+        {{u"--iso", u"--threads=99999999999", u"5"},
+         2,
+         "kelvane-convert: unknown thread count '99999999999' (1 to 64)"},
+        {{u"--iso", u"--threads=", u"5"}, 2, "kelvane-convert: unknown thread count '' (1 to 64)"},
+        {{u"--iso", u"--threads=+2", u"5"}, 2, "kelvane-convert: unknown thread count '+2' (1 to 64)"},
+        {{u"--iso", u"--threads=2x", u"5"}, 2, "kelvane-convert: unknown thread count '2x' (1 to 64)"},
+        {{u"--iso", u"--threads"}, 2, "kelvane-convert: option '--threads' needs a value"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = runWith(c.args);
+        EXPECT_EQ(run.status, c.status) << test::shown(c.args[1]);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstErrorLine) << test::shown(c.args[1]);
+        EXPECT_EQ(run.out, c.status == 0 ? "1970-01-01T09:00:05.000+09:00\n" : "") << test::shown(c.args[1]);
+    }
+}
+
 // Each line as "number:line"; a line "bad" gets a message, and a block with
 // a line "throw" fails in the thread that converts it (as out of memory would).
 bool numberLines(std::string_view block, std::size_t firstNumber, LineBuffer& lines, std::string& messages,
