@@ -45,10 +45,15 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
             if (zone.clone() != nullptr) {
                 sharing.forThread = [&options, &zone]() -> Worker::Convert {
                     std::shared_ptr<ZoneSource> own = zone.clone();
-                    auto itsMode = std::make_shared<ModeType>(options, *own);
+                    // Its memos are written at every line: on cache lines of
+                    // their own, not beside another thread's zone.
+                    struct alignas(128) Padded {
+                        ModeType mode;
+                    };
+                    auto itsMode = std::make_shared<Padded>(Padded{ModeType(options, *own)});
                     return [own, itsMode](std::string_view block, std::size_t firstNumber, LineBuffer& lines,
                                           std::string& messages) {
-                        return convertBlock(*itsMode, block, firstNumber, lines, messages);
+                        return convertBlock(itsMode->mode, block, firstNumber, lines, messages);
                     };
                 };
             }

@@ -20,7 +20,9 @@ namespace kelvane {
 // memory is that of `slots` blocks and their lines, whatever the input.
 class Pool {
 public:
-    struct Slot {
+    // A thread writes its slot's lines at every line: each slot on cache
+    // lines of its own.
+    struct alignas(128) Slot {
         std::unique_ptr<char[]> block;
         std::size_t blockCapacity = 0, blockSize = 0;
         std::size_t firstNumber = 0;
