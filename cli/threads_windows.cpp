@@ -39,6 +39,11 @@ struct Thread::Impl {
 };
 
 namespace {
+// 32-bit Windows starts a thread on a stack aligned to 4 bytes only; the
+// code it calls keeps SSE2 values on the stack at 16.
+#ifdef __i386__
+__attribute__((force_align_arg_pointer))
+#endif
 DWORD WINAPI threadMain(void* impl) {
     auto* self = static_cast<Thread::Impl*>(impl);
     self->run(self->argument);
