@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+#include <type_traits>
 
 #include "modes/dialog_line.h"
 #include "modes/exact_line.h"
@@ -31,7 +32,8 @@ int usageError(std::FILE* err, const std::string& message) {
 template <typename ModeType>
 int runMode(const std::vector<std::u16string>& args, const Options& options, ZoneSource& zone, std::FILE* in,
             std::FILE* out, std::FILE* err) {
-    // The worker gets a copy of the mode as it stands when it starts.
+    // A second process gets a copy of the mode as it stands when it starts;
+    // threads each make their own.
     ModeType mode(options, zone);
     Output output(out);
     Run run;
@@ -40,8 +42,28 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
                                                 LineBuffer& lines, std::string& messages) {
             return convertBlock(mode, block, firstNumber, lines, messages);
         };
-        run = convertStream(
-            in, convert, ModeType::kMostLineBytes, output, err, requires { ModeType::kKeepsByteOrderMark; });
+        Sharing sharing{options.threads, {}};
+        // Each thread a mode of its own, in a copy of the zone; the dialog's
+        // line keeps the platform's.
+        if constexpr (!std::is_same_v<ModeType, DialogLineMode>) {
+            if (zone.clone() != nullptr) {
+                sharing.forThread = [&options, &zone]() -> Worker::Convert {
+                    std::shared_ptr<ZoneSource> own = zone.clone();
+                    // Its memos are written at every line: on cache lines of
+                    // their own, not beside another thread's zone.
+                    struct alignas(128) Padded {
+                        ModeType mode;
+                    };
+                    auto itsMode = std::make_shared<Padded>(Padded{ModeType(options, *own)});
+                    return [own, itsMode](std::string_view block, std::size_t firstNumber, LineBuffer& lines,
+                                          std::string& messages) {
+                        return convertBlock(itsMode->mode, block, firstNumber, lines, messages);
+                    };
+                };
+            }
+        }
+        run = convertStream(in, convert, ModeType::kMostLineBytes, output, err,
+                            requires { ModeType::kKeepsByteOrderMark; }, sharing);
     }
     LineBuffer lines;
     for (std::size_t k : options.texts) {

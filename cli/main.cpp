@@ -17,6 +17,10 @@ int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // Buffered even to NUL or the console, which the run-time leaves
+    // unbuffered: it then writes what is left of a block a byte at a time
+    // (860,000 writes for 1,000,000 lines). Each block is flushed whole.
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));

@@ -100,6 +100,10 @@ constexpr HelpRow kOptionRows[] = {
      "two, a skipped one as if before the change), earlier\n"
      "(a skipped one as if after it), later (the later of\n"
      "two), reject (both are errors)"},
+    {"--threads=N",
+     "the zone engine's modes on N threads, 1 for the reading\n"
+     "one alone (the default: one a core; one on 32-bit\n"
+     "Windows); the output is the same for every N"},
     {"--zone=Z",
      "convert in the zone Z: an IANA name (Europe/Paris), a\n"
      "link (US/Eastern), UTC, a POSIX TZ string (JST-9) or a\n"
@@ -232,6 +236,7 @@ enum class Option {
     id,
     since,
     until,
+    threads,
     help,
     version
 };
@@ -257,10 +262,26 @@ constexpr Spelling kOptions[] = {
     {u"--id", Option::id, true},
     {u"--since", Option::since, true},
     {u"--until", Option::until, true},
+    {u"--threads", Option::threads, true},
     {u"--help", Option::help, false},
     {u"-h", Option::help, false},
     {u"--version", Option::version, false},
 };
+
+// 1 to kMostThreads in ASCII digits, nothing else.
+bool readThreads(std::u16string_view value, unsigned& threads) {
+    unsigned n = 0;
+    for (const char16_t c : value) {
+        if (c < u'0' || c > u'9' || (n = 10 * n + (c - u'0')) > kMostThreads) {
+            return false;
+        }
+    }
+    if (value.empty() || n == 0) {
+        return false;
+    }
+    threads = n;
+    return true;
+}
 
 }  // namespace
 
@@ -378,6 +399,13 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
                 break;
             case Option::until:
                 options.until.emplace().text = value;
+                break;
+            case Option::threads:
+                if (!readThreads(value, options.threads)) {
+                    error = "unknown thread count '" + shownValue(value) + "' (1 to " +
+                            std::to_string(kMostThreads) + ")";
+                    return Request::usageError;
+                }
                 break;
             case Option::listZones:
                 if (request == Request::convert) {

@@ -24,6 +24,9 @@ enum class Mode {
     toSeconds,
 };
 
+// --threads' bound, and the default's: more would only hold more blocks.
+inline constexpr unsigned kMostThreads = 64;
+
 struct Options {
     Mode mode = Mode::dialogLine;
     bool ceil = false;
@@ -41,6 +44,7 @@ struct Options {
         Instant instant;
     };
     std::optional<Bound> since, until;
+    unsigned threads = 0;               // --threads; 0: one a core
     std::vector<std::size_t> texts;   // indices of the arguments that are texts
 };
 

@@ -1,4 +1,4 @@
-// The stream of lines: blocks, the second process, the order of output.
+// The stream of lines: blocks, the threads or the second process, the order of output.
 #include "stream.h"
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <deque>
 
 #include "convert/white_space.h"
+#include "options.h"
+#include "pool.h"
 #include "raw_io.h"
 #include "time/shown.h"
 
@@ -185,12 +187,114 @@ std::string_view BlockReader::next() {
     return std::string_view(buffer_.get(), taken_);
 }
 
+namespace {
+
+// Room for a block's usual lines, so that they seldom move.
+constexpr std::size_t kLinesRoom = 4 * BlockReader::kBlock;
+// What a thread takes at a time. A page first touched costs 11 to 16 µs
+// here, and more when the machine is busy: each slot's pages are touched
+// once, so fewer and smaller slots cost less.
+constexpr std::size_t kPiece = BlockReader::kBlock / 4;
+
+// Each block goes to the pool's threads, the reading thread converting
+// those no thread has taken only while it waits for the oldest; results are
+// written in the input's order, each as soon as it and those before it are
+// in. The pool starts with the first block that more input follows at once.
+Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned threads,
+                     const std::function<Worker::Convert()>& forThread, Output& out, std::FILE* err,
+                     bool keepMark) {
+    Run run;
+    BlockReader reader(in, keepMark);
+    std::size_t number = 1;  // the next block's first line
+    auto write = [&](std::string_view bytes, const std::string& why) {
+        out.write(bytes);
+        std::fputs(why.c_str(), err);
+    };
+    LineBuffer mine(kLinesRoom);
+    std::string mineWhy;
+    std::unique_ptr<Pool> pool;
+    auto writeOldest = [&] {
+        Pool::Slot& slot = pool->oldest();
+        if (!slot.converted) {
+            slot.lines.clear();
+            slot.messages.clear();
+            slot.allConverted = convert(slot.text(), slot.firstNumber, slot.lines, slot.messages);
+        }
+        run.allConverted &= slot.allConverted;
+        write(slot.lines.view(), slot.messages);
+        pool->release();
+    };
+
+    while (!out.failed()) {
+        const std::string_view block = reader.next();
+        if (block.empty()) {
+            break;
+        }
+        // All the input had for now, or its last: what precedes it, then
+        // its own lines, are written before the next wait.
+        if (reader.caughtUp() || reader.done()) {
+            while (pool != nullptr && pool->outstanding() != 0 && !out.failed()) {
+                writeOldest();
+            }
+            mine.clear();
+            mineWhy.clear();
+            run.allConverted &= convert(block, number, mine, mineWhy);
+            number += linesIn(block);
+            write(mine.view(), mineWhy);
+            continue;
+        }
+        if (pool == nullptr) {
+            std::vector<Worker::Convert> converts;
+            for (unsigned k = 0; k < threads; ++k) {
+                converts.push_back(forThread());
+            }
+            // Two blocks a thread: each has its next while the oldest waits to be written.
+            pool = std::make_unique<Pool>(std::move(converts), convert, 2 * std::size_t{threads} + 2,
+                                          4 * kPiece);
+        }
+        // In pieces of whole lines: the blocks in flight, and the pages
+        // they touch, are a quarter of the size.
+        for (std::size_t start = 0; start < block.size() && !out.failed();) {
+            std::size_t end = block.size();
+            if (block.size() - start > kPiece) {
+                const void* lf =
+                    std::memchr(block.data() + start + kPiece - 1, '\n', block.size() - (start + kPiece - 1));
+                end = lf == nullptr
+                          ? block.size()
+                          : static_cast<std::size_t>(static_cast<const char*>(lf) - block.data()) + 1;
+            }
+            const std::string_view piece = block.substr(start, end - start);
+            start = end;
+            while (pool->full() && !out.failed()) {
+                writeOldest();
+            }
+            pool->send(piece, number);
+            number += linesIn(piece);
+            while (pool->ready() && !out.failed()) {
+                writeOldest();
+            }
+        }
+    }
+    while (pool != nullptr && pool->outstanding() != 0 && !out.failed()) {
+        writeOldest();
+    }
+    run.readError = reader.error();
+    return run;
+}
+
+}  // namespace
+
 // A block goes to the worker when it has room, else this process converts
 // it: the worker so takes the larger share when this process is busy
 // reading and writing. Results are written in the input's order, each as
 // soon as it and those before it are in, without waiting for the worker.
 Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
-                  std::FILE* err, bool keepMark) {
+                  std::FILE* err, bool keepMark, const Sharing& sharing) {
+    const unsigned threads =
+        sharing.threads != 0 ? sharing.threads : std::min(defaultThreads(), kMostThreads);
+    if (threads > 1 && sharing.forThread) {
+        return convertByThreads(in, convert, threads, sharing.forThread, out, err, keepMark);
+    }
     Run run;
     BlockReader reader(in, keepMark);
     Worker worker(BlockReader::kBlock, (BlockReader::kBlock + 1) * mostLineBytes);
@@ -203,9 +307,7 @@ Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mos
     // Blocks converted or sent and not yet written, oldest first: the
     // worker's, or one of this process's own results, kept in a ring.
     std::deque<bool> toWrite;  // true: the worker's
-    // Room for a block's usual lines, so that they seldom move.
-    const std::size_t linesRoom = 4 * BlockReader::kBlock;
-    std::array<LineBuffer, 2> mine{LineBuffer(linesRoom), LineBuffer(linesRoom)};
+    std::array<LineBuffer, 2> mine{LineBuffer(kLinesRoom), LineBuffer(kLinesRoom)};
     std::array<std::string, 2> mineWhy;
     std::size_t mineOldest = 0, mineHeld = 0;
     Worker::Result result;
@@ -246,7 +348,8 @@ Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mos
     };
     // False if the worker did not take the block.
     auto give = [&](std::string_view block) {
-        if (!worker.available(convert) || !worker.canTake(block.size()) || !worker.send(block, number)) {
+        if (threads == 1 || !worker.available(convert) || !worker.canTake(block.size()) ||
+            !worker.send(block, number)) {
             return false;
         }
         number += linesIn(block);

@@ -1,9 +1,10 @@
-// The stream of lines: blocks read, handed to a second process when it has room,
-// and their lines and messages written in the input's order.
+// The stream of lines: blocks read, handed to threads (or a second process)
+// when they have room, and their lines and messages written in the input's order.
 #pragma once
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -150,10 +151,21 @@ struct Run {
     int readError = 0;
 };
 
+// Where a stream's blocks are converted besides the reading thread.
+struct Sharing {
+    // Threads that convert, the reading one aside; 0: one a core (at most
+    // kMostThreads); 1: the reading thread alone.
+    unsigned threads = 0;
+    // A converter for one more thread, with a mode and caches of its own;
+    // none where the mode cannot be copied (the platform's local time), and
+    // then a second process where there is one.
+    std::function<Worker::Convert()> forThread;
+};
+
 // Converts every line of `in` by `convert` (a block, its first line's
 // number, its lines, its messages), writing each block's lines to `out` and
 // its messages to `err` in the input's order; `keepMark` as BlockReader's.
 Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
-                  std::FILE* err, bool keepMark = false);
+                  std::FILE* err, bool keepMark = false, const Sharing& sharing = {});
 
 }  // namespace kelvane

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 #include "convert/local_time_cache.h"
@@ -28,6 +29,9 @@ public:
     // Whether summer time is in force at an instant it answers for, and
     // what clocks are then called; none where the source does not say.
     virtual std::string_view abbreviationAt(std::int64_t seconds, bool& isDst);
+    // A copy for another thread, with caches of its own; none where the
+    // source cannot be shared out (the platform's local time).
+    virtual std::unique_ptr<ZoneSource> clone() const { return nullptr; }
 };
 
 // The platform's local time (PlatformServices), kept per second.

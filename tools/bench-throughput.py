@@ -7,6 +7,13 @@ plain C filter (bench/c_filter.c) and GNU date -f printing the same fields.
 Runs all of a kind's commands alternately, prints the median of each and
 kelvane-convert's ratio to each yardstick.
 Usage: tools/bench-throughput.py [BUILD_DIR] [RUNS] [KIND]
+       tools/bench-throughput.py [BUILD_DIR] [RUNS] threads [PNG] [--against=OLD_PROGRAM]
+threads: each kind of the zone engine (zone-log, zone-sorted, zone-iso,
+  zone-reverse, zone-format, text-log) with --threads=1, 2, 4 and one a core,
+  alternately with the copy filter on the same lines (and OLD_PROGRAM, a
+  build before threads, with the same options); the medians, the ratios to
+  the copy filter, and a plot of lines a second against threads into PNG.
+  Under taskset, one a core is the cores it leaves.
 KIND:
   mixed    timestamps with 0 to 9 fraction digits, signs, exponents, blanks
   log      log-like lines in random order, such as 1539898300.814
@@ -43,9 +50,12 @@ import sys
 import tempfile
 import time
 
-build = sys.argv[1] if len(sys.argv) > 1 else "build/native"
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
-kind = sys.argv[3] if len(sys.argv) > 3 else "mixed"
+arguments = [a for a in sys.argv[1:] if not a.startswith("--against=")]
+against = next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--against=")), None)
+build = arguments[0] if len(arguments) > 0 else "build/native"
+runs = int(arguments[1]) if len(arguments) > 1 else 7
+kind = arguments[2] if len(arguments) > 2 else "mixed"
+plot = arguments[3] if len(arguments) > 3 else None
 lines = 1_000_000
 zone = os.environ.get("TZ", "America/New_York")
 env = dict(os.environ, TZ=zone)
@@ -155,6 +165,86 @@ def make(kind_of_input):
     return [generator() for _ in range(lines)]
 
 kelvane = os.path.join(build, "bin", "kelvane-convert")
+copy_filter = os.path.join(build, "bin", "copy_filter")
+
+
+def engine_command(program, kind_of_input):
+    """kelvane-convert's options for a kind of the zone engine."""
+    if kind_of_input == "zone-format":
+        return [program, "--zone", "America/New_York", "--format=%Y-%m-%dT%H:%M:%S.%3N%:z"]
+    if kind_of_input == "text-log":
+        return [program, "--in-text", "--zone", "America/New_York", "--format=%FT%T"]
+    options = {"zone-iso": ["--iso"], "zone-reverse": ["--to-seconds"]}.get(kind_of_input, [])
+    return [program, *options, "--zone", "America/New_York"]
+
+
+def timed(command, path):
+    with open(path, "rb") as stdin, open(os.devnull, "wb") as devnull:
+        start = time.perf_counter()
+        run = subprocess.run(command, stdin=stdin, stdout=devnull, stderr=devnull, env=env)
+        took = time.perf_counter() - start
+    if run.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed with status {run.returncode}")
+    return took
+
+
+def threads_run():
+    cores = len(os.sched_getaffinity(0))
+    counts = sorted({1, 2, 4, cores} - {0})
+    counts = [n for n in counts if n <= max(cores, 4)]
+    kinds = ["zone-log", "zone-sorted", "zone-iso", "zone-reverse", "zone-format", "text-log"]
+    results = {}
+    load = os.getloadavg()
+    for k in kinds:
+        rng.seed(20081226)
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
+            f.write("\n".join(make(k)) + "\n")
+            path = f.name
+        commands = {"copy filter": [copy_filter]}
+        if against:
+            commands["before"] = engine_command(against, k)
+        for n in counts:
+            commands[n] = engine_command(kelvane, k) + [f"--threads={n}"]
+        times = {name: [] for name in commands}
+        try:
+            for _ in range(runs):
+                for name, command in commands.items():
+                    times[name].append(timed(command, path))
+        finally:
+            os.unlink(path)
+        results[k] = {name: statistics.median(t) for name, t in times.items()}
+        copy = results[k]["copy filter"]
+        row = "  ".join(f"{n} thr {results[k][n] * 1000:6.1f} ms ({results[k][n] / copy:4.2f})" for n in counts)
+        before = f"  before {results[k]['before'] * 1000:6.1f} ms" if against else ""
+        print(f"{k:13} copy {copy * 1000:6.1f} ms  {row}{before}", flush=True)
+    print(f"{cores} cores, medians of {runs}, load average {load[0]:.1f} before, "
+          f"{os.getloadavg()[0]:.1f} after")
+    if plot:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+        figure, axes = plt.subplots(figsize=(8.5, 4.2), dpi=110)
+        for k in kinds:
+            axes.plot(counts, [lines / results[k][n] / 1e6 for n in counts], marker="o", label=k)
+        copy = statistics.median(results[k]["copy filter"] for k in kinds if k != "text-log")
+        axes.axhline(lines / copy / 1e6, color="black", linestyle="--", label="copy filter (log lines)")
+        axes.set_xscale("log", base=2)
+        axes.set_xticks(counts, [str(n) for n in counts])
+        axes.set_xlabel("--threads")
+        axes.set_ylabel("million lines a second")
+        axes.set_ylim(bottom=0)
+        axes.set_title(f"kelvane-convert, 1,000,000 lines, medians of {runs}, {cores} cores, "
+                       f"load average {load[0]:.0f}", fontsize=10)
+        axes.grid(True, alpha=0.3)
+        axes.legend(fontsize=8, loc="upper left", bbox_to_anchor=(1.01, 1))
+        figure.tight_layout()
+        figure.savefig(plot, metadata={"Software": None})
+        print(f"plot: {plot}")
+
+
+if kind == "threads":
+    threads_run()
+    sys.exit(0)
 yardsticks = {
     "copy filter": [os.path.join(build, "bin", "copy_filter")],
     "localtime filter": [os.path.join(build, "bin", "localtime_filter")],

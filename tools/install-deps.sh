@@ -24,8 +24,8 @@ packages=(
   # the Debian package: its manual page, completion, checks (lintian; the
   # install in a throwaway root, entered with bubblewrap)
   help2man man-db groff-base bash-completion pkg-config lintian bubblewrap
-  # a yardstick of tools/bench-throughput.py
-  dateutils
+  # a yardstick of tools/bench-throughput.py, and its plot of threads
+  dateutils python3-matplotlib
 )
 
 sudo=""

@@ -38,6 +38,14 @@ public:
     std::int64_t firstCovered() const override;
     std::int64_t lastCovered() const override;
     std::string_view abbreviationAt(std::int64_t seconds, bool& isDst) override;
+    // Its data copied, its last answer not: that one's name lies in this zone.
+    std::unique_ptr<ZoneSource> clone() const override {
+        auto copy = std::make_unique<TimeZone>(*this);
+        copy->cachedFrom_ = 1;
+        copy->cachedUntil_ = 0;
+        copy->cached_ = {};
+        return copy;
+    }
 
 private:
     struct Type {
