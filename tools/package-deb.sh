@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Debian's own programs, whatever else the caller's PATH holds.
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+# On a fresh machine too: quick when all is there.
+bash tools/install-deps.sh
 
 # The flags dpkg-buildpackage would give a package's build, all hardening on.
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
