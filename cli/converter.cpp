@@ -173,13 +173,8 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
             std::fprintf(err, "kelvane-convert: cannot read the leap seconds of GPS time from %s\n", where.c_str());
             return 2;
         }
-        // A leap second announced after the list was made would be missing.
-        if (systemServices().clock() > leaps->expires()) {
-            const CivilDay day = civilFromDays(leaps->expires() / 86400);
-            std::fprintf(err,
-                         "kelvane-convert: warning: the leap-second list expired on %04d-%02d-%02d: GPS times "
-                         "after that date miss any leap second announced since\n",
-                         static_cast<int>(day.year), day.month, day.day);
+        if (const std::string warning = expiryWarning(*leaps, systemServices().clock()); !warning.empty()) {
+            std::fprintf(err, "kelvane-convert: warning: %s\n", warning.c_str());
         }
     }
     if (options.mode == Mode::inText && !readBounds(options, *zone, error)) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -353,6 +354,17 @@ LeapSeconds theLeapSeconds;
 bool leapSecondsRead = false, leapSecondsGood = false;
 
 }  // namespace
+
+std::string expiryWarning(const LeapSeconds& list, std::int64_t now) {
+    if (now <= list.expires()) {
+        return {};
+    }
+    const CivilDay day = civilFromDays(list.expires() / 86400);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", static_cast<int>(day.year), day.month, day.day);
+    return std::string("the leap-second list expired on ") + date +
+           ": GPS times after that date miss any leap second announced since";
+}
 
 bool systemLeapSeconds(const LeapSeconds*& list, std::string& where) {
 #ifdef _WIN32

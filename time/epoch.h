@@ -80,6 +80,11 @@ private:
     std::int64_t expires_ = 0;
 };
 
+// Empty while `now` is within the list's life; past its expiry, the
+// warning a run of GPS times gives: a leap second announced since would be
+// missing from its answers.
+std::string expiryWarning(const LeapSeconds& list, std::int64_t now);
+
 // The system's list (the copy built in on Windows); false where it cannot
 // be read. Read once, before any second process or thread starts.
 bool systemLeapSeconds(const LeapSeconds*& list, std::string& where);

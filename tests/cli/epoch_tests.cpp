@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_converter.h"
+#include "time/epoch.h"
 
 namespace kelvane {
 namespace {
@@ -374,6 +375,32 @@ constexpr IdCase kIds[] = {
     {"twitter", "18446744073709551616", "", "is not a Snowflake ID"},  // 2^64
     {"twitter", "-1", "", "is not a Snowflake ID"},
 };
+
+// The expiry's warning by the clock alone, whatever list the system has.
+TEST(Epochs, AnExpiredLeapSecondListIsSaidOnceItsDateHasPassed) {
+    LeapSeconds list;
+    // NTP seconds: the expiry, 1972's 10 s and 2017's 37 s.
+    ASSERT_TRUE(list.read("#@\t3991593600\n2272060800\t10\t# 1 Jan 1972\n3692217600\t37\t# 1 Jan 2017\n"));
+    const std::int64_t expires = 3991593600 - 2208988800;  // 2026-06-28T00:00:00Z
+    ASSERT_EQ(list.expires(), expires);
+    const struct {
+        std::int64_t now;
+        const char* warning;
+    } cases[] = {
+        {expires - 1, ""},
+        {expires, ""},
+        {expires + 1,
+         "the leap-second list expired on 2026-06-28: GPS times after that date miss any leap second announced "
+         "since"},
+        {expires + 86400 * 365,
+         "the leap-second list expired on 2026-06-28: GPS times after that date miss any leap second announced "
+         "since"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(expiryWarning(list, c.now), c.warning) << c.now;
+    }
+    EXPECT_EQ(list.utcOfGps(1167264018), 1483228800);  // 2017-01-01T00:00:00Z, 18 s after 1980's 19
+}
 
 TEST(Identifiers, EachGivesTheTimeOfItsPublishedExamples) {
     for (const IdCase& c : kIds) {

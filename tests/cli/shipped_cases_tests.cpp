@@ -186,7 +186,14 @@ TEST(ShippedCases, EpochsAndIdentifiersGiveTheSameBytesOnEveryBuild) {
             from = space + 1;
         }
         const test::Outcome run = test::runWith(args, input);
-        all += "$ " + options + " (status " + std::to_string(run.status) + ")\n" + run.out + run.err;
+        // The leap-second list's expiry warning comes by the date and the
+        // installed list, not by the case: it has a test of its own.
+        std::string err = run.err;
+        if (const std::size_t w = err.find("kelvane-convert: warning: the leap-second list expired");
+            w != std::string::npos) {
+            err.erase(w, err.find('\n', w) + 1 - w);
+        }
+        all += "$ " + options + " (status " + std::to_string(run.status) + ")\n" + run.out + err;
     }
     expectFile("epochs.out", all);
     // What the shipped converter is run on: counts of FILETIME that all convert.
