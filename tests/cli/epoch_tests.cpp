@@ -341,7 +341,7 @@ struct IdCase {
 };
 
 // RFC 9562's examples (its appendix A: 2022-02-22T14:22:22-05:00 in v1, v6
-// and v7), the ULID specification's (ulid(1469918176385)), MongoDB's
+// and v7), ULID's own document's (ulid(1469918176385)), MongoDB's
 // getTimestamp() example, Discord's documented snowflake; Twitter's by
 // Python's arithmetic ((id >> 22) + 1288834974657 ms).
 constexpr IdCase kIds[] = {
