@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "convert/white_space.h"
 #include "options.h"
@@ -146,6 +148,19 @@ bool BlockReader::moreWaiting() const {
     return !decoded_.empty() || kelvane::moreWaiting(in_);
 }
 
+BlockReader::Buffer BlockReader::handOver(Buffer spare) {
+    if (spare.size < bufferSize_) {
+        spare = {std::unique_ptr<char[]>(new char[bufferSize_]), bufferSize_};
+    }
+    std::memcpy(spare.bytes.get(), buffer_.get() + taken_, end_ - taken_);
+    end_ -= taken_;
+    taken_ = lineEnd_ = 0;
+    Buffer given{std::move(buffer_), bufferSize_};
+    buffer_ = std::move(spare.bytes);
+    bufferSize_ = spare.size;
+    return given;
+}
+
 std::string_view BlockReader::next() {
     // The rest of a line, with no LF, to the front; the buffer keeps its size.
     std::memmove(buffer_.get(), buffer_.get() + taken_, end_ - taken_);
@@ -196,10 +211,12 @@ constexpr std::size_t kLinesRoom = 4 * BlockReader::kBlock;
 // once, so fewer and smaller slots cost less.
 constexpr std::size_t kPiece = BlockReader::kBlock / 4;
 
-// Each block goes to the pool's threads, the reading thread converting
-// those no thread has taken only while it waits for the oldest; results are
-// written in the input's order, each as soon as it and those before it are
-// in. The pool starts with the first block that more input follows at once.
+// Each block goes to the pool's threads in the reader's own buffer, which
+// is handed over to stay until the block's last piece is written; the
+// reading thread converts pieces no thread has taken only while it waits
+// for the oldest. Results are written in the input's order, each as soon as
+// it and those before it are in. The pool starts with the first block that
+// more input follows at once.
 Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned threads,
                      const std::function<Worker::Convert()>& forThread, Output& out, std::FILE* err,
                      bool keepMark) {
@@ -212,6 +229,12 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
     };
     LineBuffer mine(kLinesRoom);
     std::string mineWhy;
+    // The buffers of blocks in flight, each until its last piece (counted
+    // from the start) is written, and those free again: declared before the
+    // pool, so that its threads have ended before they go.
+    std::deque<std::pair<BlockReader::Buffer, std::size_t>> held;
+    std::vector<BlockReader::Buffer> spare;
+    std::size_t sent = 0, written = 0;
     std::unique_ptr<Pool> pool;
     auto writeOldest = [&] {
         Pool::Slot& slot = pool->oldest();
@@ -223,6 +246,11 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
         run.allConverted &= slot.allConverted;
         write(slot.lines.view(), slot.messages);
         pool->release();
+        ++written;
+        while (!held.empty() && held.front().second <= written) {
+            spare.push_back(std::move(held.front().first));
+            held.pop_front();
+        }
     };
 
     while (!out.failed()) {
@@ -244,8 +272,9 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
             continue;
         }
         if (pool == nullptr) {
+            // The reading thread is one of those that convert.
             std::vector<Worker::Convert> converts;
-            for (unsigned k = 0; k < threads; ++k) {
+            for (unsigned k = 1; k < threads; ++k) {
                 converts.push_back(forThread());
             }
             // Two blocks a thread: each has its next while the oldest waits to be written.
@@ -269,11 +298,18 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
                 writeOldest();
             }
             pool->send(piece, number);
+            ++sent;
             number += linesIn(piece);
             while (pool->ready() && !out.failed()) {
                 writeOldest();
             }
         }
+        BlockReader::Buffer next;
+        if (!spare.empty()) {
+            next = std::move(spare.back());
+            spare.pop_back();
+        }
+        held.emplace_back(reader.handOver(std::move(next)), sent);
     }
     while (pool != nullptr && pool->outstanding() != 0 && !out.failed()) {
         writeOldest();

@@ -40,9 +40,15 @@ private:
 // stays, as UTF-8, at the start of the first line.
 class BlockReader {
 public:
-    static constexpr std::size_t kBlock = 1 << 16;  // the best of 16 KiB to 128 KiB on log lines: each page a block touches costs a fault
+    static constexpr std::size_t kBlock =
+        1 << 16;  // the best of 16 KiB to 128 KiB on log lines: each page a block touches costs a fault
 
-    // The buffer is not cleared: its pages are first touched by reads.
+    // Bytes of lines; not cleared: their pages are first touched by reads.
+    struct Buffer {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
+
     explicit BlockReader(std::FILE* in, bool keepMark = false)
         : in_(in), buffer_(new char[2 * kBlock]), bufferSize_(2 * kBlock), keepMark_(keepMark) {}
 
@@ -51,6 +57,10 @@ public:
     // the input has no more for now (a terminal, a slow pipe): those lines
     // are to be answered before the next wait.
     std::string_view next();
+    // The buffer that holds the lines last given, handed over with them so
+    // that they stay where they are, and `spare` (empty: a new one) taken in
+    // its place, with the bytes read after those lines.
+    Buffer handOver(Buffer spare);
     // The last lines given were all the input had then.
     bool caughtUp() const { return caughtUp_; }
     // No lines after those given.
@@ -153,8 +163,8 @@ struct Run {
 
 // Where a stream's blocks are converted besides the reading thread.
 struct Sharing {
-    // Threads that convert, the reading one aside; 0: one a core (at most
-    // kMostThreads); 1: the reading thread alone.
+    // Threads that convert, the reading one among them; 0: one a core (at
+    // most kMostThreads); 1: the reading thread alone.
     unsigned threads = 0;
     // A converter for one more thread, with a mode and caches of its own;
     // none where the mode cannot be copied (the platform's local time), and

@@ -66,6 +66,15 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A moment's pause in a thread that spins, waiting for another.
+inline void pauseBriefly() {
+#if defined(__i386__) || defined(__x86_64__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // The cores this process may run on (its affinity), at least 1.
 unsigned coresAvailable();
 
