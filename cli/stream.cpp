@@ -167,8 +167,8 @@ std::string_view BlockReader::next() {
     end_ -= taken_;
     taken_ = lineEnd_ = 0;
     caughtUp_ = false;
-    while (!ended_ && (end_ < kBlock || lineEnd_ == 0)) {
-        const std::size_t want = end_ < kBlock ? kBlock - end_ : kBlock;
+    while (!ended_ && (end_ < block_ || lineEnd_ == 0)) {
+        const std::size_t want = end_ < block_ ? block_ - end_ : block_;
         if (bufferSize_ < end_ + want) {
             const std::size_t size = std::max(2 * bufferSize_, end_ + want);
             std::unique_ptr<char[]> bigger(new char[size]);
@@ -206,10 +206,19 @@ namespace {
 
 // Room for a block's usual lines, so that they seldom move.
 constexpr std::size_t kLinesRoom = 4 * BlockReader::kBlock;
-// What a thread takes at a time. A page first touched costs 11 to 16 µs
-// here, and more when the machine is busy: each slot's pages are touched
-// once, so fewer and smaller slots cost less.
-constexpr std::size_t kPiece = BlockReader::kBlock / 4;
+// The blocks read for threads, and what a thread takes at a time. Each
+// piece costs the reading thread a hand-over and a write, each block a
+// read; each slot's pages are first touched once, at 10 µs a page on a
+// virtual machine. Measured on 1,000,000 and 10,000,000 lines against
+// blocks of 64 to 256 KiB and pieces of 8 to 64 KiB: on Linux small ones
+// are best, under Wine, whose reads and writes cost several times more,
+// large ones (230 ms against 170 on 10,000,000 lines).
+#ifdef _WIN32
+constexpr std::size_t kThreadBlock = 4 * BlockReader::kBlock;
+#else
+constexpr std::size_t kThreadBlock = BlockReader::kBlock;
+#endif
+constexpr std::size_t kPiece = kThreadBlock / 4;
 
 // Each block goes to the pool's threads in the reader's own buffer, which
 // is handed over to stay until the block's last piece is written; the
@@ -221,7 +230,7 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
                      const std::function<Worker::Convert()>& forThread, Output& out, std::FILE* err,
                      bool keepMark) {
     Run run;
-    BlockReader reader(in, keepMark);
+    BlockReader reader(in, keepMark, kThreadBlock);
     std::size_t number = 1;  // the next block's first line
     auto write = [&](std::string_view bytes, const std::string& why) {
         out.write(bytes);

@@ -49,10 +49,11 @@ public:
         std::size_t size = 0;
     };
 
-    explicit BlockReader(std::FILE* in, bool keepMark = false)
-        : in_(in), buffer_(new char[2 * kBlock]), bufferSize_(2 * kBlock), keepMark_(keepMark) {}
+    // Blocks of `block` bytes rather than kBlock.
+    explicit BlockReader(std::FILE* in, bool keepMark = false, std::size_t block = kBlock)
+        : in_(in), block_(block), buffer_(new char[2 * block]), bufferSize_(2 * block), keepMark_(keepMark) {}
 
-    // The next lines: up to kBlock bytes, more only for a line that long,
+    // The next lines: up to a block's bytes, more only for a line that long,
     // and what is left at the end of the stream; empty after it. Fewer when
     // the input has no more for now (a terminal, a slow pipe): those lines
     // are to be answered before the next wait.
@@ -75,6 +76,7 @@ private:
     bool moreWaiting() const;
 
     std::FILE* in_;
+    std::size_t block_;
     std::unique_ptr<char[]> buffer_;
     std::size_t bufferSize_;
     std::size_t end_ = 0, taken_ = 0;
