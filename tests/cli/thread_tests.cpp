@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -237,6 +239,51 @@ TEST(Pool, ResultsInTheOrderSentWhateverTheThreads) {
             receive();
         }
         EXPECT_EQ(received, blocks.size());
+    }
+}
+
+// Blocks handed over stay where they were given, whole lines each, while
+// the reader goes on in the buffers it is given in their place (too small
+// ones, none, and ones handed back): what they held, in order, is the
+// input, with a line longer than a block, no last LF, and as UTF-16.
+TEST(BlockReader, HandedOverBlocksStayAndTheRestGoesOn) {
+    std::string input;
+    for (int k = 0; k < 20'000; ++k) {
+        input += std::to_string(1'700'000'000 + k * 7919) + (k % 3 == 0 ? ".5\n" : "\n");
+        if (k == 9'000) {
+            input += std::string(3 * BlockReader::kBlock, '7') + "\n";
+        }
+    }
+    input += "1700000000";
+    for (const bool wide : {false, true}) {
+        TempStream in(wide ? utf16Of(input) : input);
+        BlockReader reader(in.get(), false, BlockReader::kBlock / 8);
+        std::deque<std::pair<BlockReader::Buffer, std::string_view>> held;
+        BlockReader::Buffer back;
+        std::string seen;
+        std::size_t blocks = 0;
+        for (std::string_view block; !(block = reader.next()).empty(); ++blocks) {
+            EXPECT_TRUE(reader.done() || block.back() == '\n') << wide << " block " << blocks;
+            BlockReader::Buffer spare;
+            if (blocks % 3 == 1) {
+                spare = {std::unique_ptr<char[]>(new char[16]), 16};
+            } else if (blocks % 3 == 2) {
+                spare = std::move(back);
+            }
+            held.emplace_back(reader.handOver(std::move(spare)), block);
+            // The oldest of four is written, and its buffer comes back.
+            if (held.size() > 4) {
+                seen += held.front().second;
+                back = std::move(held.front().first);
+                held.pop_front();
+            }
+        }
+        for (const auto& [buffer, block] : held) {
+            seen += block;
+        }
+        EXPECT_GT(blocks, 10u) << wide;
+        EXPECT_EQ(reader.error(), 0) << wide;
+        EXPECT_TRUE(seen == input) << wide << ": " << seen.size() << " bytes against " << input.size();
     }
 }
 
