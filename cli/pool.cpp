@@ -49,10 +49,8 @@ Pool::Pool(std::vector<Worker::Convert> converts, const Worker::Convert& own, st
     }
     // A start costs the starting thread 0.2 to 0.5 ms on a virtual machine:
     // the reading thread pays for the first only, which starts the others.
-    if (!threads_.empty() && threads_.front()->start(&Pool::run, runners_.front().get())) {
-        Held held(lock_);
-        started_ = 1;
-    } else {
+    // The first thread counts the starts, its own among them.
+    if (threads_.empty() || !threads_.front()->start(&Pool::run, runners_.front().get())) {
         Held held(lock_);
         startsEnded_ = true;
     }
@@ -94,8 +92,10 @@ void Pool::convertIn(Slot& slot, const Worker::Convert& convert) {
 
 bool Pool::claim(std::size_t& sequence) {
     std::size_t taken = taken_.load(std::memory_order_relaxed);
-    // The acquire on sent_ makes the slot's bytes, written before it, seen.
-    while (taken < sent_.load(std::memory_order_acquire)) {
+    // Sequentially consistent, as send()'s store: a thread that has raised
+    // idle_ or lowered waking_ before this sees what was sent before the
+    // sender read them. It also makes the slot's bytes seen.
+    while (taken < sent_.load()) {
         if (taken_.compare_exchange_weak(taken, taken + 1, std::memory_order_relaxed)) {
             sequence = taken;
             return true;
@@ -165,8 +165,8 @@ void Pool::run(void* argument) {
             // sender read idle_ is found here, one sent after wakes this thread.
             while (!pool.stopping_.load() && !(got = pool.claim(sequence))) {
                 pool.work_.wait(pool.lock_);
-                if (pool.waking_.load(std::memory_order_relaxed) != 0) {
-                    pool.waking_.fetch_sub(1, std::memory_order_relaxed);
+                if (pool.waking_.load() != 0) {
+                    pool.waking_.fetch_sub(1);
                 }
             }
             pool.idle_.fetch_sub(1);
@@ -193,8 +193,7 @@ void Pool::send(std::string_view block, std::size_t firstNumber) {
     // A thread that spins takes it, and one that converts looks for it when
     // done, waking others if more wait: the reading thread wakes one only
     // when all sleep.
-    if (spinning_.load() == 0 && idle_.load() == running_.load(std::memory_order_relaxed) &&
-        waking_.load(std::memory_order_relaxed) == 0) {
+    if (spinning_.load() == 0 && idle_.load() == running_.load() && waking_.load() == 0) {
         wakeOne();
     }
 }
@@ -205,10 +204,14 @@ bool Pool::ready() const {
 
 Pool::Slot& Pool::oldest() {
     Slot& oldest = slotOf(written_);
-    // The caller converts a block only while more wait than threads run:
-    // it is the one that reads, and a block of its own is one it does not
-    // hand on meanwhile.
-    auto mayConvert = [&] { return waiting() > running_.load(std::memory_order_relaxed); };
+    // The caller converts a block only while more wait than threads run
+    // (it is the one that reads, and a block of its own is one it does not
+    // hand on meanwhile), or when the oldest is not taken: then no thread
+    // is at work, and that is the block waited for.
+    auto mayConvert = [&] {
+        return waiting() > running_.load(std::memory_order_relaxed) ||
+               taken_.load(std::memory_order_relaxed) == written_;
+    };
     while (!oldest.finished.load(std::memory_order_acquire)) {
         std::size_t sequence = 0;
         if (mayConvert() && claim(sequence)) {

@@ -58,8 +58,8 @@ public:
     // Whether the oldest block is converted.
     bool ready() const;
     // The oldest block, converted: waits for it, converting blocks no
-    // thread has taken meanwhile while more wait than threads run. Only
-    // with one outstanding.
+    // thread has taken meanwhile while more wait than threads run, or the
+    // oldest itself if none has taken it. Only with one outstanding.
     Slot& oldest();
     // The oldest block's slot is free again.
     void release() { ++written_; }

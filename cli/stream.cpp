@@ -62,12 +62,17 @@ std::size_t linesIn(std::string_view block) {
 long BlockReader::readUtf16(char* to, std::size_t size) {
     const bool little = encoding_ == Encoding::utf16le;
     while (decoded_.empty()) {
-        char chunk[1 << 14];
-        const long got = readSome(in_, chunk, sizeof chunk);
-        if (got < 0) {
-            return -1;
+        // What has been read is decoded before reading more, which may wait:
+        // the lines after a byte-order mark come as they arrive.
+        long got = 1;
+        if (raw_.size() < 2) {
+            char chunk[1 << 14];
+            got = readSome(in_, chunk, sizeof chunk);
+            if (got < 0) {
+                return -1;
+            }
+            raw_.append(chunk, static_cast<std::size_t>(got));
         }
-        raw_.append(chunk, static_cast<std::size_t>(got));
         std::u16string units;
         if (pendingHigh_ != 0) {
             units.push_back(pendingHigh_);

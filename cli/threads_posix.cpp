@@ -3,7 +3,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "threads.h"
@@ -51,8 +50,9 @@ bool Thread::start(void (*run)(void*), void* argument) {
     try {
         impl_.reset(new Impl{std::thread(run, argument)});
         return true;
-    } catch (const std::system_error&) {
-        return false;
+    } catch (...) {
+        impl_.reset();
+        return false;  // no thread, or no memory for one
     }
 }
 void Thread::join() {

@@ -1,6 +1,8 @@
 // Win32's threads, slim locks and condition variables.
 #include <windows.h>
 
+#include <new>
+
 #include "threads.h"
 
 namespace kelvane {
@@ -44,7 +46,8 @@ namespace {
 #ifdef __i386__
 __attribute__((force_align_arg_pointer))
 #endif
-DWORD WINAPI threadMain(void* impl) {
+DWORD WINAPI
+threadMain(void* impl) {
     auto* self = static_cast<Thread::Impl*>(impl);
     self->run(self->argument);
     return 0;
@@ -56,7 +59,10 @@ Thread::~Thread() {
     join();
 }
 bool Thread::start(void (*run)(void*), void* argument) {
-    impl_.reset(new Impl{nullptr, run, argument});
+    impl_.reset(new (std::nothrow) Impl{nullptr, run, argument});
+    if (impl_ == nullptr) {
+        return false;
+    }
     impl_->handle = ::CreateThread(nullptr, 0, threadMain, impl_.get(), 0, nullptr);
     if (impl_->handle == nullptr) {
         impl_.reset();

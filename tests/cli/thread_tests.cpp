@@ -12,6 +12,11 @@
 
 #ifndef _WIN32
 #include <dirent.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #endif
 
 #include "cli/converter.h"
@@ -288,6 +293,36 @@ TEST(BlockReader, HandedOverBlocksStayAndTheRestGoesOn) {
 }
 
 #ifndef _WIN32
+// UTF-16 from a pipe whose writer pauses: the lines read come before the
+// next wait, as UTF-8 lines do. Were the reader to wait first, it would
+// take the writer's next line too, which comes after five seconds.
+TEST(BlockReader, UtfSixteenLinesComeBeforeTheNextWait) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string first = utf16Of("1700000000\n");
+    ASSERT_EQ(::write(ends[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    std::FILE* in = ::fdopen(ends[0], "rb");
+    ASSERT_NE(in, nullptr);
+    std::atomic<bool> answered{false};
+    std::thread writer([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!answered && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const std::string more = std::string("\x32\0\n\0", 4);  // "2\n", the mark's order
+        EXPECT_EQ(::write(ends[1], more.data(), more.size()), 4);
+        ::close(ends[1]);
+    });
+    BlockReader reader(in);
+    const std::string got(reader.next());
+    answered = true;
+    EXPECT_EQ(got, "1700000000\n");
+    EXPECT_TRUE(reader.caughtUp());
+    EXPECT_EQ(std::string(reader.next()), "2\n");
+    writer.join();
+    std::fclose(in);
+}
+
 std::size_t threadsOfThisProcess() {
     std::size_t count = 0;
     DIR* tasks = ::opendir("/proc/self/task");
