@@ -51,7 +51,10 @@ public:
 
     // The threads that started; waits until every start has been tried.
     std::size_t threads();
-    std::size_t outstanding() const { return sent_.load(std::memory_order_relaxed) - written_; }
+    // Blocks sent and released, counted from the start.
+    std::size_t sent() const { return sent_.load(std::memory_order_relaxed); }
+    std::size_t written() const { return written_; }
+    std::size_t outstanding() const { return sent() - written_; }
     bool full() const { return outstanding() == slots_.size(); }
     // Only when not full; the bytes stay where they are until released.
     void send(std::string_view block, std::size_t firstNumber);

@@ -227,10 +227,10 @@ constexpr std::size_t kPiece = kThreadBlock / 4;
 
 // Each block goes to the pool's threads in the reader's own buffer, which
 // is handed over to stay until the block's last piece is written; the
-// reading thread converts pieces no thread has taken only while it waits
-// for the oldest. Results are written in the input's order, each as soon as
-// it and those before it are in. The pool starts with the first block that
-// more input follows at once.
+// reading thread converts pieces itself only as Pool::oldest() says.
+// Results are written in the input's order, each as soon as it and those
+// before it are in. The pool starts with the first block that more input
+// follows at once.
 Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned threads,
                      const std::function<Worker::Convert()>& forThread, Output& out, std::FILE* err,
                      bool keepMark) {
@@ -248,7 +248,6 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
     // pool, so that its threads have ended before they go.
     std::deque<std::pair<BlockReader::Buffer, std::size_t>> held;
     std::vector<BlockReader::Buffer> spare;
-    std::size_t sent = 0, written = 0;
     std::unique_ptr<Pool> pool;
     auto writeOldest = [&] {
         Pool::Slot& slot = pool->oldest();
@@ -260,8 +259,7 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
         run.allConverted &= slot.allConverted;
         write(slot.lines.view(), slot.messages);
         pool->release();
-        ++written;
-        while (!held.empty() && held.front().second <= written) {
+        while (!held.empty() && held.front().second <= pool->written()) {
             spare.push_back(std::move(held.front().first));
             held.pop_front();
         }
@@ -312,7 +310,6 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
                 writeOldest();
             }
             pool->send(piece, number);
-            ++sent;
             number += linesIn(piece);
             while (pool->ready() && !out.failed()) {
                 writeOldest();
@@ -323,7 +320,7 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
             next = std::move(spare.back());
             spare.pop_back();
         }
-        held.emplace_back(reader.handOver(std::move(next)), sent);
+        held.emplace_back(reader.handOver(std::move(next)), pool->sent());
     }
     while (pool != nullptr && pool->outstanding() != 0 && !out.failed()) {
         writeOldest();

@@ -40,8 +40,8 @@ private:
 // stays, as UTF-8, at the start of the first line.
 class BlockReader {
 public:
-    static constexpr std::size_t kBlock =
-        1 << 16;  // the best of 16 KiB to 128 KiB on log lines: each page a block touches costs a fault
+    // The best of 16 KiB to 128 KiB on log lines: each page a block touches costs a fault.
+    static constexpr std::size_t kBlock = 1 << 16;
 
     // Bytes of lines; not cleared: their pages are first touched by reads.
     struct Buffer {
