@@ -137,8 +137,10 @@ void Pool::run(void* argument) {
     Pool& pool = *runner.pool;
     pool.running_.fetch_add(1);
     if (runner.index == 0) {
+        // None more once the pool ends: a start costs more than a small
+        // stream's lines, and each is joined.
         std::size_t k = 1;
-        for (; k < pool.threads_.size(); ++k) {
+        for (; k < pool.threads_.size() && !pool.stopping_.load(std::memory_order_relaxed); ++k) {
             if (!pool.threads_[k]->start(&Pool::run, pool.runners_[k].get())) {
                 break;  // those started share the work
             }

@@ -1,7 +1,9 @@
 // Reads and write failures on POSIX systems.
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "raw_io.h"
@@ -18,6 +20,15 @@ long readSome(std::FILE* in, char* to, std::size_t size) {
             return -1;
         }
     }
+}
+
+std::int64_t bytesLeft(std::FILE* in) {
+    struct stat status {};
+    if (::fstat(::fileno(in), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return -1;
+    }
+    const off_t at = ::lseek(::fileno(in), 0, SEEK_CUR);
+    return at < 0 ? -1 : std::max<std::int64_t>(0, status.st_size - at);
 }
 
 bool moreWaiting(std::FILE* in) {

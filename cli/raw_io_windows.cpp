@@ -2,7 +2,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "raw_io.h"
@@ -17,6 +19,16 @@ long readSome(std::FILE* in, char* to, std::size_t size) {
         errno = EIO;
     }
     return got;
+}
+
+std::int64_t bytesLeft(std::FILE* in) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(in)));
+    LARGE_INTEGER size{};
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileSizeEx(handle, &size)) {
+        return -1;
+    }
+    const std::int64_t at = ::_lseeki64(::_fileno(in), 0, SEEK_CUR);
+    return at < 0 ? -1 : std::max<std::int64_t>(0, size.QuadPart - at);
 }
 
 bool moreWaiting(std::FILE* in) {

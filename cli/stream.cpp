@@ -331,16 +331,25 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
 
 }  // namespace
 
+unsigned threadsToUse(unsigned asked, unsigned cores, std::int64_t bytesLeft) {
+    if (asked != 0) {
+        return asked;
+    }
+    return bytesLeft >= 0 && bytesLeft < kThreadsFrom ? 1 : std::min(cores, kMostThreads);
+}
+
 // A block goes to the worker when it has room, else this process converts
 // it: the worker so takes the larger share when this process is busy
 // reading and writing. Results are written in the input's order, each as
 // soon as it and those before it are in, without waiting for the worker.
 Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
                   std::FILE* err, bool keepMark, const Sharing& sharing) {
-    const unsigned threads =
-        sharing.threads != 0 ? sharing.threads : std::min(defaultThreads(), kMostThreads);
-    if (threads > 1 && sharing.forThread) {
-        return convertByThreads(in, convert, threads, sharing.forThread, out, err, keepMark);
+    unsigned threads = sharing.threads != 0 ? sharing.threads : std::min(defaultThreads(), kMostThreads);
+    if (sharing.forThread) {
+        threads = threadsToUse(sharing.threads, defaultThreads(), bytesLeft(in));
+        if (threads > 1) {
+            return convertByThreads(in, convert, threads, sharing.forThread, out, err, keepMark);
+        }
     }
     Run run;
     BlockReader reader(in, keepMark);

@@ -2,6 +2,7 @@
 // when they have room, and their lines and messages written in the input's order.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -165,14 +166,23 @@ struct Run {
 
 // Where a stream's blocks are converted besides the reading thread.
 struct Sharing {
-    // Threads that convert, the reading one among them; 0: one a core (at
-    // most kMostThreads); 1: the reading thread alone.
+    // Threads that convert, the reading one among them; 0: as threadsToUse()
+    // says; 1: the reading thread alone.
     unsigned threads = 0;
     // A converter for one more thread, with a mode and caches of its own;
     // none where the mode cannot be copied (the platform's local time), and
     // then a second process where there is one.
     std::function<Worker::Convert()> forThread;
 };
+
+// A regular file with fewer bytes left is converted by the reading thread
+// alone unless a number of threads is asked for: starting threads, and the
+// first touch of their memory, cost more than its lines.
+inline constexpr std::int64_t kThreadsFrom = std::int64_t{2} << 20;
+
+// The threads that convert a stream with `bytesLeft` (-1: not known):
+// `asked`, or else one a core (`cores`, at most kMostThreads).
+unsigned threadsToUse(unsigned asked, unsigned cores, std::int64_t bytesLeft);
 
 // Converts every line of `in` by `convert` (a block, its first line's
 // number, its lines, its messages), writing each block's lines to `out` and

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""kelvane-convert on 1,000,000 lines against four yardsticks: a copy that
+"""kelvane-convert on 1,000,000 lines (or --lines) against four yardsticks: a copy that
 converts nothing (the floor, bench/copy_filter.c), the same copy with one
 localtime_r per line (the platform's share, bench/localtime_filter.c), the
 plain C filter (bench/c_filter.c) and GNU date -f printing the same fields.
 
 Runs all of a kind's commands alternately, prints the median of each and
 kelvane-convert's ratio to each yardstick.
-Usage: tools/bench-throughput.py [BUILD_DIR] [RUNS] [KIND]
-       tools/bench-throughput.py [BUILD_DIR] [RUNS] threads [PNG] [--against=OLD_PROGRAM]
+Usage: tools/bench-throughput.py [BUILD_DIR] [RUNS] [KIND] [--lines=N]
+       tools/bench-throughput.py [BUILD_DIR] [RUNS] threads [PNG] [--against=OLD_PROGRAM] [--lines=N]
+--lines=N: N lines instead of 1,000,000.
 threads: each kind of the zone engine (zone-log, zone-sorted, zone-iso,
   zone-reverse, zone-format, text-log) with --threads=1, 2, 4 and one a core,
   alternately with the copy filter on the same lines (and OLD_PROGRAM, a
@@ -50,13 +51,13 @@ import sys
 import tempfile
 import time
 
-arguments = [a for a in sys.argv[1:] if not a.startswith("--against=")]
+arguments = [a for a in sys.argv[1:] if not a.startswith("--")]
 against = next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--against=")), None)
+lines = int(next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--lines=")), 1_000_000))
 build = arguments[0] if len(arguments) > 0 else "build/native"
 runs = int(arguments[1]) if len(arguments) > 1 else 7
 kind = arguments[2] if len(arguments) > 2 else "mixed"
 plot = arguments[3] if len(arguments) > 3 else None
-lines = 1_000_000
 zone = os.environ.get("TZ", "America/New_York")
 env = dict(os.environ, TZ=zone)
 
@@ -217,7 +218,7 @@ def threads_run():
         row = "  ".join(f"{n} thr {results[k][n] * 1000:6.1f} ms ({results[k][n] / copy:4.2f})" for n in counts)
         before = f"  before {results[k]['before'] * 1000:6.1f} ms" if against else ""
         print(f"{k:13} copy {copy * 1000:6.1f} ms  {row}{before}", flush=True)
-    print(f"{cores} cores, medians of {runs}, load average {load[0]:.1f} before, "
+    print(f"{cores} cores, {lines:,} lines, medians of {runs}, load average {load[0]:.1f} before, "
           f"{os.getloadavg()[0]:.1f} after")
     if plot:
         import matplotlib
@@ -233,7 +234,7 @@ def threads_run():
         axes.set_xlabel("--threads")
         axes.set_ylabel("million lines a second")
         axes.set_ylim(bottom=0)
-        axes.set_title(f"kelvane-convert, 1,000,000 lines, medians of {runs}, {cores} cores, "
+        axes.set_title(f"kelvane-convert, {lines:,} lines, medians of {runs}, {cores} cores, "
                        f"load average {load[0]:.0f}", fontsize=10)
         axes.grid(True, alpha=0.3)
         axes.legend(fontsize=8, loc="upper left", bbox_to_anchor=(1.01, 1))

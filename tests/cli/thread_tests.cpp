@@ -20,8 +20,11 @@
 #endif
 
 #include "cli/converter.h"
+#include "cli/options.h"
 #include "cli/pool.h"
+#include "cli/raw_io.h"
 #include "cli/stream.h"
+#include "cli/threads.h"
 #include "cli/utf8.h"
 #include "convert/text.h"
 #include "run_converter.h"
@@ -112,7 +115,7 @@ TEST(Threads, TheSameBytesForEveryNumberOfThreads) {
                 << name << ": UTF-16 messages " << differs(oneUtf16.err, one.err);
         }
         for (const std::u16string_view threads : {u"--threads=2", u"--threads=3", u"--threads=64", u"--"}) {
-            args.back() = threads;  // "--": none given, one a core
+            args.back() = threads;  // "--": none given, and this file is too small for threads
             for (const bool wide : {false, true}) {
                 const Outcome run = runWith(args, wide ? utf16 : utf8);
                 const Outcome& want = wide ? oneUtf16 : one;
@@ -151,6 +154,96 @@ TEST(Threads, ItsCountFromOneToSixtyFour) {
         EXPECT_EQ(run.status, c.status) << test::shown(c.args[1]);
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstErrorLine) << test::shown(c.args[1]);
         EXPECT_EQ(run.out, c.status == 0 ? "1970-01-01T09:00:05.000+09:00\n" : "") << test::shown(c.args[1]);
+    }
+}
+
+// Without a number asked for, one thread a core, at most 64, but for a
+// regular file of fewer than kThreadsFrom bytes left, converted by the
+// reading thread alone; an asked number holds whatever the input.
+TEST(Threads, TheReadingThreadAloneForASmallFile) {
+    struct Case {
+        unsigned asked, cores;
+        std::int64_t bytesLeft;
+        unsigned threads;
+    };
+    const Case cases[] = {
+        {0, 8, -1, 8},                 // a pipe: not known
+        {0, 8, 0, 1},                  // nothing left
+        {0, 8, kThreadsFrom - 1, 1},
+        {0, 8, kThreadsFrom, 8},
+        {0, 8, kThreadsFrom + 1, 8},
+        {0, 1, kThreadsFrom, 1},
+        {0, 200, kThreadsFrom, 64},
+        {3, 8, 10, 3},
+        {1, 8, -1, 1},
+        {64, 2, kThreadsFrom - 1, 64},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(threadsToUse(c.asked, c.cores, c.bytesLeft), c.threads)
+            << c.asked << " asked, " << c.cores << " cores, " << c.bytesLeft << " bytes left";
+    }
+}
+
+// What is left of a regular file counts from where the stream stands.
+TEST(Threads, TheBytesLeftOfAFile) {
+    TempStream file(std::string(1000, '7'));
+    EXPECT_EQ(bytesLeft(file.get()), 1000);
+    char some[300];
+    ASSERT_EQ(readSome(file.get(), some, sizeof some), 300);
+    EXPECT_EQ(bytesLeft(file.get()), 700);
+    while (readSome(file.get(), some, sizeof some) > 0) {
+    }
+    EXPECT_EQ(bytesLeft(file.get()), 0);
+#ifndef _WIN32
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::FILE* pipe = ::fdopen(ends[0], "rb");
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(bytesLeft(pipe), -1);
+    std::fclose(pipe);
+    ::close(ends[1]);
+#endif
+}
+
+// The threads asked of a stream of lines: none for a file below the size,
+// unless asked; one a core for a larger one. Counted by the converters made
+// for them, the reading thread's aside.
+TEST(Threads, StartedOnlyForAFileWorthThem) {
+    const auto lines = [](std::int64_t bytes) {
+        std::string text;
+        while (static_cast<std::int64_t>(text.size()) < bytes) {
+            text += "1700000000.5\n";
+        }
+        return text;
+    };
+    struct Case {
+        std::int64_t bytes;
+        unsigned asked;
+        unsigned made;
+    };
+    const unsigned cores = std::min(defaultThreads(), kMostThreads);
+    const Case cases[] = {
+        {kThreadsFrom - 13, 0, 0},
+        {kThreadsFrom + 13, 0, cores - 1},
+        {kThreadsFrom - 13, 3, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string input = lines(c.bytes);
+        TempStream in(input), out, err;
+        Output output(out.get());
+        unsigned made = 0;
+        const Worker::Convert copy = [](std::string_view block, std::size_t, LineBuffer& into, std::string&) {
+            into.line(block.substr(0, block.size() - 1));  // each block's lines as they were
+            return true;
+        };
+        Sharing sharing{c.asked, [&] {
+                            ++made;
+                            return copy;
+                        }};
+        const kelvane::Run run = convertStream(in.get(), copy, 64, output, err.get(), false, sharing);
+        EXPECT_TRUE(run.allConverted);
+        EXPECT_EQ(made, c.made) << input.size() << " bytes, " << c.asked << " asked";
+        EXPECT_TRUE(out.contents() == input) << input.size() << " bytes, " << c.asked << " asked";
     }
 }
 
