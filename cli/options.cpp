@@ -102,8 +102,9 @@ constexpr HelpRow kOptionRows[] = {
      "two), reject (both are errors)"},
     {"--threads=N",
      "the zone engine's modes on N threads, 1 for the reading\n"
-     "one alone (the default: one a core; one on 32-bit\n"
-     "Windows); the output is the same for every N"},
+     "one alone (the default: one a core; one for a file with\n"
+     "less than 2 MiB left, and on 32-bit Windows); the\n"
+     "output is the same for every N"},
     {"--zone=Z",
      "convert in the zone Z: an IANA name (Europe/Paris), a\n"
      "link (US/Eastern), UTC, a POSIX TZ string (JST-9) or a\n"
