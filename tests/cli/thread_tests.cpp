@@ -85,8 +85,8 @@ std::string differs(const std::string& got, const std::string& want) {
            " of " + std::to_string(want.size());
 }
 
-// Each mode on one thread, then on 2, 3, 64 and one a core: the same lines,
-// messages and status; UTF-16 input as its text in UTF-8.
+// Each mode on one thread, then on 2, 3, 64, one a core and by default: the
+// same lines, messages and status; UTF-16 input as its text in UTF-8.
 TEST(Threads, TheSameBytesForEveryNumberOfThreads) {
     const std::string utf8 = mixedInput();
     const std::string utf16 = utf16Of(utf8);
@@ -114,8 +114,13 @@ TEST(Threads, TheSameBytesForEveryNumberOfThreads) {
             EXPECT_TRUE(oneUtf16.err == one.err)
                 << name << ": UTF-16 messages " << differs(oneUtf16.err, one.err);
         }
-        for (const std::u16string_view threads : {u"--threads=2", u"--threads=3", u"--threads=64", u"--"}) {
-            args.back() = threads;  // "--": none given, and this file is too small for threads
+        const std::string cores = std::to_string(std::min(defaultThreads(), kMostThreads));
+        const std::u16string allCores = u"--threads=" + std::u16string(cores.begin(), cores.end());
+        const std::u16string_view counts[] = {u"--threads=2", u"--threads=3", u"--threads=64", allCores,
+                                              u"--"};
+        for (const std::u16string_view threads : counts) {
+            // "--": none given, and this file is too small for threads
+            args.back() = threads;
             for (const bool wide : {false, true}) {
                 const Outcome run = runWith(args, wide ? utf16 : utf8);
                 const Outcome& want = wide ? oneUtf16 : one;
@@ -167,8 +172,8 @@ TEST(Threads, TheReadingThreadAloneForASmallFile) {
         unsigned threads;
     };
     const Case cases[] = {
-        {0, 8, -1, 8},                 // a pipe: not known
-        {0, 8, 0, 1},                  // nothing left
+        {0, 8, -1, 8},  // a pipe: not known
+        {0, 8, 0, 1},   // nothing left
         {0, 8, kThreadsFrom - 1, 1},
         {0, 8, kThreadsFrom, 8},
         {0, 8, kThreadsFrom + 1, 8},
