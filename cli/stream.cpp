@@ -344,12 +344,11 @@ unsigned threadsToUse(unsigned asked, unsigned cores, std::int64_t bytesLeft) {
 // soon as it and those before it are in, without waiting for the worker.
 Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
                   std::FILE* err, bool keepMark, const Sharing& sharing) {
-    unsigned threads = sharing.threads != 0 ? sharing.threads : std::min(defaultThreads(), kMostThreads);
-    if (sharing.forThread) {
-        threads = threadsToUse(sharing.threads, defaultThreads(), bytesLeft(in));
-        if (threads > 1) {
-            return convertByThreads(in, convert, threads, sharing.forThread, out, err, keepMark);
-        }
+    // The second process, for a mode that threads cannot share, takes any length.
+    const unsigned threads =
+        threadsToUse(sharing.threads, defaultThreads(), sharing.forThread ? bytesLeft(in) : -1);
+    if (threads > 1 && sharing.forThread) {
+        return convertByThreads(in, convert, threads, sharing.forThread, out, err, keepMark);
     }
     Run run;
     BlockReader reader(in, keepMark);
