@@ -251,10 +251,7 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
         out.signsZero_ |= piece.directive == 'z';
         out.abbreviations_ += piece.directive == 'Z' ? 1 : 0;
     }
-    out.precision_ = finest == 0   ? Precision::seconds
-                     : finest <= 3 ? Precision::milliseconds
-                     : finest <= 6 ? Precision::microseconds
-                                   : Precision::nanoseconds;
+    out.precision_ = precisionOfDigits(finest);
     error.clear();
     return true;
 }

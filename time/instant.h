@@ -23,8 +23,13 @@ struct Instant {
 // cuts) or, for --ceil, toward the future.
 enum class Rounding : std::uint8_t { towardPast, towardFuture };
 
-// Fraction digits printed; the value is their count.
+// Fraction digits printed; the value is their count, any of 0..9 (a
+// format's %1N is 1), the named ones those --precision takes.
 enum class Precision : std::uint8_t { seconds = 0, milliseconds = 3, microseconds = 6, nanoseconds = 9 };
+
+constexpr Precision precisionOfDigits(int digits) {
+    return static_cast<Precision>(digits < 0 ? 0 : digits > 9 ? 9 : digits);
+}
 
 // Local dates from 0001-01-01 to 9999-12-31 in any zone (offsets stay
 // within a day): counts beyond these bounds are out of range as read.
@@ -71,6 +76,13 @@ constexpr Instant roundedTo(Instant t, Precision precision, Rounding rounding) {
             break;
         case Precision::nanoseconds:
             return t;
+        default: {
+            constexpr std::uint32_t kSteps[] = {1'000'000'000, 100'000'000, 10'000'000, 1'000'000, 100'000,
+                                                10'000,        1'000,       100,        10,        1};
+            step = kSteps[static_cast<std::size_t>(precision) % 10];
+            dropped = t.nanoseconds % step;
+            break;
+        }
     }
     t.nanoseconds -= dropped;
     if (rounding == Rounding::towardFuture && dropped != 0) {
@@ -86,5 +98,8 @@ constexpr Instant roundedTo(Instant t, Precision precision, Rounding rounding) {
 static_assert(roundedTo({-2, 999'500'000}, Precision::milliseconds, Rounding::towardPast).nanoseconds ==
               999'000'000);
 static_assert(roundedTo({5, 999'000'001}, Precision::milliseconds, Rounding::towardFuture).seconds == 6);
+static_assert(roundedTo({0, 1}, precisionOfDigits(1), Rounding::towardFuture).nanoseconds == 100'000'000);
+static_assert(roundedTo({0, 999'999'999}, precisionOfDigits(8), Rounding::towardPast).nanoseconds ==
+              999'999'990);
 
 }  // namespace kelvane

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "cli/utf8.h"
+#include "reasons.h"
 #include "time/in_text.h"
 #include "time/shown.h"
-#include "reasons.h"
 #include "to_seconds.h"
 
 namespace kelvane {
@@ -82,6 +82,9 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         bool read = false;
         if (otherEpoch_) {
             read = reader_.read(digits, t, why != nullptr ? &reason : nullptr);
+            if (!read && kBounded && untilGiven_ && reader_.lastWasPast(until_)) {
+                continue;  // past every instant its epoch reaches, --until's too
+            }
         } else if (readInstant(digits, *unit, writer_.rounding(), t) == NumberFailure::none) {
             read = true;
         } else if (kBounded && untilGiven_) {

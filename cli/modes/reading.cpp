@@ -37,6 +37,7 @@ Unit InstantReader::unitOfDigits() const {
 template <typename Text>
 bool InstantReader::readAny(Text text, Instant& t, std::string* why) {
     if (id_) {
+        failure_ = EpochFailure::notNumber;
         int version = 0;
         const IdFailure failure = readIdentifier(text, *id_, t, version);
         if (failure != IdFailure::none && why != nullptr) {
@@ -63,10 +64,20 @@ bool InstantReader::readAny(Text text, Instant& t, std::string* why) {
             t = {r.seconds, nanoseconds};
         }
     }
+    failure_ = failure;
     if (failure != EpochFailure::none && why != nullptr) {
         *why = whyNotEpochCount(failure, epoch_, unit_);
     }
     return failure == EpochFailure::none;
+}
+
+bool InstantReader::lastWasPast(Instant bound) const {
+    if (id_ || failure_ != EpochFailure::outOfRange) {
+        return false;
+    }
+    // A day count past its reach names a wall time after 9999-12-31, past
+    // any bound; an instant epoch's, one after its last second.
+    return epochInfo(epoch_).wallTime || bound.seconds <= last_ + 1;
 }
 
 bool InstantReader::readOther(std::string_view text, Instant& t, std::string* why) {

@@ -24,8 +24,11 @@ public:
         if (plain_) {
             const NumberFailure failure = readInstant(text, unit_, rounding_, t);
             if (failure == NumberFailure::none) {
+                failure_ = EpochFailure::none;
                 return true;
             }
+            failure_ =
+                failure == NumberFailure::notNumber ? EpochFailure::notNumber : EpochFailure::outOfRange;
             if (why != nullptr) {
                 *why = whyNotEpochCount(
                     failure == NumberFailure::notNumber ? EpochFailure::notNumber : EpochFailure::outOfRange,
@@ -39,11 +42,17 @@ public:
             if (readCount(text, shift_, offset_, rounding_, t) == NumberFailure::none &&
                 t.seconds >= first_ && t.seconds <= last_ &&
                 (epoch_ != Epoch::filetime || t != Instant{first_, 0})) {
+                failure_ = EpochFailure::none;
                 return true;
             }
         }
         return readOther(text, t, why);
     }
+
+    // For digits alone (no sign), whose only failure of range is a count too
+    // large: whether the last text read failed so, and so names no instant
+    // before `bound`, whatever the epoch.
+    bool lastWasPast(Instant bound) const;
 
     Rounding rounding() const { return rounding_; }
     Epoch epoch() const { return epoch_; }
@@ -63,6 +72,7 @@ private:
     Unit unit_;
     Rounding rounding_;
     Epoch epoch_;
+    EpochFailure failure_ = EpochFailure::none;  // of the last text read
     Disambiguation disambiguation_;
     std::optional<IdChoice> id_;
     ZoneSource& zone_;

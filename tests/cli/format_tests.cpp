@@ -99,6 +99,60 @@ TEST(FormatCases, EveryDirectiveFlagAndWidthAsGnuDate) {
     EXPECT_GE(runs, 44 * 4);
 }
 
+// --ceil rounds up to the digits %N prints, at every width, with the carry
+// into the second; without it the digits are cut. The same in --in-text.
+TEST(FormatCases, CeilRoundsUpAtEveryWidthOfN) {
+    struct Case {
+        const char* format;
+        const char* seconds;
+        const char* cut;
+        const char* ceil;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"%S.%1N", "0.0000000001", "00.0", "00.1"},
+        {"%S.%2N", "0.0000000001", "00.00", "00.01"},
+        {"%S.%3N", "0.0000000001", "00.000", "00.001"},
+        {"%S.%4N", "0.0000000001", "00.0000", "00.0001"},
+        {"%S.%5N", "0.0000000001", "00.00000", "00.00001"},
+        {"%S.%6N", "0.0000000001", "00.000000", "00.000001"},
+        {"%S.%7N", "0.0000000001", "00.0000000", "00.0000001"},
+        {"%S.%8N", "0.0000000001", "00.00000000", "00.00000001"},
+        {"%S.%9N", "0.0000000001", "00.000000000", "00.000000001"},
+        {"%S.%N", "0.0000000001", "00.000000000", "00.000000001"},
+        // Exactly on the digits: nothing to round.
+        {"%S.%1N", "0.1", "00.1", "00.1"},
+        {"%S.%7N", "0.1234567", "00.1234567", "00.1234567"},
+        // The digit just past the width, ±1.
+        {"%S.%2N", "0.129", "00.12", "00.13"},
+        {"%S.%2N", "0.121", "00.12", "00.13"},
+        {"%S.%5N", "0.1234500001", "00.12345", "00.12346"},
+        // The carry into the second and the minute; before 1970 too.
+        {"%M:%S.%1N", "59.95", "00:59.9", "01:00.0"},
+        {"%S.%4N", "-0.00001", "59.9999", "00.0000"},
+        {"%S.%8N", "-0.000000001", "59.99999999", "00.00000000"},
+        // Several widths: rounded at the finest, the others cut from it.
+        {"%1N|%4N", "0.00001", "0|0000", "0|0001"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const test::Outcome cut = formatted("UTC0", c.format, std::string(c.seconds) + "\n");
+        EXPECT_EQ(cut.out, std::string(c.cut) + "\n") << c.format << " " << c.seconds;
+        const test::Outcome up = formatted("UTC0", c.format, std::string(c.seconds) + "\n", {u"--ceil"});
+        EXPECT_EQ(up.out, std::string(c.ceil) + "\n") << "--ceil " << c.format << " " << c.seconds;
+        EXPECT_EQ(up.status, 0) << up.err;
+    }
+    const test::Outcome text = test::runWith(
+        {u"--in-text", u"--zone", u"UTC0", u"--format", u"%S.%1N", u"--ceil"}, "at 1700000000.0000000001 ok\n");
+    EXPECT_EQ(text.out, "at 20.1 ok\n");
+    const test::Outcome textCut = test::runWith({u"--in-text", u"--zone", u"UTC0", u"--format", u"%S.%7N"},
+                                                "at 1700000000.12345678 ok\n");
+    EXPECT_EQ(textCut.out, "at 20.1234567 ok\n");
+    const test::Outcome textUp = test::runWith(
+        {u"--in-text", u"--zone", u"UTC0", u"--format", u"%S.%7N", u"--ceil"}, "at 1700000000.12345678 ok\n");
+    EXPECT_EQ(textUp.out, "at 20.1234568 ok\n");
+}
+
 TEST(FormatCases, FlagsAndWidthsAtTheirLimits) {
     struct Case {
         const char* zone;

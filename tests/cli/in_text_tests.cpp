@@ -2,6 +2,7 @@
 // every other byte kept, and GNU date's directives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -227,6 +228,55 @@ TEST(InText, CountsOutsideSinceAndUntilStayWithoutAMessage) {
     // The bounds are read in the zone.
     EXPECT_EQ(run({u"--in-text", u"--zone=JST-9", u"--since=2008-01-01", u"1199113199 1199113200"}, "").out,
               "1199113199 2008-01-01T00:00:00+09:00\n");
+}
+
+// A count past what its epoch reaches is past --until alike with every
+// epoch and unit: it stays, silently; with --since alone it is named.
+TEST(InText, CountsPastTheirEpochAreLikeWithEveryEpoch) {
+    const std::string huge = "99999999999999999999";
+    // Unix counts have a unit by their length or --unit; so do those of the
+    // other epochs that take one.
+    const char* const withUnits[] = {"unix", "cocoa", "hfs", "ntp", "gps"};
+    for (const char* epoch : {"unix", "filetime", "ticks", "webkit", "cocoa", "hfs", "ntp", "gps", "excel",
+                              "excel1904", "ole"}) {
+        const bool takesUnit = std::find_if(std::begin(withUnits), std::end(withUnits), [&](const char* e) {
+                                   return std::string_view(e) == epoch;
+                               }) != std::end(withUnits);
+        for (const char* unit : {"", "--unit=s", "--unit=ms"}) {
+            if ((unit[0] != '\0') != takesUnit) {
+                continue;
+            }
+            std::vector<std::u16string> args{u"--epoch=" + test::widen(epoch), u"--until=2009-01-01"};
+            if (unit[0] != '\0') {
+                args.push_back(test::widen(unit));
+            }
+            const Outcome until = inText("a " + huge + " b\n", args);
+            EXPECT_EQ(until.out, "a " + huge + " b\n") << epoch << " " << unit;
+            EXPECT_EQ(until.status, 0) << epoch << " " << unit << ": " << until.err;
+            EXPECT_EQ(until.err.find("line 1"), std::string::npos) << epoch << " " << until.err;
+            args[1] = u"--since=2008-01-01";
+            const Outcome since = inText("a " + huge + " b\n", args);
+            EXPECT_EQ(since.out, "a " + huge + " b\n") << epoch;
+            EXPECT_EQ(since.status, 1) << epoch << " " << unit;
+            EXPECT_NE(since.err.find("line 1: " + huge + " is outside the years"), std::string::npos)
+                << epoch << " " << since.err;
+        }
+    }
+    // NTP era 0 ends at 2036-02-07T06:28:16Z: a count past it is past an
+    // --until at that instant or before, not one after it.
+    struct Case {
+        const char* until;
+        int status;
+    };
+    for (const Case& c : {Case{"--until=2036-02-07T06:28:15Z", 0}, Case{"--until=2036-02-07T06:28:16Z", 0},
+                          Case{"--until=2036-02-07T06:28:17Z", 1}}) {
+        const Outcome o = inText("4294967296\n", {u"--epoch=ntp", test::widen(c.until)});
+        EXPECT_EQ(o.out, "4294967296\n") << c.until;
+        EXPECT_EQ(o.status, c.status) << c.until;
+    }
+    // FILETIME's "never" is no instant: named, bounds or not.
+    const Outcome never = inText("9223372036854775807\n", {u"--epoch=filetime", u"--until=2009-01-01"});
+    EXPECT_EQ(never.status, 1);
 }
 
 TEST(InText, SinceAndUntilThatAreNoInstantsAreUsageErrors) {

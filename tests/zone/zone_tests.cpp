@@ -95,10 +95,19 @@ const RuleCase kRuleCases[] = {
     {"CRAZY5SHORT,M12.5.0/50,0/2", 1704074400, -18000, false, "CRAZY", true},  // 2024-01-01T02:00Z
     {"CRAZY5SHORT,M12.5.0/50,0/2", 1704182400, -18000, false, "CRAZY"},        // 2024-01-02T08:00Z
     // 2023's start, on 2024-01-02 at 02:00, comes after its end at 00:00:
-    // summer time until 2024's end, a year later.
-    {"AAA0BBB,M12.5.0/50,J365/48", 1688169600, 0, false, "AAA", true},     // 2023-07-01
-    {"AAA0BBB,M12.5.0/50,J365/48", 1719792000, 3600, true, "BBB", true},   // 2024-07-01
-    {"AAA0BBB,M12.5.0/50,J365/48", 1656633600, 0, false, "AAA"},           // 2022-07-01
+    // 2023 is summer time but between them; 2022 and 2024, in order, are not.
+    {"AAA0BBB,M12.5.0/50,J365/48", 1688169600, 3600, true, "BBB"},  // 2023-07-01
+    {"AAA0BBB,M12.5.0/50,J365/48", 1719792000, 0, false, "AAA"},    // 2024-07-01
+    {"AAA0BBB,M12.5.0/50,J365/48", 1656633600, 0, false, "AAA"},    // 2022-07-01
+    // A year's end before its start: summer time but between them.
+    {"EST5EDT,M3.2.0,J70", 33696000, -14400, true, "EDT"},     // 1971-01-26T00:00Z: J70 (Mar 11) < Mar 14
+    {"EST5EDT,M3.2.0,J70", 37000000, -14400, true, "EDT"},     // 1971-03-05, before the end
+    {"EST5EDT,M3.2.0,J70", 37519199, -14400, true, "EDT"},     // 1971-03-11T01:59:59 EDT
+    {"EST5EDT,M3.2.0,J70", 37519200, -18000, false, "EST"},    // its end
+    {"EST5EDT,M3.2.0,J70", 37781999, -18000, false, "EST"},    // 1971-03-14T01:59:59 EST
+    {"EST5EDT,M3.2.0,J70", 37782000, -14400, true, "EDT"},     // its start
+    {"EST5EDT,M3.2.0,J70", 5000000, -18000, false, "EST"},     // 1970 in order: Mar 8 to Mar 11
+    {"<SSS>7<DDD>1,J359,M12.4.4", 608455828, -25200, false, "SSS"},  // 1989: Dec 25 < Dec 28
     // Summer time only from December 31 of a leap year to the next day.
     {"AAA3BBB,365/0,0/0", 1688000000, -10800, false, "AAA"},
     {"AAA3BBB,365/0,0/0", 1704074399, -10800, false, "AAA", true},
@@ -179,6 +188,16 @@ const char* const kReachingRules[] = {
     "AEST-10AEDT,M10.1.0,M4.1.0/3",
     "<-02>2<-01>,M3.5.0/-1,M10.5.0/0",
     "IST-2IDT,M3.4.4/26,M10.5.0",
+    "EST5EDT,M3.2.0,J70",
+    "<SSS>7<DDD>1,J359,M12.4.4",
+};
+
+// Rules whose start and end change order from year to year: a J or n day
+// against an M day of the same weeks.
+const char* const kFlippingRules[] = {
+    "EST5EDT,M3.2.0,J70",          "<SSS>7<DDD>1,J359,M12.4.4",  "XXX3YYY,M6.1.0,J155",
+    "AAA-2BBB,J100/5,M4.2.3",      "<+05>-5<+06>,M9.5.5/23,J270", "CET-1CEST,J90,M3.5.0",
+    "AEST-10AEDT,M10.1.0,279/3",   "NZST-12NZDT,M4.1.0/3,96",     "<-03>3<-02>,M2.3.6/-1,J48/1",
 };
 
 // Instants around every change of the years 2019 to 2031 (±1 s and an
@@ -282,6 +301,56 @@ TEST(ZoneEngine, ReachingRulesAsGlibcReadsThem) {
     EXPECT_GT(compared, 5 * skipped);
     std::printf("%zu instants compared with glibc, %zu between a new year and a change across it\n", compared,
                 skipped);
+}
+#endif
+
+#ifndef _WIN32
+// Each year's pair in that year's order, as glibc takes it, on the 1st
+// and the 15th of every month and around every change from 1970 to 2100.
+TEST(ZoneEngine, RulesWhoseOrderFlipsAsGlibcReadsThem) {
+    // A 32-bit time_t ends in 2038.
+    const std::int64_t lastYear = sizeof(std::time_t) >= 8 ? 2100 : 2037;
+    std::size_t compared = 0, summerFirst = 0, summerLast = 0;
+    for (const char* text : kFlippingRules) {
+        PosixRule rule;
+        ASSERT_TRUE(parsePosixRule(text, rule)) << text;
+        std::vector<std::int64_t> instants;
+        for (std::int64_t year = 1970; year <= lastYear; ++year) {
+            const auto [start, end] = rule.transitionsOf(year);
+            (start <= end ? summerFirst : summerLast) += 1;
+            for (const std::int64_t d : {-1, 0, 1}) {
+                instants.push_back(start + d);
+                instants.push_back(end + d);
+                instants.push_back(daysFromCivil(year, 1, 1) * 86400 + d);
+            }
+            for (int month = 1; month <= 12; ++month) {
+                instants.push_back(daysFromCivil(year, month, 1) * 86400);
+                instants.push_back(daysFromCivil(year, month, 15) * 86400 + 43200);
+            }
+        }
+        TimeZone zone;
+        ASSERT_TRUE(zone.loadRule(text));
+        ::setenv("TZ", text, 1);
+        ::tzset();
+        for (const std::int64_t t : instants) {
+            if (t < 0 || t > daysFromCivil(lastYear, 12, 31) * 86400) {
+                continue;
+            }
+            const std::time_t tt = t;
+            std::tm tm{};
+            ASSERT_NE(::localtime_r(&tt, &tm), nullptr);
+            const Lookup ours = zone.lookup(t);
+            EXPECT_EQ(ours.offset, tm.tm_gmtoff) << text << " at " << t;
+            EXPECT_EQ(ours.abbreviation, tm.tm_zone) << text << " at " << t;
+            ++compared;
+        }
+    }
+    ::unsetenv("TZ");
+    ::tzset();
+    // Both orders were met, many times each.
+    EXPECT_GT(summerFirst, 100u);
+    EXPECT_GT(summerLast, 100u);
+    std::printf("%zu instants of rules whose order flips compared with glibc\n", compared);
 }
 #endif
 

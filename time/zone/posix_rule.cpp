@@ -37,8 +37,8 @@ public:
     bool name(std::string& out) {
         const std::size_t begin = i_;
         if (take('<')) {
-            while (i_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[i_])) || text_[i_] == '+' ||
-                                         text_[i_] == '-')) {
+            while (i_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[i_])) ||
+                                         text_[i_] == '+' || text_[i_] == '-')) {
                 ++i_;
             }
             out.assign(text_.substr(begin + 1, i_ - begin - 1));
@@ -76,8 +76,9 @@ public:
     bool date(RuleDate& out) {
         if (take('M')) {
             out.kind = RuleDate::Kind::monthWeekDay;
-            return number(2, out.month) && out.month >= 1 && out.month <= 12 && take('.') && number(1, out.week) &&
-                   out.week >= 1 && out.week <= 5 && take('.') && number(1, out.day) && out.day <= 6;
+            return number(2, out.month) && out.month >= 1 && out.month <= 12 && take('.') &&
+                   number(1, out.week) && out.week >= 1 && out.week <= 5 && take('.') && number(1, out.day) &&
+                   out.day <= 6;
         }
         if (take('J')) {
             out.kind = RuleDate::Kind::julianNoLeap;
@@ -142,42 +143,41 @@ const LocalType& PosixRule::at(std::int64_t seconds, std::int64_t& from, std::in
     if (!hasDst) {
         return standard;
     }
-    // A year's two changes are a pair: summer time between them when the
-    // start comes first, standard time between them when the end does (a
-    // southern summer across the new year). Rule times and day 365 move a
-    // change up to nine days past either end of its year, so a year's span
-    // may overlap its neighbour's or lie beyond the instant's year. Inside
-    // a span its answer holds (a later year's where two hold the instant);
-    // outside all, what the last span to end changed to. The spans change
-    // by at least 358 days a year, so those of the five years around the
-    // instant decide it and every instant from the year before to the year
-    // after it.
+    // Each year's pair is taken in its own order, as glibc and zoneinfo take
+    // it: summer time between them when the start comes first, all but
+    // between them when the end does (a southern summer, or a year whose
+    // dates cross). An instant is judged by its UTC year's pair, except
+    // where a change of the year before (after) crossed into its year and
+    // the instant lies before (after) it: that change is still its year's,
+    // so RFC 8536's all-year summer time has no break at the new year.
+    // Rule times and day 365 move a change at most nine days past its year.
     const std::int64_t year = civilFromDays((seconds >= 0 ? seconds : seconds - 86399) / 86400).year;
-    from = daysFromCivil(year - 1, 1, 1) * 86400;
-    until = daysFromCivil(year + 2, 1, 1) * 86400;
-    bool inside = false, insideDst = false, afterDst = false;
-    std::int64_t lastEnd = std::numeric_limits<std::int64_t>::min();
-    for (std::int64_t y = year - 2; y <= year + 2; ++y) {
-        const auto [start, end] = transitionsOf(y);
-        const bool summerBetween = start <= end;
-        const std::int64_t low = std::min(start, end), high = std::max(start, end);
-        if (low <= seconds && seconds < high) {
-            inside = true;
-            insideDst = summerBetween;
-        }
-        if (high <= seconds && high >= lastEnd) {
-            lastEnd = high;
-            afterDst = !summerBetween;
-        }
-        for (const std::int64_t change : {start, end}) {
-            if (change <= seconds) {
-                from = std::max(from, change);
-            } else {
-                until = std::min(until, change);
-            }
+    const std::int64_t yearBegin = daysFromCivil(year, 1, 1) * 86400;
+    const std::int64_t yearEnd = daysFromCivil(year + 1, 1, 1) * 86400;
+    const auto before = transitionsOf(year - 1), after = transitionsOf(year + 1);
+    // The part of the UTC year each pair judges: [yearBegin, ownFrom) the
+    // year before's, [ownFrom, ownUntil) its own, the rest the next one's.
+    const std::int64_t ownFrom = std::max({yearBegin, before[0], before[1]});
+    const std::int64_t ownUntil = std::min({yearEnd, after[0], after[1]});
+    std::int64_t judge = year, low = ownFrom, high = ownUntil;
+    if (seconds < ownFrom) {
+        judge = year - 1, low = yearBegin, high = ownFrom;
+    } else if (seconds >= ownUntil) {
+        judge = year + 1, low = ownUntil, high = yearEnd;
+    }
+    const auto [start, end] = judge == year - 1 ? before : judge == year + 1 ? after : transitionsOf(year);
+    const bool summer =
+        start <= end ? (start <= seconds && seconds < end) : !(end <= seconds && seconds < start);
+    from = low;
+    until = high;
+    for (const std::int64_t change : {start, end}) {
+        if (change <= seconds) {
+            from = std::max(from, change);
+        } else {
+            until = std::min(until, change);
         }
     }
-    return (inside ? insideDst : afterDst) ? dst : standard;
+    return summer ? dst : standard;
 }
 
 bool parsePosixRule(std::string_view text, PosixRule& out) {
