@@ -17,8 +17,8 @@ namespace {
 struct Range {
     char32_t first, last;
 };
-constexpr Range kLetters[] = {
-#include "unicode_letters.inc"
+constexpr Range kWordChars[] = {
+#include "unicode_word.inc"
 };
 
 bool isDigit(char c) {
@@ -52,19 +52,20 @@ std::optional<char32_t> codePointAt(std::string_view s, std::size_t at) {
     return c;
 }
 
-// Whether a letter of UTF-8 starts at `at`, or ends just before `end`.
-bool letterStartsAt(std::string_view s, std::size_t at) {
+// Whether a letter, mark or number of UTF-8 starts at `at`, or ends just
+// before `end`.
+bool wordCharStartsAt(std::string_view s, std::size_t at) {
     const std::optional<char32_t> c = codePointAt(s, at);
-    return c && isLetter(*c);
+    return c && isWordChar(*c);
 }
-bool letterEndsAt(std::string_view s, std::size_t end) {
+bool wordCharEndsAt(std::string_view s, std::size_t end) {
     // A sequence is 2 to 4 bytes: its lead is among the 4 bytes before.
     for (std::size_t length = 2; length <= 4 && length <= end; ++length) {
         const std::size_t at = end - length;
         if ((static_cast<unsigned char>(s[at]) & 0xC0) == 0xC0) {
             const std::optional<char32_t> c = codePointAt(s, at);
             const std::size_t expected = c ? (*c < 0x800 ? 2 : *c < 0x10000 ? 3 : 4) : 0;
-            return expected == length && isLetter(*c);
+            return expected == length && isWordChar(*c);
         }
     }
     return false;
@@ -78,7 +79,7 @@ bool wordBefore(std::string_view s, std::size_t at) {
     if (static_cast<unsigned char>(c) < 0x80) {
         return isAsciiWordChar(c) || c == '.' || c == '-' || c == '+';
     }
-    return letterEndsAt(s, at);
+    return wordCharEndsAt(s, at);
 }
 
 bool wordAt(std::string_view s, std::size_t at) {
@@ -86,7 +87,7 @@ bool wordAt(std::string_view s, std::size_t at) {
         return false;
     }
     const char c = s[at];
-    return static_cast<unsigned char>(c) < 0x80 ? isAsciiWordChar(c) : letterStartsAt(s, at);
+    return static_cast<unsigned char>(c) < 0x80 ? isAsciiWordChar(c) : wordCharStartsAt(s, at);
 }
 
 #if defined(__SSE2__)
@@ -101,14 +102,14 @@ std::uint32_t digitsOf16(const char* p) {
 
 }  // namespace
 
-bool isLetter(char32_t c) {
+bool isWordChar(char32_t c) {
     if (c < 0x80) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     }
-    const Range* end = std::end(kLetters);
-    const Range* r = std::upper_bound(std::begin(kLetters), end, c,
+    const Range* end = std::end(kWordChars);
+    const Range* r = std::upper_bound(std::begin(kWordChars), end, c,
                                       [](char32_t v, const Range& x) { return v < x.first; });
-    return r != std::begin(kLetters) && c <= (r - 1)->last;
+    return r != std::begin(kWordChars) && c <= (r - 1)->last;
 }
 
 namespace {

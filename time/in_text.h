@@ -63,7 +63,8 @@ std::optional<Unit> unitByLength(std::string_view line, const TextCount& count);
 // The fewest of 0, 3, 6 or 9 fraction digits that hold the count's own.
 Precision precisionOf(const TextCount& count, Unit unit);
 
-// Whether a code point is a letter of Unicode (L*).
-bool isLetter(char32_t c);
+// Whether a code point is a letter, mark or number of Unicode (L*, M*, N*),
+// as the text has it, without normalising.
+bool isWordChar(char32_t c);
 
 }  // namespace kelvane

@@ -63,13 +63,25 @@ TEST(InText, CountsThatStandAloneAndThoseThatDoNot) {
         {"dump.1700000000.log", "dump.1700000000.log"},
         {"1700000000.x", "1700000000.x"},
         {"1700000000._", "1700000000._"},
-        // Letters of other scripts are letters; other characters are not.
+        // Letters of other scripts are letters; punctuation, symbols and spaces are not.
         {"\xC3\xA9" "1700000000", "\xC3\xA9" "1700000000"},
         {"1700000000\xC3\xA9", "1700000000\xC3\xA9"},
         {"\xE6\x97\xA5" "1700000000", "\xE6\x97\xA5" "1700000000"},
         {"1700000000.\xD0\xB6", "1700000000.\xD0\xB6"},
         {"\xE2\x86\x92" "1700000000\xE2\x82\xAC", "\xE2\x86\x92" + t + "\xE2\x82\xAC"},
         {"\xC2\xA0" "1700000000\xC2\xA0", "\xC2\xA0" + t + "\xC2\xA0"},
+        // Marks and numbers of any script too, as the text is: "cafe" and
+        // a combining acute (NFD), an Arabic-Indic digit, a superscript two.
+        {"cafe\xCC\x81" "1700000000", "cafe\xCC\x81" "1700000000"},
+        {"1700000000\xCC\x81", "1700000000\xCC\x81"},
+        {"\xD9\xA3" "1700000000", "\xD9\xA3" "1700000000"},
+        {"1700000000\xD9\xA3", "1700000000\xD9\xA3"},
+        {"1700000000\xC2\xB2", "1700000000\xC2\xB2"},
+        {"\xE2\x85\xA0" "1700000000", "\xE2\x85\xA0" "1700000000"},  // Roman numeral one (Nl)
+        {"\xF0\x9D\x9F\x8E" "1700000000", "\xF0\x9D\x9F\x8E" "1700000000"},  // mathematical bold zero
+        // Punctuation and symbols stay apart: dash, guillemets, degree sign.
+        {"\xE2\x80\x94" "1700000000\xC2\xBB", "\xE2\x80\x94" + t + "\xC2\xBB"},
+        {"\xC2\xAB" "1700000000\xC2\xB0", "\xC2\xAB" + t + "\xC2\xB0"},
         // Bytes that are not UTF-8 are no letters, and pass through.
         {"\xFF" "1700000000\xFE", "\xFF" + t + "\xFE"},
         {"\xC3" "1700000000", "\xC3" + t},
