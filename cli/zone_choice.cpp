@@ -42,17 +42,12 @@ bool load(std::string name, bool windowsKeys, zone::TimeZone& out, std::string& 
     if (!windowsKeys) {
         return false;
     }
-    if (zone::zoneOfWindowsKey(key, "001", zone::windowsSystem(), out, iana)) {
+    // CLDR's own zone for the key (territory 001), the same on every build:
+    // a name typed is a name, whatever this machine's Windows holds for it.
+    if (zone::zoneOfWindowsKey(key, "001", nullptr, out, iana)) {
         shown = iana;
         kind = ", Windows key \"" + key + "\"";
         return true;
-    }
-    // Windows' rule and tzdata's differ this year: which is out of date is
-    // not for us to guess.
-    if (const std::vector<std::string> zones = zone::windowsZoneCandidates(key, "001"); !zones.empty()) {
-        why = "(Windows key \"" + key +
-              "\"): no zone CLDR gives for it agrees with Windows' rule this year (--zone " + zones.front() +
-              " takes tzdata's)";
     }
     return false;
 }
@@ -79,9 +74,14 @@ bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice
         }
         choice.described = shown + " (TZ" + kind + ")";
     } else {
-        switch (zone::loadSystemZone(*engine, choice.described, why)) {
+        std::unique_ptr<ZoneSource> other;
+        switch (zone::loadSystemZone(*engine, other, choice.described, why)) {
             case zone::SystemZoneFound::engine:
                 break;
+            case zone::SystemZoneFound::other:
+                choice.zone = std::move(other);
+                choice.warning = why;
+                return true;
             case zone::SystemZoneFound::broken:
                 error = why;
                 return false;

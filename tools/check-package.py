@@ -12,7 +12,7 @@ import zipfile
 notices = {
     "licenses/tzdata.txt": b"public domain",
     "licenses/fast_float.txt": b"Permission is hereby granted",
-    "licenses/unicode-cldr.txt": b"Unicode-DFS-2016",
+    "licenses/unicode-cldr.txt": b"UNICODE LICENSE V3",
 }
 expected = {"Kelvane.exe", "kelvane-convert.exe", "README.txt"} | set(notices)
 with zipfile.ZipFile(sys.argv[1]) as package:

@@ -1,27 +1,27 @@
 #!/usr/bin/env python3
 """Writes the C++ source of the table from Windows' zone keys to IANA zones,
-made from CLDR's windowsZones.xml: each key with its rows in the file's
+made from CLDR's windowsZones.json (cldr-core, kept in third_party/): each
+key with its rows in the file's
 order, a row's territory and its zones as CLDR lists them (the first is the
 territory's own), the keys sorted as Windows compares them (ASCII letters
 without case). The same file gives the same bytes.
 
-usage: embed-windows-zones.py WINDOWSZONES_XML OUTPUT.cpp"""
+usage: embed-windows-zones.py WINDOWSZONES_JSON OUTPUT.cpp"""
 
+import json
 import os
 import sys
-import xml.etree.ElementTree as ET
 
 
 def read_table(path):
-    """(key -> [(territory, [zones])], the data's versions)."""
-    root = ET.parse(path).getroot()
+    """(key -> [(territory, [zones])], the data's version)."""
+    with open(path, encoding="utf-8") as f:
+        supplemental = json.load(f)["supplemental"]
     table = {}
-    versions = ""
-    for timezones in root.iter("mapTimezones"):
-        versions = f"Windows {timezones.get('otherVersion', '?')}, tzdata {timezones.get('typeVersion', '?')}"
-        for row in timezones.iter("mapZone"):
-            table.setdefault(row.get("other"), []).append((row.get("territory"), row.get("type").split()))
-    return table, versions
+    for entry in supplemental["windowsZones"]["mapTimezones"]:
+        row = entry["mapZone"]
+        table.setdefault(row["_other"], []).append((row["_territory"], row["_type"].split()))
+    return table, f"CLDR {supplemental['version']['_cldrVersion']}"
 
 
 def quoted(text):
@@ -36,7 +36,7 @@ def main():
     source, output = sys.argv[1:]
     table, versions = read_table(source)
     lines = [
-        f"// Made by tools/embed-windows-zones.py from CLDR's windowsZones.xml ({versions}); not kept in the sources.",
+        f"// Made by tools/embed-windows-zones.py from CLDR's windowsZones.json ({versions}); not kept in the sources.",
         '#include "time/zone/windows_zone_table.h"',
         "",
         "namespace kelvane::zone::windows {",

@@ -15,8 +15,6 @@ packages=(
   # else maps there: without it about 1 start in 5,000 failed ("failed to
   # map the shared user data"), which a test saw as a refused CreateProcess.
   wine64 wine64-preloader wine32:i386 fonts-wine qemu-user util-linux tzdata
-  # CLDR's map of Windows' zone keys to IANA zones, built into the converter
-  unicode-cldr-core
   # the display, input and screenshots of the GUI tests
   xvfb xauth x11-utils xdotool imagemagick fonts-nanum
   # scripts and checks

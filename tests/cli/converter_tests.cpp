@@ -398,6 +398,11 @@ TEST(Converter, ShowZoneAndWindowsZoneNames) {
         {{u"--zone", u"Eastern Standard Time", u"--iso", u"1111320000", u"1120000000"},
          "2005-03-20T07:00:00.000-05:00\n2005-06-28T19:06:40.000-04:00\n"},
         {{u"--zone", u"tokyo standard time", u"--iso", u"--", u"-1"}, "1970-01-01T08:59:59.000+09:00\n"},
+        // CLDR 48's zone for the key on every build, whatever Windows holds for it.
+        {{u"--zone", u"Central Asia Standard Time", u"--iso", u"552096000", u"1781000000"},
+         "1987-07-01T07:00:00.000+07:00\n2026-06-09T16:13:20.000+06:00\n"},
+        {{u"--zone", u"Mountain Standard Time (Mexico)", u"--iso", u"1781000000"},
+         "2026-06-09T03:13:20.000-07:00\n"},
         {{u"--zone", u"Eastern Standard Tim", u"--iso", u"0"}, ""},
         {{u"--zone", u"Eastern Standard Timez", u"--iso", u"0"}, ""},
         {{u"--zone", u"Eastern  Standard Time", u"--iso", u"0"}, ""},

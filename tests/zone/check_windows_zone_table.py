@@ -1,26 +1,28 @@
 #!/usr/bin/env python3
-"""The built-in table of Windows' zone keys against CLDR's windowsZones.xml
+"""The built-in table of Windows' zone keys against CLDR's windowsZones.json
 itself (every key, every territory row, in order) and against the converter:
 every zone it names is one --list-zones lists, and --zone KEY takes each
 key, as its own row's first zone, and every tenth key in upper and lower
 case too. With STEP, --zone for every STEP-th key only (a slow build).
 
-usage: check_windows_zone_table.py WINDOWSZONES_XML TABLE_CPP EXE [STEP]"""
+usage: check_windows_zone_table.py WINDOWSZONES_JSON TABLE_CPP EXE [STEP]"""
 
+import json
 import re
 import subprocess
 import sys
-import xml.etree.ElementTree as ET
 
 
 def main():
     if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
-    xml, table_cpp, exe = sys.argv[1:4]
+    source, table_cpp, exe = sys.argv[1:4]
     step = int(sys.argv[4]) if len(sys.argv) == 5 else 1
     cldr = {}
-    for row in ET.parse(xml).getroot().iter("mapZone"):
-        cldr.setdefault(row.get("other"), []).append((row.get("territory"), row.get("type").split()))
+    with open(source, encoding="utf-8") as f:
+        for entry in json.load(f)["supplemental"]["windowsZones"]["mapTimezones"]:
+            row = entry["mapZone"]
+            cldr.setdefault(row["_other"], []).append((row["_territory"], row["_type"].split()))
 
     text = open(table_cpp, encoding="utf-8").read()
     rows = re.findall(r'^    \{"([^"]*)", "([^"]*)"\},$', text, re.M)

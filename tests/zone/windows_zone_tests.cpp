@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "time/civil.h"
@@ -78,7 +79,7 @@ const SystemCase kSystemCases[] = {
     {"AUS Eastern Standard Time", "AU", false, "Australia/Sydney (the system's zone, Windows key \"AUS Eastern Standard Time\", territory AU)", 1736035200, 39600},
     // Case as Windows matches keys; the key shown as Windows spells it.
     {"eastern STANDARD time", "US", false, "America/New_York (the system's zone, Windows key \"Eastern Standard Time\", territory US)", 1751328000, -14400},
-    // CLDR 41 still gives Chihuahua, at -06:00 since 2022: the check takes Mazatlan.
+    // Mazatlan, CLDR 48's own zone for the key, agrees with Windows' -07:00.
     {"Mountain Standard Time (Mexico)", "MX", false, "America/Mazatlan (the system's zone, Windows key \"Mountain Standard Time (Mexico)\", territory MX)", 1751328000, -25200},
     {"Mountain Standard Time (Mexico)", "", false, "America/Mazatlan (the system's zone, Windows key \"Mountain Standard Time (Mexico)\")", 1751328000, -25200},
     // Summer time switched off: the key's standard offset all year.
@@ -101,9 +102,13 @@ TEST(WindowsZone, TheSystemsKeyBecomesAZoneOrAWarning) {
         SCOPED_TRACE(std::string(c.key) + " in '" + c.territory + "'" + (c.disabled ? ", switched off" : ""));
         FakeWindows system(c.key, c.territory, c.disabled);
         TimeZone zone;
+        std::unique_ptr<ZoneSource> ruleZone;
         std::string described, warning;
-        const bool found = zoneOfWindowsSystem(system, zone, described, warning);
+        const WindowsZoneFound result = zoneOfWindowsSystem(system, zone, ruleZone, described, warning);
+        const bool found = result == WindowsZoneFound::engine;
         if (c.described[0] == '\0') {
+            EXPECT_EQ(result, WindowsZoneFound::none);
+            EXPECT_EQ(ruleZone, nullptr);
             EXPECT_FALSE(found);
             const std::string named = c.key[0] != '\0' ? std::string(c.key) : std::string("no zone key");
             EXPECT_NE(warning.find(named), std::string::npos) << warning;
@@ -117,6 +122,83 @@ TEST(WindowsZone, TheSystemsKeyBecomesAZoneOrAWarning) {
         std::int32_t offset = 0;
         EXPECT_EQ(zone.offsetAt(c.seconds, offset), ZoneAnswer::ok);
         EXPECT_EQ(offset, c.offset);
+    }
+}
+
+// A Windows whose rule changes from year to year, as its dynamic zones do:
+// summer time from the second Sunday of March until 2006, from the last
+// Sunday of March after it, none from 2030; a southern one from 2020.
+class DynamicWindows final : public WindowsSystem {
+public:
+    explicit DynamicWindows(std::string key) : key_(std::move(key)) {}
+    std::string zoneKey() override { return key_; }
+    std::string territory() override { return ""; }
+    bool daylightSavingDisabled() override { return false; }
+    bool ruleOf(const std::string& key, int year, WindowsRule& out) override {
+        ++asked;
+        if (key != key_) {
+            return false;
+        }
+        out = year <= 2006  ? rule(300, -60, on(11, 1, 2), on(3, 2, 2))
+              : year < 2020 ? rule(300, -60, on(10, 5, 3), on(3, 5, 2))
+              : year < 2030 ? rule(300, -60, on(3, 5, 3), on(10, 5, 2))
+                            : rule(240);
+        return true;
+    }
+    int currentYear() override { return kYear; }
+    int asked = 0;
+
+private:
+    std::string key_;
+};
+
+// Where no IANA zone stands for the key, Windows' own rule for each year
+// asked, not this year's for every year; said in the warning.
+TEST(WindowsZone, WithoutAZoneWindowsOwnRuleForEachYear) {
+    struct Case {
+        std::int64_t seconds;
+        std::int32_t offset;
+    };
+    // 1111320000 2005-03-20T12:00Z, 1142856000 2006-03-20T12:00Z,
+    // 1205841600 2008-03-18T12:00Z, 1206964800 2008-03-31T12:00Z,
+    // 1594555200 2020-07-12T12:00Z, 1579089600 2020-01-15T12:00Z,
+    // 1909224000 2030-07-01T12:00Z.
+    const Case cases[] = {
+        {1111320000, -14400}, {1142856000, -14400}, {1205841600, -18000}, {1206964800, -14400},
+        {1594555200, -18000}, {1579089600, -14400}, {1909224000, -14400},
+    };
+    for (const char* key : {"Kelvane Standard Time", "Eastern Standard Time"}) {
+        SCOPED_TRACE(key);
+        DynamicWindows system(key);
+        TimeZone zone;
+        std::unique_ptr<ZoneSource> ruleZone;
+        std::string described, warning;
+        // Eastern's zones disagree with this year's southern rule.
+        ASSERT_EQ(zoneOfWindowsSystem(system, zone, ruleZone, described, warning),
+                  WindowsZoneFound::windowsRule);
+        ASSERT_NE(ruleZone, nullptr);
+        EXPECT_EQ(described, "Windows' rule for \"" + std::string(key) + "\" (the system's zone)");
+        EXPECT_NE(warning.find(key), std::string::npos) << warning;
+        EXPECT_NE(warning.find("Windows' own rule for each year"), std::string::npos) << warning;
+        for (const Case& c : cases) {
+            std::int32_t offset = 0;
+            EXPECT_EQ(ruleZone->offsetAt(c.seconds, offset), ZoneAnswer::ok) << c.seconds;
+            EXPECT_EQ(offset, c.offset) << c.seconds;
+        }
+        // Asked once a year, and each copy answers alike.
+        const int asked = system.asked;
+        std::int32_t offset = 0;
+        ruleZone->offsetAt(1909224000 + 3600, offset);
+        EXPECT_EQ(system.asked, asked);
+        const std::unique_ptr<ZoneSource> copy = ruleZone->clone();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->offsetAt(1111320000, offset), ZoneAnswer::ok);
+        EXPECT_EQ(offset, -14400);
+        // The changes to the second: 2008-03-30T03:00 EST is 08:00Z.
+        EXPECT_EQ((ruleZone->offsetAt(1206860399, offset), offset), -18000);
+        EXPECT_EQ((ruleZone->offsetAt(1206860400, offset), offset), -14400);
+        // Before the years a SYSTEMTIME holds, no answer.
+        EXPECT_EQ(ruleZone->offsetAt(-11644473601, offset), ZoneAnswer::beforeCover);
     }
 }
 
@@ -179,7 +261,9 @@ TEST(WindowsZone, CandidatesComeTerritoryFirstThenTheKeysOwnThenTheRest) {
     const Case cases[] = {
         {"Romance Standard Time", "ES", {"Europe/Madrid", "Africa/Ceuta", "Europe/Paris", "Europe/Brussels"}, "Romance Standard Time"},
         {"ROMANCE standard TIME", "", {"Europe/Paris", "Europe/Brussels"}, "Romance Standard Time"},
-        {"Mountain Standard Time (Mexico)", "", {"America/Chihuahua", "America/Mazatlan"}, "Mountain Standard Time (Mexico)"},
+        {"Mountain Standard Time (Mexico)", "", {"America/Mazatlan"}, "Mountain Standard Time (Mexico)"},
+        {"Central Asia Standard Time", "001", {"Asia/Bishkek", "Antarctica/Vostok", "Asia/Urumqi"}, "Central Asia Standard Time"},
+        {"Central Asia Standard Time", "CN", {"Asia/Urumqi", "Asia/Bishkek"}, "Central Asia Standard Time"},
         {"utc", "", {"Etc/UTC", "Etc/GMT"}, "UTC"},
         {"Eastern Standard Tim", "", {}, "Eastern Standard Tim"},
         {"Eastern Standard Timez", "", {}, "Eastern Standard Timez"},
@@ -202,6 +286,9 @@ TEST(WindowsZone, AKeyWithoutWindowsIsCldrsFirst) {
         {"Eastern Standard Time", "America/New_York"},
         {"india standard time", "Asia/Calcutta"},
         {"W. Europe Standard Time", "Europe/Berlin"},
+        // Rows CLDR 48 mends: Debian 12's CLDR 41 gave Almaty and Chihuahua.
+        {"Central Asia Standard Time", "Asia/Bishkek"},
+        {"Mountain Standard Time (Mexico)", "America/Mazatlan"},
     };
     for (const auto& [key, expected] : cases) {
         std::string spelled = key, name;

@@ -38,7 +38,8 @@ std::string nameOfLocaltime() {
 
 }  // namespace
 
-SystemZoneFound loadSystemZone(TimeZone& zone, std::string& described, std::string& message) {
+SystemZoneFound loadSystemZone(TimeZone& zone, std::unique_ptr<ZoneSource>&, std::string& described,
+                               std::string& message) {
     std::string bytes, why;
     switch (readSystemZone(bytes)) {
         case SystemZone::tzif:

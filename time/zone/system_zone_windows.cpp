@@ -1,5 +1,6 @@
 // The system's zone on Windows: its zone key, the user's territory and the
-// key's rule this year, mapped through CLDR's table and checked against it.
+// key's rule this year, mapped through CLDR's table and checked against it;
+// else Windows' own rule, year by year.
 #include <windows.h>
 
 #include "system_zone.h"
@@ -94,9 +95,17 @@ WindowsSystem* windowsSystem() {
     return running;
 }
 
-SystemZoneFound loadSystemZone(TimeZone& zone, std::string& described, std::string& message) {
-    return zoneOfWindowsSystem(*windowsSystem(), zone, described, message) ? SystemZoneFound::engine
-                                                                           : SystemZoneFound::platform;
+SystemZoneFound loadSystemZone(TimeZone& zone, std::unique_ptr<ZoneSource>& other, std::string& described,
+                               std::string& message) {
+    switch (zoneOfWindowsSystem(*windowsSystem(), zone, other, described, message)) {
+        case WindowsZoneFound::engine:
+            return SystemZoneFound::engine;
+        case WindowsZoneFound::windowsRule:
+            return SystemZoneFound::other;
+        case WindowsZoneFound::none:
+            break;
+    }
+    return SystemZoneFound::platform;
 }
 
 }  // namespace kelvane::zone

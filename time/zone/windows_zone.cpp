@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "time/civil.h"
 #include "windows_zone_table.h"
@@ -117,41 +118,84 @@ std::vector<std::string> windowsZoneCandidates(std::string& key, std::string_vie
     return zones;
 }
 
-bool agreesWithRule(TimeZone& zone, const WindowsRule& rule, int year) {
+bool yearOfRule(const WindowsRule& rule, int year, WindowsYear& out) {
     constexpr std::int32_t kMostBias = 24 * 60;
     if (year < 1601 || year > 30827 || rule.bias <= -kMostBias || rule.bias >= kMostBias ||
         rule.standardBias <= -kMostBias || rule.standardBias >= kMostBias ||
         rule.daylightBias <= -kMostBias || rule.daylightBias >= kMostBias) {
         return false;
     }
-    const std::int32_t standard = -(rule.bias + rule.standardBias) * 60;
-    const std::int32_t daylight = -(rule.bias + rule.daylightBias) * 60;
-    const bool changes = rule.standardDate.month != 0 && rule.daylightDate.month != 0;
-    std::int64_t into = 0, outOf = 0;  // UTC: summer time from, standard time from
-    if (changes) {
+    // Sums of two biases: below two days in seconds.
+    out.standard = -(rule.bias + rule.standardBias) * 60;
+    out.daylight = -(rule.bias + rule.daylightBias) * 60;
+    out.changes = rule.standardDate.month != 0 && rule.daylightDate.month != 0;
+    out.into = out.outOf = 0;
+    if (out.changes) {
         std::int64_t intoDay = 0, outDay = 0, intoTime = 0, outTime = 0;
         if (!dayOf(rule.daylightDate, year, intoDay) || !dayOf(rule.standardDate, year, outDay) ||
             !timeOf(rule.daylightDate, intoTime) || !timeOf(rule.standardDate, outTime)) {
             return false;
         }
         // Each written in the local time it ends.
-        into = intoDay * 86400 + intoTime - standard;
-        outOf = outDay * 86400 + outTime - daylight;
+        out.into = intoDay * 86400 + intoTime - out.standard;
+        out.outOf = outDay * 86400 + outTime - out.daylight;
+    }
+    return true;
+}
+
+std::int32_t offsetInYear(const WindowsYear& y, std::int64_t t) {
+    const bool summer =
+        y.changes && (y.into < y.outOf ? t >= y.into && t < y.outOf : !(t >= y.outOf && t < y.into));
+    return summer ? y.daylight : y.standard;
+}
+
+bool agreesWithRule(TimeZone& zone, const WindowsRule& rule, int year) {
+    WindowsYear y;
+    if (!yearOfRule(rule, year, y)) {
+        return false;
     }
     // Every hour of the year, and each side of the changes to the second.
     const std::int64_t from = daysFromCivil(year, 1, 1) * 86400,
                        until = daysFromCivil(year + 1, 1, 1) * 86400;
-    const std::int64_t edges[] = {into - 1, into, outOf - 1, outOf};
+    const std::int64_t edges[] = {y.into - 1, y.into, y.outOf - 1, y.outOf};
     const std::int64_t hours = (until - from) / 3600;
-    for (std::int64_t k = 0; k < hours + (changes ? 4 : 0); ++k) {
+    for (std::int64_t k = 0; k < hours + (y.changes ? 4 : 0); ++k) {
         const std::int64_t t = k < hours ? from + k * 3600 : edges[k - hours];
-        const bool summer = changes && (into < outOf ? t >= into && t < outOf : !(t >= outOf && t < into));
         std::int32_t offset = 0;
-        if (zone.offsetAt(t, offset) != ZoneAnswer::ok || offset != (summer ? daylight : standard)) {
+        if (zone.offsetAt(t, offset) != ZoneAnswer::ok || offset != offsetInYear(y, t)) {
             return false;
         }
     }
     return true;
+}
+
+ZoneAnswer WindowsRuleZone::offsetAt(std::int64_t seconds, std::int32_t& offset) {
+    if (seconds < firstCovered()) {
+        return ZoneAnswer::beforeCover;
+    }
+    if (seconds > lastCovered()) {
+        return ZoneAnswer::afterCover;
+    }
+    const int year = static_cast<int>(civilFromDays((seconds >= 0 ? seconds : seconds - 86399) / 86400).year);
+    if (year != cachedYear_) {
+        WindowsRule rule;
+        cachedYear_ = year;
+        cachedValid_ = system_->ruleOf(key_, year, rule) && yearOfRule(rule, year, cached_);
+    }
+    if (!cachedValid_) {
+        return ZoneAnswer::failed;
+    }
+    offset = offsetInYear(cached_, seconds);
+    return ZoneAnswer::ok;
+}
+
+// The years SYSTEMTIME holds, 1601 to 30827, of which instants reach 0001..9999.
+std::int64_t WindowsRuleZone::firstCovered() const {
+    return daysFromCivil(1601, 1, 1) * 86400;
+}
+
+std::int64_t WindowsRuleZone::lastCovered() const {
+    return std::numeric_limits<std::int64_t>::max();
 }
 
 bool zoneOfWindowsKey(std::string& key, std::string_view territory, WindowsSystem* system, TimeZone& zone,
@@ -169,15 +213,17 @@ bool zoneOfWindowsKey(std::string& key, std::string_view territory, WindowsSyste
     return false;
 }
 
-bool zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone, std::string& described, std::string& warning) {
+WindowsZoneFound zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone,
+                                     std::unique_ptr<ZoneSource>& ruleZone, std::string& described,
+                                     std::string& warning) {
     std::string key = system.zoneKey();
     const std::string territory = system.territory();
-    const std::string fallback =
-        "; local time comes from the run-time, which applies this year's rule to every year and "
-        "knows nothing before 1970 (--zone NAME or TZ gives the zone's whole history)";
     if (key.empty()) {
-        warning = "Windows names no zone key for the system's zone" + fallback;
-        return false;
+        warning =
+            "Windows names no zone key for the system's zone; local time comes from the run-time, which "
+            "applies this year's rule to every year and knows nothing before 1970 (--zone NAME or TZ gives "
+            "the zone's whole history)";
+        return WindowsZoneFound::none;
     }
     // What Windows containers report for the key UTC.
     if (compareKeys(key, "Coordinated Universal Time") == 0) {
@@ -187,17 +233,17 @@ bool zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone, std::string& des
     const std::vector<std::string> candidates = windowsZoneCandidates(key, territory);
     // A mapping is trusted only once held against this rule.
     WindowsRule rule;
-    if (!system.ruleOf(key, system.currentYear(), rule)) {
-        warning = "Windows gives no rule for its zone \"" + key + "\"" + fallback;
-        return false;
+    WindowsYear thisYear;
+    if (!system.ruleOf(key, system.currentYear(), rule) ||
+        !yearOfRule(rule, system.currentYear(), thisYear)) {
+        warning = "Windows gives no rule for its zone \"" + key +
+                  "\"; local time comes from the run-time, which applies this year's rule to every year and "
+                  "knows nothing before 1970 (--zone NAME or TZ gives the zone's whole history)";
+        return WindowsZoneFound::none;
     }
     if (system.daylightSavingDisabled()) {
         // Standard time all year, whatever the key's zone does.
-        if (rule.bias + rule.standardBias <= -24 * 60 || rule.bias + rule.standardBias >= 24 * 60) {
-            warning = "Windows gives no rule for its zone \"" + key + "\"" + fallback;
-            return false;
-        }
-        const std::int32_t offset = -(rule.bias + rule.standardBias) * 60;
+        const std::int32_t offset = thisYear.standard;
         std::string shown = shownOffset(offset), abbreviation = shown;
         abbreviation.erase(std::remove(abbreviation.begin(), abbreviation.end(), ':'), abbreviation.end());
         // POSIX counts west as positive.
@@ -205,21 +251,24 @@ bool zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone, std::string& des
         zone.loadRule(posix);
         described = "UTC" + shown + " (the system's zone, Windows key \"" + key +
                     "\" with daylight saving time switched off)";
-        return true;
+        return WindowsZoneFound::engine;
     }
     std::string name;
-    if (candidates.empty()) {
-        warning = "Windows' zone \"" + key + "\" is not one CLDR maps to an IANA zone" + fallback;
-        return false;
+    if (!candidates.empty() && zoneOfWindowsKey(key, territory, &system, zone, name)) {
+        described = name + " (the system's zone, Windows key \"" + key + "\"" +
+                    (territory.empty() ? std::string{} : ", territory " + territory) + ")";
+        return WindowsZoneFound::engine;
     }
-    if (!zoneOfWindowsKey(key, territory, &system, zone, name)) {
-        warning = "no IANA zone CLDR gives for Windows' zone \"" + key +
-                  "\" agrees with Windows' rule this year" + fallback;
-        return false;
-    }
-    described = name + " (the system's zone, Windows key \"" + key + "\"" +
-                (territory.empty() ? std::string{} : ", territory " + territory) + ")";
-    return true;
+    // Windows' own rule, year by year, rather than the run-time's one rule
+    // for every year.
+    warning = (candidates.empty() ? "Windows' zone \"" + key + "\" is not one CLDR maps to an IANA zone"
+                                  : "no IANA zone CLDR gives for Windows' zone \"" + key +
+                                        "\" agrees with Windows' rule this year") +
+              "; local time comes from Windows' own rule for each year, as Windows keeps it (--zone NAME or "
+              "TZ gives the zone's whole history)";
+    described = "Windows' rule for \"" + key + "\" (the system's zone)";
+    ruleZone = std::make_unique<WindowsRuleZone>(system, key);
+    return WindowsZoneFound::windowsRule;
 }
 
 }  // namespace kelvane::zone

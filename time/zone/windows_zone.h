@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,21 @@ public:
 // for a key CLDR does not know. `key` becomes Windows' own spelling.
 std::vector<std::string> windowsZoneCandidates(std::string& key, std::string_view territory);
 
+// A rule worked out for a year: its two offsets and, where it changes,
+// the UTC instants of its changes.
+struct WindowsYear {
+    std::int32_t standard = 0, daylight = 0;  // local time less UTC, in seconds
+    bool changes = false;
+    std::int64_t into = 0, outOf = 0;  // summer time from, standard time from
+};
+
+// False for fields no rule has (biases of a day or more, impossible dates).
+bool yearOfRule(const WindowsRule& rule, int year, WindowsYear& out);
+
+// The offset at an instant of that year, the two changes taken in their
+// order that year (the end first in a southern summer).
+std::int32_t offsetInYear(const WindowsYear& year, std::int64_t seconds);
+
 // Whether the zone has the rule's offsets and changes all through the year.
 bool agreesWithRule(TimeZone& zone, const WindowsRule& rule, int year);
 
@@ -54,8 +70,35 @@ bool agreesWithRule(TimeZone& zone, const WindowsRule& rule, int year);
 bool zoneOfWindowsKey(std::string& key, std::string_view territory, WindowsSystem* system, TimeZone& zone,
                       std::string& name);
 
-// The zone Windows is set to, from the engine; false, with the warning,
-// where the run-time's local time must stand in.
-bool zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone, std::string& described, std::string& warning);
+// Windows' own rule for a key, asked for each year an instant falls in (UTC
+// years, as Windows keeps a rule per year for many zones): where no IANA
+// zone stands for the key. No abbreviations: Windows names none.
+class WindowsRuleZone final : public ZoneSource {
+public:
+    WindowsRuleZone(WindowsSystem& system, std::string key) : system_(&system), key_(std::move(key)) {}
+
+    ZoneAnswer offsetAt(std::int64_t seconds, std::int32_t& offset) override;
+    std::int64_t firstCovered() const override;
+    std::int64_t lastCovered() const override;
+    std::unique_ptr<ZoneSource> clone() const override { return std::make_unique<WindowsRuleZone>(*this); }
+
+private:
+    WindowsSystem* system_;
+    std::string key_;
+    int cachedYear_ = 0;  // none yet
+    bool cachedValid_ = false;
+    WindowsYear cached_;
+};
+
+enum class WindowsZoneFound {
+    engine,       // an IANA zone, in `zone`
+    windowsRule,  // Windows' own rule for the key, year by year, in `rule`
+    none,         // the run-time's local time must stand in
+};
+
+// The zone Windows is set to, with what it is and, but for an IANA zone
+// that agrees, the warning.
+WindowsZoneFound zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone, std::unique_ptr<ZoneSource>& rule,
+                                     std::string& described, std::string& warning);
 
 }  // namespace kelvane::zone

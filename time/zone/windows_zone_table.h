@@ -1,5 +1,5 @@
 // Windows' zone keys and the IANA zones CLDR maps them to (made by
-// tools/embed-windows-zones.py from windowsZones.xml).
+// tools/embed-windows-zones.py from cldr-core's windowsZones.json).
 #pragma once
 
 #include <cstddef>
