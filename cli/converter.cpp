@@ -105,10 +105,14 @@ int showZone(const Options& options, std::FILE* out, std::FILE* err) {
     std::int32_t offset = 0;
     std::string line = choice.described + "\n";
     if (choice.zone->offsetAt(now, offset) == ZoneAnswer::ok) {
-        const std::int32_t minutes = (offset < 0 ? -offset : offset) / 60;
+        // As --iso writes it: seconds only where there are some.
+        const std::int32_t magnitude = offset < 0 ? -offset : offset, minutes = magnitude / 60;
         char shown[32];
-        std::snprintf(shown, sizeof shown, "now %c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60 % 100,
-                      minutes % 60);
+        const int n = std::snprintf(shown, sizeof shown, "now %c%02d:%02d", offset < 0 ? '-' : '+',
+                                    minutes / 60 % 100, minutes % 60);
+        if (magnitude % 60 != 0 && n > 0) {
+            std::snprintf(shown + n, sizeof shown - static_cast<std::size_t>(n), ":%02d", magnitude % 60);
+        }
         bool isDst = false;
         const std::string_view abbreviation = choice.zone->abbreviationAt(now, isDst);
         line.append(shown);

@@ -36,7 +36,7 @@ constexpr HelpRow kModeRows[] = {
      "the form of GNU date's +FORMAT, in the C locale: %Y %C\n"
      "%y %G %g %m %d %e %j %u %w %U %W %V %H %I %k %l %M %S\n"
      "%p %P %a %A %b %B %h %F %T %R %D %r %c %x %X %s %N\n"
-     "(%3N, %6N, %9N) %z %:z %::z %:::z %Z %n %t %%, GNU's\n"
+     "(%1N to %9N) %z %:z %::z %:::z %Z %n %t %%, GNU's\n"
      "flags - _ 0 + ^ # (several: the last of - _ 0 +\n"
      "counts) and a width up to 4096; --iso is\n"
      "%Y-%m-%dT%H:%M:%S.%3N%:z"},
@@ -57,7 +57,8 @@ constexpr HelpRow kModeRows[] = {
      "came from, then its offset and abbreviation now"},
 };
 constexpr HelpRow kOptionRows[] = {
-    {"--ceil", "round up to the digits printed instead of cutting them"},
+    {"--ceil", "round up to the digits printed instead of cutting them\n"
+                "(a format's finest %N, its others cut from it)"},
     {"--unit=U", "the number counts s (the default), ms, us or ns"},
     {"--epoch=E",
      "the number counts from another epoch, exactly, in its\n"

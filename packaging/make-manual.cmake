@@ -17,6 +17,13 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "help2man failed: ${status}")
 endif()
+# --help's examples as typed: help2man fills each command and its output as
+# paragraphs, which would join, split or stretch them. And --help's pointer
+# to this very page has no place on it.
+file(READ ${folder}/${page} roff)
+string(REGEX REPLACE "\\.IP\n(\\\\f\\(CW\\$ [^\n]*)\n\\.IP\n([^\n]*)\n" ".IP\n.nf\n\\1\n\\2\n.fi\n" roff "${roff}")
+string(REPLACE ".PP\nFull documentation: man kelvane\\-convert\n" "" roff "${roff}")
+file(WRITE ${folder}/${page} "${roff}")
 execute_process(COMMAND ${GZIP} -9 -n -f ${folder}/${page} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "gzip failed: ${status}")

@@ -63,15 +63,34 @@ char16_t unitOf(Char c) {
     return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
 }
 
-// The text's number as written, white space aside: "0", "9223372036854775807".
+// Whether the text is `number` however it is spelled: "+09223372036854775807.0".
 template <typename Char>
-bool isTrimmed(std::basic_string_view<Char> text, std::string_view number) {
+bool isValueOf(std::basic_string_view<Char> text, std::string_view number) {
+    // Any spelling of the value: white space, a "+", leading zeros, a
+    // fraction of zeros.
     std::size_t b = 0, e = text.size();
     while (b < e && isWhiteSpace(unitOf(text[b]))) {
         ++b;
     }
     while (e > b && isWhiteSpace(unitOf(text[e - 1]))) {
         --e;
+    }
+    if (b < e && unitOf(text[b]) == u'+') {
+        ++b;
+    }
+    for (std::size_t point = b; point < e; ++point) {
+        if (unitOf(text[point]) == u'.') {
+            for (std::size_t k = point + 1; k < e; ++k) {
+                if (unitOf(text[k]) != u'0') {
+                    return false;
+                }
+            }
+            e = point;
+            break;
+        }
+    }
+    while (e - b > number.size() && unitOf(text[b]) == u'0') {
+        ++b;
     }
     if (e - b != number.size()) {
         return false;
@@ -93,9 +112,10 @@ EpochFailure readInstantOf(Text text, Epoch epoch, Unit unit, Rounding rounding,
     Instant t;
     const NumberFailure failure = readCount(text, shift, info.offset, rounding, t);
     if (epoch == Epoch::filetime) {
-        // Active Directory's "never" (accountExpires, lastLogon): no date.
+        // Active Directory's "never" (accountExpires, lastLogon), 0 and
+        // 2^63 - 1 however spelled: no date.
         if ((failure == NumberFailure::none && t == Instant{k1601, 0}) ||
-            (failure == NumberFailure::outOfRange && isTrimmed(text, "9223372036854775807"))) {
+            (failure == NumberFailure::outOfRange && isValueOf(text, "9223372036854775807"))) {
             return EpochFailure::never;
         }
     }
@@ -263,6 +283,8 @@ std::string whyNotEpochCount(EpochFailure failure, Epoch epoch, Unit unit) {
                              shown;
         case EpochFailure::never:
             return "means never in Active Directory, not a date";
+        case EpochFailure::countIsNever:
+            return "is FILETIME 0, which means never in Active Directory, not a date";
         case EpochFailure::excelDayZero:
             return "is Excel's 1900-01-00, which is no day";
         case EpochFailure::excelLeapDay:
@@ -435,6 +457,10 @@ char* writeEpochCount(char* out, Epoch epoch, std::int64_t seconds, const WallTi
             failure = EpochFailure::tooFine;
             return nullptr;
         }
+    }
+    if (epoch == Epoch::filetime && count == 0) {
+        failure = EpochFailure::countIsNever;
+        return nullptr;
     }
     return std::to_chars(out, out + 20, count).ptr;
 }

@@ -47,6 +47,7 @@ enum class EpochFailure : std::uint8_t {
     notNumber,
     outOfRange,     // beyond what the epoch reaches or the years 0001..9999
     never,          // Active Directory's 0 and 2^63 - 1
+    countIsNever,   // --to-seconds: an instant whose FILETIME is 0, which reads back as never
     excelDayZero,   // Excel's 1900-01-00
     excelLeapDay,   // Excel's 1900-02-29
     negativeExcel,  // no Excel date

@@ -170,13 +170,21 @@ bool Format::parse(std::string_view text, Format& out, std::string& error) {
             }
         }
         int width = 0;
+        bool tooWide = false;
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            width = width * 10 + (text[i] - '0');
-            if (width > kMostWidth) {
-                error = "the width in '" + shownValue(text.substr(start, i + 1 - start)) + "' is over " +
-                        std::to_string(kMostWidth);
-                return false;
+            width = tooWide ? width : width * 10 + (text[i] - '0');
+            tooWide = tooWide || width > kMostWidth;
+        }
+        if (tooWide) {
+            // The directive as written, its colons and letter too.
+            std::size_t end = i;
+            while (end < text.size() && text[end] == ':') {
+                ++end;
             }
+            end += end < text.size() ? 1 : 0;
+            error = "the width in '" + shownValue(text.substr(start, end - start)) + "' is over " +
+                    std::to_string(kMostWidth);
+            return false;
         }
         piece.width = width == 0 ? -1 : width;  // as GNU date: a width of 0 is none
         while (i < text.size() && text[i] == ':' && piece.colons < 3) {

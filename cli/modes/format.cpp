@@ -61,7 +61,11 @@ bool FormatMode::convertAny(Text text, LineBuffer& out, std::string* why) {
     LocalFailure failure;
     char* end = writer_.write(out, {}, t, Precision::nanoseconds, failure);
     if (end == nullptr) {
-        return noLocalTime(failure, writer_.zone(), out, why);
+        noLocalTime(failure, writer_.zone(), out, why);
+        if (why != nullptr && failure == LocalFailure::outOfYears) {
+            *why = reader_.whyOutOfYears();
+        }
+        return false;
     }
     *end++ = '\n';
     out.commit(end);

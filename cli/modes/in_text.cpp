@@ -107,7 +107,8 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
                 return false;
             }
             if (read) {
-                reason = whyNoLocalTime(failure, writer_.zone());
+                reason = failure == LocalFailure::outOfYears ? reader_.whyOutOfYears()
+                                                             : whyNoLocalTime(failure, writer_.zone());
             }
             why->append(shownValue(digits)).append(" ").append(reason).append("\n");
             continue;  // left as it is

@@ -21,7 +21,11 @@ bool IsoMode::convertAny(Text text, LineBuffer& out, std::string* why) {
     char* end = writeIso(out.room(kMostLineBytes), roundedTo(t, precision_, rounding_), precision_, zone_,
                          memo_, failure);
     if (end == nullptr) {
-        return noLocalTime(failure, zone_, out, why);
+        noLocalTime(failure, zone_, out, why);
+        if (why != nullptr && failure == LocalFailure::outOfYears) {
+            *why = reader_.whyOutOfYears();
+        }
+        return false;
     }
     *end++ = '\n';
     out.commit(end);

@@ -71,6 +71,10 @@ bool InstantReader::readAny(Text text, Instant& t, std::string* why) {
     return failure == EpochFailure::none;
 }
 
+std::string InstantReader::whyOutOfYears() const {
+    return whyNotEpochCount(EpochFailure::outOfRange, id_ ? Epoch::unixTime : epoch_, unit_);
+}
+
 bool InstantReader::lastWasPast(Instant bound) const {
     if (id_ || failure_ != EpochFailure::outOfRange) {
         return false;

@@ -54,6 +54,11 @@ public:
     // before `bound`, whatever the epoch.
     bool lastWasPast(Instant bound) const;
 
+    // Why an instant read has no local date in the years 0001..9999: in the
+    // words of its epoch's own range ("outside the years 1601..9999 of
+    // FILETIME").
+    std::string whyOutOfYears() const;
+
     Rounding rounding() const { return rounding_; }
     Epoch epoch() const { return epoch_; }
     // Whether a count's replacement takes the precision of its own digits.

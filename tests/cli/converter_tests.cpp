@@ -389,6 +389,8 @@ TEST(Converter, ShowZoneAndWindowsZoneNames) {
     const Case cases[] = {
         {{u"--show-zone"}, "JST-9 (TZ, a POSIX rule)\nnow +09:00 JST\n"},
         {{u"--show-zone", u"--zone", u"Asia/Kathmandu"}, "Asia/Kathmandu (--zone)\nnow +05:45 +0545\n"},
+        // The offset as --iso writes it, seconds and all.
+        {{u"--show-zone", u"--zone", u"EST5:00:30"}, "EST5:00:30 (--zone, a POSIX rule)\nnow -05:00:30 EST\n"},
         {{u"--zone=:Asia/Tokyo", u"--show-zone"}, ":Asia/Tokyo (--zone)\nnow +09:00 JST\n"},
         // A POSIX rule first: UTC+12 is twelve hours behind, as TZ has it.
         {{u"--show-zone", u"--zone", u"UTC+12"}, "UTC+12 (--zone, a POSIX rule)\nnow -12:00 UTC\n"},

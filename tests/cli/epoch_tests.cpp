@@ -39,7 +39,17 @@ constexpr Case kForward[] = {
      "9223372036854775807 means never in Active Directory, not a date"},
     {"filetime", "UTC", "-1", "", "-1 is outside the years 1601..9999 of FILETIME"},
     {"filetime", "UTC", "2650467743999999999", "9999-12-31T23:59:59.999999900+00:00", ""},
-    {"filetime", "UTC", "2650467744000000000", "", "2650467744000000000 is outside the years 0001..9999"},
+    {"filetime", "UTC", "2650467744000000000", "", "2650467744000000000 is outside the years 1601..9999 of FILETIME"},
+    // "Never" by the value, however spelled; its neighbours are counts.
+    {"filetime", "UTC", "+0", "", "+0 means never in Active Directory, not a date"},
+    {"filetime", "UTC", "-0.000", "", "-0.000 means never in Active Directory, not a date"},
+    {"filetime", "UTC", "000", "", "000 means never in Active Directory, not a date"},
+    {"filetime", "UTC", "+9223372036854775807", "", "+9223372036854775807 means never in Active Directory, not a date"},
+    {"filetime", "UTC", "09223372036854775807.0", "", "09223372036854775807.0 means never in Active Directory, not a date"},
+    {"filetime", "UTC", "9223372036854775806", "", "9223372036854775806 is outside the years 1601..9999 of FILETIME"},
+    {"filetime", "UTC", "9223372036854775808", "", "9223372036854775808 is outside the years 1601..9999 of FILETIME"},
+    {"filetime", "UTC", "9223372036854775807.5", "", "9223372036854775807.5 is outside the years 1601..9999 of FILETIME"},
+    {"filetime", "UTC", "0.5", "1601-01-01T00:00:00.000000050+00:00", ""},
     {"filetime", "UTC", "116444736000000000.5", "1970-01-01T00:00:00.000000050+00:00", ""},
     {"filetime", "UTC", "1e5", "", "1e5 is not a count of FILETIME"},
     // Ticks: 100 ns from 0001-01-01, as DateTimeOffset.UtcTicks.
@@ -47,7 +57,7 @@ constexpr Case kForward[] = {
     {"dotnet", "UTC", "0", "0001-01-01T00:00:00.000000000+00:00", ""},
     {"ticks", "UTC", "-1", "", "-1 is outside the years 0001..9999 of .NET ticks"},
     {"ticks", "UTC", "3155378975999999999", "9999-12-31T23:59:59.999999900+00:00", ""},
-    {"ticks", "UTC", "3155378976000000000", "", "3155378976000000000 is outside the years 0001..9999"},
+    {"ticks", "UTC", "3155378976000000000", "", "3155378976000000000 is outside the years 0001..9999 of .NET ticks"},
     // WebKit: us from 1601.
     {"webkit", "UTC", "11644473600000000", "1970-01-01T00:00:00.000000000+00:00", ""},
     {"chrome", "UTC", "13000000000000001", "2012-12-14T23:06:40.000001000+00:00", ""},
@@ -169,7 +179,8 @@ constexpr Back kBack[] = {
     {"filetime", "1970-01-01T00:00:00.0000001Z", "116444736000000001"},
     {"filetime", "1970-01-01T00:00:00.00000010Z", "116444736000000001"},
     {"filetime", "1970-01-01T00:00:00.00000001Z", ""},  // past 100 ns
-    {"filetime", "1601-01-01T00:00:00Z", "0"},
+    {"filetime", "1601-01-01T00:00:00Z", ""},  // 0, which reads back as never
+    {"filetime", "1601-01-01T00:00:00.0000001Z", "1"},
     {"filetime", "1600-12-31T23:59:59Z", ""},
     {"ticks", "1970-01-01T00:00:00Z", "621355968000000000"},
     {"ticks", "9999-12-31T23:59:59.9999999Z", "3155378975999999999"},

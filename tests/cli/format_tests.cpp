@@ -201,10 +201,15 @@ TEST(FormatCases, FlagsAndWidthsAtTheirLimits) {
         EXPECT_EQ(o.status, 0) << format << " " << o.err;
         EXPECT_EQ(o.out.size(), static_cast<std::size_t>(length) + 1) << format;
     }
-    for (const char* format : {"%4097Y", "%_4097Z", "%99999999999999999999d"}) {
+    // The directive quoted as written, whole.
+    for (const auto& [format, quoted] : {std::pair{"%4097Y", "%4097Y"}, std::pair{"%_4097Z", "%_4097Z"},
+                                         std::pair{"%99999999999999999999d", "%99999999999999999999d"},
+                                         std::pair{"x%40970Y", "%40970Y"}, std::pair{"%-5000::z y", "%-5000::z"},
+                                         std::pair{"%5000", "%5000"}}) {
         const test::Outcome o = formatted("UTC0", format, "1\n");
         EXPECT_EQ(o.status, 2) << format;
-        EXPECT_NE(o.err.find("is over 4096"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(std::string("the width in '") + quoted + "' is over 4096"), std::string::npos)
+            << o.err;
     }
     // GNU date copies these as text; they stay errors here.
     for (const char* format : {"%5%", "%-%", "%^%", "%:8z", "%:%", "%5:d"}) {

@@ -58,6 +58,21 @@ for command, output in examples:
     if run.stdout != expected or run.returncode != 0:
         problems.append(f"example {command!r} gave {run.stdout!r} (status {run.returncode}), --help shows {expected!r}")
 
+# Each example on a line of its own, exactly as typed, however wide the
+# terminal; and no pointer to the page on the page itself.
+for width in ("60", "80", "120"):
+    narrow = subprocess.run(["man", "-l", page], capture_output=True, text=True,
+                            env=dict(env, MANWIDTH=width)).stdout
+    lines = {line.strip() for line in re.sub(r".\x08", "", narrow).replace("\u2010", "-").replace("\u2212", "-").splitlines()}
+    for command, output in examples:
+        if "$ " + command not in lines:
+            problems.append(f"example {command!r} is not one line as typed at {width} columns")
+        for line in output.splitlines():
+            if line[6:] not in lines:
+                problems.append(f"output {line[6:]!r} is not one line as shown at {width} columns")
+    if "Full documentation" in narrow:
+        problems.append("the page points to itself")
+
 for problem in problems:
     print("PROBLEM", problem)
 print(f"{page}: {len(options)} options, {len(examples)} examples, {len(problems)} problems")
