@@ -34,12 +34,12 @@ def main():
         else:
             fields[words[0]] = words[1]
     with tempfile.TemporaryDirectory() as work:
-        spec = f"{fields['package']}@{fields['version']}"
-        subprocess.run(["npm", "pack", "--silent", spec], cwd=work, check=True, stdout=subprocess.DEVNULL)
+        named = f"{fields['package']}@{fields['version']}"
+        subprocess.run(["npm", "pack", "--silent", named], cwd=work, check=True, stdout=subprocess.DEVNULL)
         tarball = next(pathlib.Path(work).glob("*.tgz"))
         got = "sha512-" + base64.b64encode(hashlib.sha512(tarball.read_bytes()).digest()).decode()
         if got != fields["integrity"]:
-            sys.exit(f"error: {spec} is {got}, not the pinned {fields['integrity']}")
+            sys.exit(f"error: {named} is {got}, not the pinned {fields['integrity']}")
         problems = 0
         with tarfile.open(tarball) as tar:
             for inside, kept, digest in files:
@@ -53,7 +53,7 @@ def main():
                     problems += 1
     if problems:
         sys.exit(1)
-    print(f"{spec}: the tarball and every kept file are as pinned")
+    print(f"{named}: the tarball and every kept file are as pinned")
 
 
 if __name__ == "__main__":
