@@ -6,9 +6,13 @@ plain C filter (bench/c_filter.c) and GNU date -f printing the same fields.
 
 Runs all of a kind's commands alternately, prints the median of each and
 kelvane-convert's ratio to each yardstick.
-Usage: tools/bench-throughput.py [BUILD_DIR] [RUNS] [KIND] [--lines=N]
+Usage: tools/bench-throughput.py [BUILD_DIR] [RUNS] [KIND] [--lines=N] [--against=OLD_PROGRAM] [--zone=Z]
        tools/bench-throughput.py [BUILD_DIR] [RUNS] threads [PNG] [--against=OLD_PROGRAM] [--lines=N]
 --lines=N: N lines instead of 1,000,000.
+--against=OLD_PROGRAM: with any KIND, each kelvane-convert command also run
+  with OLD_PROGRAM (a build before a change), alternately.
+--zone=Z: the zone engine's kinds in Z instead of America/New_York (a POSIX
+  rule such as EST5EDT,M3.2.0,M11.1.0 takes the rule's path).
 threads: each kind of the zone engine (zone-log, zone-sorted, zone-iso,
   zone-reverse, zone-format, text-log) with --threads=1, 2, 4 and one a core,
   alternately with the copy filter on the same lines (and OLD_PROGRAM, a
@@ -54,6 +58,7 @@ import time
 arguments = [a for a in sys.argv[1:] if not a.startswith("--")]
 against = next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--against=")), None)
 lines = int(next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--lines=")), 1_000_000))
+engine_zone = next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--zone=")), "America/New_York")
 build = arguments[0] if len(arguments) > 0 else "build/native"
 runs = int(arguments[1]) if len(arguments) > 1 else 7
 kind = arguments[2] if len(arguments) > 2 else "mixed"
@@ -312,6 +317,17 @@ source["kelvane-convert (default line)"] = "texts"
 source["kelvane-convert --iso (seconds)"] = "seconds"
 source["kelvane-convert --in-text (dconv's lines)"] = "dconv lines"
 source["dconv -S"] = "dconv lines"
+
+# The same runs of the build before, alternating with this one's.
+if against:
+    for name, command in list(commands.items()):
+        if command[0] == kelvane:
+            commands[f"{name} [before]"] = [against, *command[1:]]
+            source[f"{name} [before]"] = source[name]
+# Another zone for the engine's kinds: a POSIX rule's, say.
+if engine_zone != "America/New_York":
+    for command in commands.values():
+        command[:] = [engine_zone if word == "America/New_York" else word for word in command]
 
 times = {name: [] for name in commands}
 try:

@@ -23,3 +23,9 @@ dpkg-deb --contents "$deb"
 echo "=== lintian $deb"
 lintian --fail-on error,warning --display-info "$deb"
 echo "lintian: no error, no warning"
+echo "=== the package's documents: no dead link"
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb --extract "$deb" "$unpacked"
+docs="$unpacked/usr/share/doc/kelvane-convert"
+python3 tools/check-doc-links.py "$docs/README.md" "$docs"/docs/*.md

@@ -1,9 +1,9 @@
 // Arbitrary bytes into the zone engine: as TZif data and as a POSIX rule
 // string it reads them or refuses them, never past their end; a rule made
 // from them (times of day to 167 hours either way, day 365) answers the
-// same whatever was asked before, and as glibc does away from its year's
-// end; and a zone and an instant drawn from them answer as glibc does. The
-// same bytes as a line for --in-text: every byte outside a count is kept. A
+// same whatever was asked before, and as glibc does (start and end in
+// each year's own order) but where a change crossed into another year; and
+// a zone and an instant drawn from them answer as glibc does. The same bytes as a line for --in-text: every byte outside a count is kept. A
 // zone read from them prints its abbreviation, of any length, through
 // --format and --in-text --format.
 #include <algorithm>
@@ -130,20 +130,18 @@ void checkMadeRule(const std::uint8_t* data, std::int64_t t, std::int64_t earlie
     check(a.offset == b.offset && a.isDst == b.isDst && a.abbreviation == b.abbreviation);
     check(a.offset == (a.isDst ? -dstWest : -west) * 3600 && a.abbreviation == (a.isDst ? "BBB" : "AAA"));
 
-    // glibc pairs a year's changes by the instant's UTC year: skip where a
-    // change crossed into another year between it and the instant, or the
-    // order of start and end differs from year to year. Before 1970 it
-    // has a rule's changes in 1970's days.
+    // glibc pairs a year's changes by the instant's UTC year, as the engine
+    // does but where a change crossed into another year between it and the
+    // instant: skip those. Before 1970 glibc has a rule's changes in 1970's
+    // days.
     kelvane::zone::PosixRule rule;
     check(kelvane::zone::parsePosixRule(text, rule));
     const std::int64_t year = kelvane::civilFromDays((t >= 0 ? t : t - 86399) / 86400).year;
     if (year < 1971) {
         return;
     }
-    int summersBetween = 0;
     for (std::int64_t y = year - 2; y <= year + 2; ++y) {
         const auto [start, end] = rule.transitionsOf(y);
-        summersBetween += start <= end ? 1 : 0;
         const std::int64_t first = kelvane::daysFromCivil(y, 1, 1) * 86400;
         const std::int64_t next = kelvane::daysFromCivil(y + 1, 1, 1) * 86400;
         for (const std::int64_t change : {start, end}) {
@@ -152,9 +150,6 @@ void checkMadeRule(const std::uint8_t* data, std::int64_t t, std::int64_t earlie
                 return;
             }
         }
-    }
-    if (summersBetween != 0 && summersBetween != 5) {
-        return;
     }
     ::setenv("TZ", text.c_str(), 1);
     ::tzset();

@@ -4,7 +4,10 @@
 The page renders with no warning from man or groff (-ww); every option of
 --help is on it; each example of --help gives the output it shows.
 
-usage: check_manual.py KELVANE_CONVERT MANUAL_PAGE"""
+With MANUAL_MD (docs/kelvane-convert.md), the options it names are those of
+--help, no more and no fewer.
+
+usage: check_manual.py KELVANE_CONVERT MANUAL_PAGE [MANUAL_MD]"""
 import os
 import re
 import subprocess
@@ -12,6 +15,7 @@ import sys
 import tempfile
 
 program, page = sys.argv[1], sys.argv[2]
+manual_md = sys.argv[3] if len(sys.argv) > 3 else None
 problems = []
 env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MAN_KEEP_FORMATTING="")
 
@@ -72,6 +76,14 @@ for width in ("60", "80", "120"):
                 problems.append(f"output {line[6:]!r} is not one line as shown at {width} columns")
     if "Full documentation" in narrow:
         problems.append("the page points to itself")
+
+if manual_md:
+    named = set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", open(manual_md, encoding="utf-8").read()))
+    in_help = set(re.findall(r"--[a-z][a-z-]*", help_text))
+    for option in sorted(in_help - named):
+        problems.append(f"{option} of --help is not in {manual_md}")
+    for option in sorted(named - in_help):
+        problems.append(f"{manual_md} names {option}, which --help does not")
 
 for problem in problems:
     print("PROBLEM", problem)
