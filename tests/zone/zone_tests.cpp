@@ -258,6 +258,16 @@ TEST(ZoneEngine, RuleAnswersDoNotDependOnWhatCameBefore) {
 }
 
 #ifndef _WIN32
+// The engine's answer at an instant against glibc's for TZ, set already.
+void expectAsGlibc(TimeZone& zone, const char* text, std::int64_t t) {
+    const std::time_t tt = t;
+    std::tm tm{};
+    ASSERT_NE(::localtime_r(&tt, &tm), nullptr);
+    const Lookup ours = zone.lookup(t);
+    EXPECT_EQ(ours.offset, tm.tm_gmtoff) << text << " at " << t;
+    EXPECT_EQ(ours.abbreviation, tm.tm_zone) << text << " at " << t;
+}
+
 // The same rules against glibc, except between a new year and a change of
 // another year that crossed it, where glibc answers by the UTC year.
 TEST(ZoneEngine, ReachingRulesAsGlibcReadsThem) {
@@ -287,12 +297,7 @@ TEST(ZoneEngine, ReachingRulesAsGlibcReadsThem) {
                 ++skipped;
                 continue;
             }
-            const std::time_t tt = t;
-            std::tm tm{};
-            ASSERT_NE(::localtime_r(&tt, &tm), nullptr);
-            const Lookup ours = zone.lookup(t);
-            EXPECT_EQ(ours.offset, tm.tm_gmtoff) << text << " at " << t;
-            EXPECT_EQ(ours.abbreviation, tm.tm_zone) << text << " at " << t;
+            expectAsGlibc(zone, text, t);
             ++compared;
         }
     }
@@ -302,9 +307,7 @@ TEST(ZoneEngine, ReachingRulesAsGlibcReadsThem) {
     std::printf("%zu instants compared with glibc, %zu between a new year and a change across it\n", compared,
                 skipped);
 }
-#endif
 
-#ifndef _WIN32
 // Each year's pair in that year's order, as glibc takes it, on the 1st
 // and the 15th of every month and around every change from 1970 to 2100.
 TEST(ZoneEngine, RulesWhoseOrderFlipsAsGlibcReadsThem) {
@@ -336,12 +339,7 @@ TEST(ZoneEngine, RulesWhoseOrderFlipsAsGlibcReadsThem) {
             if (t < 0 || t > daysFromCivil(lastYear, 12, 31) * 86400) {
                 continue;
             }
-            const std::time_t tt = t;
-            std::tm tm{};
-            ASSERT_NE(::localtime_r(&tt, &tm), nullptr);
-            const Lookup ours = zone.lookup(t);
-            EXPECT_EQ(ours.offset, tm.tm_gmtoff) << text << " at " << t;
-            EXPECT_EQ(ours.abbreviation, tm.tm_zone) << text << " at " << t;
+            expectAsGlibc(zone, text, t);
             ++compared;
         }
     }
