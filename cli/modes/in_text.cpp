@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "cli/utf8.h"
-#include "reasons.h"
 #include "time/in_text.h"
 #include "time/shown.h"
+#include "reasons.h"
 #include "to_seconds.h"
 
 namespace kelvane {

@@ -30,9 +30,7 @@ public:
             failure_ =
                 failure == NumberFailure::notNumber ? EpochFailure::notNumber : EpochFailure::outOfRange;
             if (why != nullptr) {
-                *why = whyNotEpochCount(
-                    failure == NumberFailure::notNumber ? EpochFailure::notNumber : EpochFailure::outOfRange,
-                    Epoch::unixTime, unit_);
+                *why = whyNotEpochCount(failure_, Epoch::unixTime, unit_);
             }
             return false;
         }

@@ -37,8 +37,8 @@ public:
     bool name(std::string& out) {
         const std::size_t begin = i_;
         if (take('<')) {
-            while (i_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[i_])) ||
-                                         text_[i_] == '+' || text_[i_] == '-')) {
+            while (i_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[i_])) || text_[i_] == '+' ||
+                                         text_[i_] == '-')) {
                 ++i_;
             }
             out.assign(text_.substr(begin + 1, i_ - begin - 1));
@@ -76,9 +76,8 @@ public:
     bool date(RuleDate& out) {
         if (take('M')) {
             out.kind = RuleDate::Kind::monthWeekDay;
-            return number(2, out.month) && out.month >= 1 && out.month <= 12 && take('.') &&
-                   number(1, out.week) && out.week >= 1 && out.week <= 5 && take('.') && number(1, out.day) &&
-                   out.day <= 6;
+            return number(2, out.month) && out.month >= 1 && out.month <= 12 && take('.') && number(1, out.week) &&
+                   out.week >= 1 && out.week <= 5 && take('.') && number(1, out.day) && out.day <= 6;
         }
         if (take('J')) {
             out.kind = RuleDate::Kind::julianNoLeap;
