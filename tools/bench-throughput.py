@@ -318,16 +318,18 @@ source["kelvane-convert --iso (seconds)"] = "seconds"
 source["kelvane-convert --in-text (dconv's lines)"] = "dconv lines"
 source["dconv -S"] = "dconv lines"
 
+# Another zone for the engine's kinds: a POSIX rule's, say.
+if engine_zone != "America/New_York":
+    renamed = {name.replace("America/New_York", engine_zone): name for name in commands}
+    commands = {new: [engine_zone if word == "America/New_York" else word for word in commands[old]]
+                for new, old in renamed.items()}
+    source = {new: source[old] for new, old in renamed.items()}
 # The same runs of the build before, alternating with this one's.
 if against:
     for name, command in list(commands.items()):
         if command[0] == kelvane:
             commands[f"{name} [before]"] = [against, *command[1:]]
             source[f"{name} [before]"] = source[name]
-# Another zone for the engine's kinds: a POSIX rule's, say.
-if engine_zone != "America/New_York":
-    for command in commands.values():
-        command[:] = [engine_zone if word == "America/New_York" else word for word in command]
 
 times = {name: [] for name in commands}
 try:

@@ -24,8 +24,9 @@ bash tools/package-deb.sh
 echo "=== every program and file used comes from the install list"
 python3 tools/check-deps.py
 
-echo "=== package windows-x86"
+echo "=== package windows-x86, windows-x64"
 cmake --build --preset windows-x86 --target package
+cmake --build --preset windows-x64 --target package
 
 source tools/display.sh
 bash tools/wine-prefix.sh --x86
