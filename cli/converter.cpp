@@ -18,6 +18,7 @@
 #include "time/epoch.h"
 #include "time/zone/zone_files.h"
 #include "options.h"
+#include "raw_io.h"
 #include "stream.h"
 #include "zone_choice.h"
 
@@ -25,7 +26,7 @@ namespace kelvane {
 namespace {
 
 int usageError(std::FILE* err, const std::string& message) {
-    std::fprintf(err, "kelvane-convert: %s\n%s", message.c_str(), kUsage);
+    writeBytes(err, "kelvane-convert: " + message + "\n" + kUsage);
     return 2;
 }
 
@@ -69,7 +70,7 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
     for (std::size_t k : options.texts) {
         std::string message;
         run.allConverted &= convertOne(mode, std::u16string_view(args[k]), "argument", k + 1, lines, message);
-        std::fputs(message.c_str(), err);
+        writeBytes(err, message);
         if (lines.size() >= std::size_t{1} << 16) {
             if (!output.write(lines.view())) {
                 break;
@@ -81,7 +82,7 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
         return output.finish(err);
     }
     if (run.readError != 0) {
-        std::fprintf(err, "kelvane-convert: read error: %s\n", std::strerror(run.readError));
+        writeBytes(err, std::string("kelvane-convert: read error: ") + std::strerror(run.readError) + "\n");
         return 1;
     }
     return run.allConverted ? 0 : 1;
@@ -89,7 +90,7 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
 
 void warnOf(const ZoneChoice& choice, std::FILE* err) {
     if (!choice.warning.empty()) {
-        std::fprintf(err, "kelvane-convert: warning: %s\n", choice.warning.c_str());
+        writeBytes(err, "kelvane-convert: warning: " + choice.warning + "\n");
     }
 }
 
@@ -174,11 +175,11 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         const LeapSeconds* leaps = nullptr;
         std::string where;
         if (!systemLeapSeconds(leaps, where)) {
-            std::fprintf(err, "kelvane-convert: cannot read the leap seconds of GPS time from %s\n", where.c_str());
+            writeBytes(err, "kelvane-convert: cannot read the leap seconds of GPS time from " + where + "\n");
             return 2;
         }
         if (const std::string warning = expiryWarning(*leaps, systemServices().clock()); !warning.empty()) {
-            std::fprintf(err, "kelvane-convert: warning: %s\n", warning.c_str());
+            writeBytes(err, "kelvane-convert: warning: " + warning + "\n");
         }
     }
     if (options.mode == Mode::inText && !readBounds(options, *zone, error)) {

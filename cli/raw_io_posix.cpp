@@ -10,6 +10,10 @@
 
 namespace kelvane {
 
+bool writeBytes(std::FILE* out, std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+}
+
 long readSome(std::FILE* in, char* to, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(::fileno(in), to, size);

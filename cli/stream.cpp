@@ -20,7 +20,7 @@ namespace kelvane {
 bool Output::write(std::string_view bytes) {
     if (error_ == 0 && !bytes.empty()) {
         errno = 0;
-        if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size() || std::fflush(out_) != 0) {
+        if (!writeBytes(out_, bytes)) {
             error_ = errno != 0 ? errno : EIO;
             readerGone_ = readerWentAway(error_, out_);
         }
@@ -31,7 +31,7 @@ bool Output::write(std::string_view bytes) {
 int Output::finish(std::FILE* err) const {
     // A reader that went away is no error of ours to report.
     if (error_ != 0 && !readerGone_) {
-        std::fprintf(err, "kelvane-convert: write error: %s\n", std::strerror(error_));
+        writeBytes(err, std::string("kelvane-convert: write error: ") + std::strerror(error_) + "\n");
     }
     return error_ != 0 ? 1 : 0;
 }
@@ -239,7 +239,7 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
     std::size_t number = 1;  // the next block's first line
     auto write = [&](std::string_view bytes, const std::string& why) {
         out.write(bytes);
-        std::fputs(why.c_str(), err);
+        writeBytes(err, why);
     };
     LineBuffer mine(kLinesRoom);
     std::string mineWhy;
@@ -356,7 +356,7 @@ Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mos
     std::size_t number = 1;  // the next block's first line
     auto write = [&](std::string_view bytes, const std::string& why) {
         out.write(bytes);
-        std::fputs(why.c_str(), err);
+        writeBytes(err, why);
     };
 
     // Blocks converted or sent and not yet written, oldest first: the

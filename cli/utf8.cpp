@@ -103,4 +103,35 @@ std::string utf16AsUtf8(std::u16string_view text) {
     return out;
 }
 
+std::size_t utf8CompleteLength(std::string_view bytes) {
+    const std::size_t n = bytes.size();
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    // A lead byte within the last three whose sequence runs past the end.
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+        const unsigned char lead = b(n - back);
+        if ((lead & 0xC0) == 0x80) {
+            continue;  // a continuation byte: its lead is further back
+        }
+        const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        if (length <= back) {
+            return n;  // ASCII, a whole sequence, or no lead at all
+        }
+        // The second byte's range as the lead allows it (no overlong forms,
+        // surrogates or code points past U+10FFFF).
+        if (back >= 2) {
+            const unsigned char second = b(n - back + 1);
+            const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+            const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+            if (second < low || second > high) {
+                return n;
+            }
+        }
+        return n - back;
+    }
+    return n;
+}
+
 }  // namespace kelvane

@@ -37,4 +37,10 @@ inline bool isAscii(std::string_view bytes) {
 // UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string utf16AsUtf8(std::u16string_view text);
 
+// The bytes up to a sequence cut off at the end: all of them but a last 1
+// to 3 that begin a well-formed sequence and stop before its end, which the
+// next bytes written may complete. Anything ill-formed counts as complete
+// (it becomes U+FFFD where it is).
+std::size_t utf8CompleteLength(std::string_view bytes);
+
 }  // namespace kelvane

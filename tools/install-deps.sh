@@ -17,8 +17,8 @@ packages=(
   wine64 wine64-preloader wine32:i386 fonts-wine qemu-user util-linux tzdata
   # the display, input and screenshots of the GUI tests
   xvfb xauth x11-utils xdotool imagemagick fonts-nanum
-  # scripts and checks
-  python3 python3-pefile file dpkg-dev git
+  # scripts and checks; locales for the EUC-KR terminal of the console test
+  python3 python3-pefile file dpkg-dev git locales
   # the Debian package: its manual page, completion, checks (lintian; the
   # install in a throwaway root, entered with bubblewrap)
   help2man man-db groff-base bash-completion pkg-config lintian bubblewrap

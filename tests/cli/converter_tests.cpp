@@ -791,5 +791,49 @@ TEST(Utf8, MaximalSubpartsBecomeOneReplacementEach) {
     }
 }
 
+// Where a write may end so that the next one completes its last character:
+// only a well-formed start of a sequence is held back.
+TEST(Utf8, ACharacterCutAtTheEndIsHeldBack) {
+    struct Case {
+        std::string_view bytes;
+        std::size_t complete;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"a\xC3", 1},
+        {"a\xC3\xA9", 3},
+        {"\xED\x95", 0},           // the first two of 한
+        {"\xED\x95\x9C", 3},      // 한 whole
+        {"\xF0\x9F\x98", 0},      // three of four
+        {"\xF0\x9F", 0},
+        {"\xF0", 0},
+        {"\xE0\x80", 2},           // overlong: no sequence to wait for
+        {"\xED\xA0", 2},           // a surrogate
+        {"\xF4\x90", 2},           // past U+10FFFF
+        {"\xC0", 1},
+        {"\xFF", 1},
+        {"\x80", 1},
+        {"\x80\x80\x80", 3},
+        {"x\xF0\x9F\x98\x80", 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8CompleteLength(c.bytes), c.complete) << c.bytes.size() << " bytes";
+    }
+    // Any text cut anywhere, the held bytes put before the rest: the same
+    // UTF-16 as the whole, as a console writer that holds them gets.
+    const std::string text = "1970\xEB\x85\x84 01\xEC\x9B\x94 \xF0\x9F\x98\x80 \xFF\xE3\x80 x";
+    std::u16string whole;
+    appendUtf8AsUtf16(text, whole);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        const std::string_view first = std::string_view(text).substr(0, cut);
+        const std::size_t complete = utf8CompleteLength(first);
+        std::u16string got;
+        appendUtf8AsUtf16(first.substr(0, complete), got);
+        appendUtf8AsUtf16(std::string(first.substr(complete)) + text.substr(cut), got);
+        EXPECT_EQ(got, whole) << "cut at " << cut;
+    }
+}
+
 }  // namespace
 }  // namespace kelvane
