@@ -43,7 +43,7 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
                                                 LineBuffer& lines, std::string& messages) {
             return convertBlock(mode, block, firstNumber, lines, messages);
         };
-        Sharing sharing{options.threads, {}};
+        Sharing sharing{options.threads, {}, {}};
         // Each thread a mode of its own, in a copy of the zone; the dialog's
         // line keeps the platform's.
         if constexpr (!std::is_same_v<ModeType, DialogLineMode>) {
@@ -60,6 +60,18 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
                                           std::string& messages) {
                         return convertBlock(itsMode->mode, block, firstNumber, lines, messages);
                     };
+                };
+            }
+        }
+        if constexpr (std::is_same_v<ModeType, InTextMode>) {
+            if (options.dates) {
+                // The dates' state is settled in order, in this process: threads
+                // only where both zones can be copied, and no second process.
+                if (options.dateSources->from->clone() == nullptr || !sharing.forThread) {
+                    sharing = {1, {}, {}};
+                }
+                sharing.settle = [carry = options.dateSources->carry](std::size_t firstNumber) {
+                    return carry->settle(firstNumber);
                 };
             }
         }
@@ -181,6 +193,30 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         if (const std::string warning = expiryWarning(*leaps, systemServices().clock()); !warning.empty()) {
             writeBytes(err, "kelvane-convert: warning: " + warning + "\n");
         }
+    }
+    if (options.dates) {
+        // Dates are read in --from-zone, else where the converter would convert without --zone.
+        ZoneChoice from;
+        if (!chooseZone(options.fromZone, from, error)) {
+            return usageError(err, error);
+        }
+        warnOf(from, err);
+        const std::int64_t now = std::time(nullptr);
+        std::int32_t offset = 0;
+        if (from.zone->offsetAt(now, offset) != ZoneAnswer::ok) {
+            offset = 0;
+        }
+        auto sources = std::make_shared<DateSources>();
+        sources->described = from.described;
+        if (options.fromZone) {
+            const std::size_t at = sources->described.find("(--zone");
+            if (at != std::string::npos) {
+                sources->described.replace(at, 7, "(--from-zone");
+            }
+        }
+        sources->from = std::move(from.zone);
+        sources->carry = std::make_shared<DateCarry>(options.year, now + offset);
+        options.dateSources = std::move(sources);
     }
     if (options.mode == Mode::inText && !readBounds(options, *zone, error)) {
         return usageError(err, error);

@@ -13,6 +13,7 @@ const char* const kUsage =
     "usage: kelvane-convert [--ceil] [TEXT ...]\n"
     "       kelvane-convert [--iso [--precision=s|ms|us|ns] | --format=FMT] [--ceil] [--unit=s|ms|us|ns] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U | --epoch=E] [--zone=Z] [--since=T] [--until=T] [TEXT ...]\n"
+    "       kelvane-convert --in-text --dates [--from-zone=Z] [--date-format=FMT ...] [--date-order=dmy|mdy|ymd] [--year=Y] [--disambiguation=D] [...]\n"
     "       kelvane-convert [--iso [--precision=P] | --format=FMT] [--ceil] [--epoch=E [--unit=U] | --id=KIND] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--epoch=E] [--zone=Z] [TEXT ...]\n"
     "       kelvane-convert --list-zones | --show-zone [--zone=Z]\n";
@@ -206,6 +207,8 @@ constexpr Named<Precision> kPrecisions[] = {{u"s", Precision::seconds},
                                             {u"ms", Precision::milliseconds},
                                             {u"us", Precision::microseconds},
                                             {u"ns", Precision::nanoseconds}};
+constexpr Named<DateOrder> kDateOrders[] = {
+    {u"dmy", DateOrder::dmy}, {u"mdy", DateOrder::mdy}, {u"ymd", DateOrder::ymd}};
 constexpr Named<Disambiguation> kDisambiguations[] = {{u"compatible", Disambiguation::compatible},
                                                       {u"earlier", Disambiguation::earlier},
                                                       {u"later", Disambiguation::later},
@@ -239,6 +242,11 @@ enum class Option {
     since,
     until,
     threads,
+    dates,
+    fromZone,
+    dateFormat,
+    dateOrder,
+    year,
     help,
     version
 };
@@ -265,6 +273,11 @@ constexpr Spelling kOptions[] = {
     {u"--since", Option::since, true},
     {u"--until", Option::until, true},
     {u"--threads", Option::threads, true},
+    {u"--dates", Option::dates, false},
+    {u"--from-zone", Option::fromZone, true},
+    {u"--date-format", Option::dateFormat, true},
+    {u"--date-order", Option::dateOrder, true},
+    {u"--year", Option::year, true},
     {u"--help", Option::help, false},
     {u"-h", Option::help, false},
     {u"--version", Option::version, false},
@@ -282,6 +295,22 @@ bool readThreads(std::u16string_view value, unsigned& threads) {
         return false;
     }
     threads = n;
+    return true;
+}
+
+// 1 to 9999 in one to four ASCII digits.
+bool readYear(std::u16string_view value, std::int32_t& year) {
+    std::int32_t n = 0;
+    for (const char16_t c : value) {
+        if (c < u'0' || c > u'9') {
+            return false;
+        }
+        n = 10 * n + (c - u'0');
+    }
+    if (value.empty() || value.size() > 4 || n == 0) {
+        return false;
+    }
+    year = n;
     return true;
 }
 
@@ -409,6 +438,35 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
                     return Request::usageError;
                 }
                 break;
+            case Option::dates:
+                options.dates = true;
+                break;
+            case Option::fromZone:
+                options.fromZone = utf16AsUtf8(value);
+                break;
+            case Option::dateFormat: {
+                DatePattern pattern;
+                if (!DatePattern::parse(utf16AsUtf8(value), pattern, error)) {
+                    return Request::usageError;
+                }
+                options.dateFormats.push_back(utf16AsUtf8(value));
+                break;
+            }
+            case Option::dateOrder:
+                if (!lookUp(value, kDateOrders, options.dateOrder)) {
+                    error = "unknown date order '" + shownValue(value) + "' (dmy, mdy or ymd)";
+                    return Request::usageError;
+                }
+                break;
+            case Option::year: {
+                std::int32_t year = 0;
+                if (!readYear(value, year)) {
+                    error = "unknown year '" + shownValue(value) + "' (1 to 9999)";
+                    return Request::usageError;
+                }
+                options.year = year;
+                break;
+            }
             case Option::listZones:
                 if (request == Request::convert) {
                     request = Request::listZones;
@@ -465,8 +523,23 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         error = "--unit does not go with --epoch=" + shownValue(epoch.name) + ", which has a unit of its own";
         return Request::usageError;
     }
-    if (!toSeconds && !epoch.wallTime && disambiguationGiven) {
-        error = "--disambiguation goes with --to-seconds only (or an epoch of wall times)";
+    if (!inText && options.dates) {
+        error = "--dates goes with --in-text only";
+        return Request::usageError;
+    }
+    if (!options.dates && (options.fromZone || !options.dateFormats.empty() ||
+                           options.dateOrder != DateOrder::none || options.year)) {
+        const char* other = options.fromZone                 ? "--from-zone"
+                            : !options.dateFormats.empty()   ? "--date-format"
+                            : options.dateOrder != DateOrder::none ? "--date-order"
+                                                             : "--year";
+        error = std::string(other) + " goes with --in-text --dates only";
+        return Request::usageError;
+    }
+    options.disambiguationGiven = disambiguationGiven;
+    options.isoGiven = iso;
+    if (!toSeconds && !epoch.wallTime && !options.dates && disambiguationGiven) {
+        error = "--disambiguation goes with --to-seconds only (or an epoch of wall times, or --dates)";
         return Request::usageError;
     }
     if (!iso && !inText && precisionGiven) {

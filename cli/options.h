@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "time/dates.h"
 #include "time/epoch.h"
 #include "time/identifier.h"
 #include "time/instant.h"
@@ -23,6 +26,8 @@ enum class Mode {
     inText,  // --in-text
     toSeconds,
 };
+
+struct DateSources;
 
 // --threads' bound, and the default's: more would only hold more blocks.
 inline constexpr unsigned kMostThreads = 64;
@@ -45,6 +50,14 @@ struct Options {
     };
     std::optional<Bound> since, until;
     unsigned threads = 0;               // --threads; 0: one a core
+    bool disambiguationGiven = false, isoGiven = false;
+    // --dates, with what goes with it.
+    bool dates = false;
+    std::optional<std::string> fromZone;  // --from-zone, as UTF-8
+    std::vector<std::string> dateFormats;  // --date-format, as UTF-8, checked
+    DateOrder dateOrder = DateOrder::none;
+    std::optional<std::int32_t> year;  // --year
+    std::shared_ptr<DateSources> dateSources;  // once the zones are known
     std::vector<std::size_t> texts;   // indices of the arguments that are texts
 };
 

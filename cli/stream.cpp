@@ -231,9 +231,10 @@ constexpr std::size_t kPiece = kThreadBlock / 4;
 // Results are written in the input's order, each as soon as it and those
 // before it are in. The pool starts with the first block that more input
 // follows at once.
-Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned threads,
-                     const std::function<Worker::Convert()>& forThread, Output& out, std::FILE* err,
-                     bool keepMark) {
+Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned threads, const Sharing& sharing,
+                     Output& out, std::FILE* err, bool keepMark) {
+    const std::function<Worker::Convert()>& forThread = sharing.forThread;
+    auto settled = [&](std::size_t firstNumber) { return !sharing.settle || sharing.settle(firstNumber); };
     Run run;
     BlockReader reader(in, keepMark, kThreadBlock);
     std::size_t number = 1;  // the next block's first line
@@ -251,10 +252,11 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
     std::unique_ptr<Pool> pool;
     auto writeOldest = [&] {
         Pool::Slot& slot = pool->oldest();
-        if (!slot.converted) {
+        if (!slot.converted || !settled(slot.firstNumber)) {
             slot.lines.clear();
             slot.messages.clear();
             slot.allConverted = convert(slot.text(), slot.firstNumber, slot.lines, slot.messages);
+            settled(slot.firstNumber);  // converted from the state settled: holds
         }
         run.allConverted &= slot.allConverted;
         write(slot.lines.view(), slot.messages);
@@ -279,6 +281,7 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
             mine.clear();
             mineWhy.clear();
             run.allConverted &= convert(block, number, mine, mineWhy);
+            settled(number);
             number += linesIn(block);
             write(mine.view(), mineWhy);
             continue;
@@ -348,7 +351,7 @@ Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mos
     const unsigned threads =
         threadsToUse(sharing.threads, defaultThreads(), sharing.forThread ? bytesLeft(in) : -1);
     if (threads > 1 && sharing.forThread) {
-        return convertByThreads(in, convert, threads, sharing.forThread, out, err, keepMark);
+        return convertByThreads(in, convert, threads, sharing, out, err, keepMark);
     }
     Run run;
     BlockReader reader(in, keepMark);
@@ -397,6 +400,9 @@ Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mos
         mine[slot].clear();
         mineWhy[slot].clear();
         run.allConverted &= convert(block, number, mine[slot], mineWhy[slot]);
+        if (sharing.settle) {
+            sharing.settle(number);  // in order here: no second process shares such a mode
+        }
         number += linesIn(block);
         ++mineHeld;
         toWrite.push_back(false);

@@ -131,6 +131,9 @@ bool convertBlock(ModeType& mode, std::string_view block, std::size_t firstNumbe
     bool allConverted = true;
     std::u16string text;
     std::size_t number = firstNumber;
+    if constexpr (requires { mode.beginBlock(); }) {
+        mode.beginBlock();
+    }
     for (std::size_t start = 0; start < block.size(); ++number) {
         const void* lf = std::memchr(block.data() + start, '\n', block.size() - start);
         const std::size_t end = lf == nullptr
@@ -156,6 +159,9 @@ bool convertBlock(ModeType& mode, std::string_view block, std::size_t firstNumbe
         appendUtf8AsUtf16(bytes, text);
         allConverted &= convertOne(mode, std::u16string_view(text), "line", number, out, messages);
     }
+    if constexpr (requires { mode.endBlock(firstNumber); }) {
+        mode.endBlock(firstNumber);
+    }
     return allConverted;
 }
 
@@ -173,6 +179,11 @@ struct Sharing {
     // none where the mode cannot be copied (the platform's local time), and
     // then a second process where there is one.
     std::function<Worker::Convert()> forThread;
+    // Called in the input's order for each block (by its first line's
+    // number) before its lines are written: false where they depend on the
+    // lines before otherwise than they were converted from, and the block
+    // is converted again by the reading thread.
+    std::function<bool(std::size_t firstNumber)> settle;
 };
 
 // A regular file with fewer bytes left is converted by the reading thread

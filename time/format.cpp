@@ -7,15 +7,14 @@
 
 #include "civil.h"
 #include "convert/digit_pairs.h"
+#include "names.h"
 #include "shown.h"
 
 namespace kelvane {
 namespace {
 
-constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
+constexpr auto& kDays = kDayNames;
+constexpr auto& kMonths = kMonthNames;
 
 // The directives each piece may name, its flags, and the widest any
 // directive but a composite or %Z writes beside a width of the user's.

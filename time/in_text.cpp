@@ -102,6 +102,18 @@ std::uint32_t digitsOf16(const char* p) {
 
 }  // namespace
 
+bool wordEndsAt(std::string_view s, std::size_t at) {
+    if (at == 0) {
+        return false;
+    }
+    const char c = s[at - 1];
+    return static_cast<unsigned char>(c) < 0x80 ? isAsciiWordChar(c) : wordCharEndsAt(s, at);
+}
+
+bool wordStartsAt(std::string_view s, std::size_t at) {
+    return wordAt(s, at);
+}
+
 bool isWordChar(char32_t c) {
     if (c < 0x80) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');

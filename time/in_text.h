@@ -66,5 +66,8 @@ Precision precisionOf(const TextCount& count, Unit unit);
 // Whether a code point is a letter, mark or number of Unicode (L*, M*, N*),
 // as the text has it, without normalising.
 bool isWordChar(char32_t c);
+// Whether such a character, or "_", ends just before `at`, or starts at it.
+bool wordEndsAt(std::string_view line, std::size_t at);
+bool wordStartsAt(std::string_view line, std::size_t at);
 
 }  // namespace kelvane

@@ -31,6 +31,9 @@ InTextMode::InTextMode(const Options& options, ZoneSource& zone)
     if (options.precisionGiven) {
         precision_ = options.precision;
     }
+    if (options.dates) {
+        dates_.emplace(options, zone);
+    }
 }
 
 Precision InTextMode::precisionOfCount(const TextCount& count, Unit unit, Instant t) const {
@@ -70,7 +73,56 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
     // Without a unit given, only counts of a unit's length are read.
     LineCounts counts(line, !unit_);
     std::string reason;
+    // With --dates, the dates of the line, each before the counts after its
+    // start; a count within one is the date's. A quick pass that fails
+    // leaves the dates' state as it found it, for the full one.
+    std::optional<DateRewriter::Mark> datesMark;
+    FoundDate date;
+    bool haveDate = false;
+    std::size_t datesEnd = 0;
+    if (dates_) {
+        if (why == nullptr) {
+            datesMark = dates_->mark();
+        }
+        haveDate = dates_->next(line, 0, date);
+    }
+    auto failed = [&] {
+        out.truncate(mark);
+        if (datesMark) {
+            dates_->restore(std::move(*datesMark));
+        }
+        return false;
+    };
+    auto rewriteDatesBefore = [&](std::size_t limit) {
+        for (; haveDate && date.begin < limit; haveDate = dates_->next(line, datesEnd, date)) {
+            datesEnd = date.end;
+            reason.clear();
+            char* end = dates_->write(out, line.substr(copied, date.begin - copied), line, date, writer_, reason);
+            if (end != nullptr) {
+                out.commit(end);
+                copied = date.end;
+                continue;
+            }
+            if (reason.empty()) {
+                continue;  // not a date after all, or outside the bounds: as it is
+            }
+            all = false;
+            if (why == nullptr) {
+                return false;
+            }
+            why->append(reason).append("\n");
+        }
+        return true;
+    };
     while (counts.next(count)) {
+        if (dates_) {
+            if (!rewriteDatesBefore(count.end)) {
+                return failed();
+            }
+            if (count.begin < datesEnd) {
+                continue;
+            }
+        }
         const std::optional<Unit> unit = unit_ ? unit_ : unitByLength(line, count);
         if (!unit) {
             continue;  // not a count of any unit by its length: left as it is
@@ -103,8 +155,7 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         if (end == nullptr) {
             all = false;
             if (why == nullptr) {
-                out.truncate(mark);
-                return false;
+                return failed();
             }
             if (read) {
                 reason = failure == LocalFailure::outOfYears ? reader_.whyOutOfYears()
@@ -115,6 +166,9 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         }
         out.commit(end);
         copied = count.end;
+    }
+    if (dates_ && !rewriteDatesBefore(line.size())) {
+        return failed();
     }
     char* room = out.room(line.size() - copied + 1);
     std::copy(line.begin() + static_cast<std::ptrdiff_t>(copied), line.end(),

@@ -7,6 +7,7 @@
 
 #include "cli/line_buffer.h"
 #include "cli/options.h"
+#include "dates.h"
 #include "format.h"
 #include "reading.h"
 #include "time/in_text.h"
@@ -33,6 +34,18 @@ public:
     bool convert(std::string_view bytes, LineBuffer& out, std::string& why);
     bool convert(std::u16string_view text, LineBuffer& out, std::string& why);
 
+    // With --dates, a block's lines depend on those before it (DateCarry).
+    void beginBlock() {
+        if (dates_) {
+            dates_->beginBlock();
+        }
+    }
+    void endBlock(std::size_t firstNumber) {
+        if (dates_) {
+            dates_->endBlock(firstNumber);
+        }
+    }
+
 private:
     template <bool kBounded>
     bool rewrite(std::string_view line, LineBuffer& out, std::string* why);
@@ -46,6 +59,7 @@ private:
     Instant since_, until_;
     InstantWriter writer_;
     InstantReader reader_;
+    std::optional<DateRewriter> dates_;  // --dates
 };
 
 // The instants of --since and --until, read as --to-seconds reads a date

@@ -71,7 +71,8 @@ TEST(Converter, HelpAndVersion) {
     // Every option is described.
     for (const char* option : {"--ceil", "--iso", "--precision=", "--unit=", "--to-seconds", "--disambiguation=",
                                "--zone=", "--list-zones", "--show-zone", "--format=", "--in-text", "--epoch=", "--id=",
-                               "--since=", "--until=", "-h, --help", "--version"}) {
+                               "--since=", "--until=", "--dates", "--from-zone=", "--date-format=", "--date-order=",
+                               "--year=", "-h, --help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     const Outcome version = runWith({u"5", u"--version"});
@@ -86,8 +87,8 @@ TEST(Converter, UnknownOptionsFailWithNothingOnStandardOutput) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("unknown option"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage: kelvane-convert"), std::string::npos) << run.err;
-        // The message and the six lines of the usage.
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 7) << run.err;
+        // The message and the seven lines of the usage.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 8) << run.err;
     }
 }
 

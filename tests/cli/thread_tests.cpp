@@ -241,10 +241,12 @@ TEST(Threads, StartedOnlyForAFileWorthThem) {
             into.line(block.substr(0, block.size() - 1));  // each block's lines as they were
             return true;
         };
-        Sharing sharing{c.asked, [&] {
+        Sharing sharing{c.asked,
+                        [&] {
                             ++made;
                             return copy;
-                        }};
+                        },
+                        {}};
         const kelvane::Run run = convertStream(in.get(), copy, 64, output, err.get(), false, sharing);
         EXPECT_TRUE(run.allConverted);
         EXPECT_EQ(made, c.made) << input.size() << " bytes, " << c.asked << " asked";

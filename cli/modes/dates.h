@@ -1,0 +1,135 @@
+// Dates written for people inside lines of text (--in-text --dates): read
+// in the log's zone and written in the user's, each in its own shape.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/line_buffer.h"
+#include "cli/threads.h"
+#include "format.h"
+#include "time/dates.h"
+#include "time/wall_time.h"
+
+namespace kelvane {
+
+struct Options;
+
+// What a date depends on of the lines before it: the last date written
+// without a year, and the last date rewritten.
+struct DateState {
+    std::optional<YearlessDate> yearless;
+    std::optional<Instant> last;
+};
+
+// The years and repeated hours of dates depend on the lines before, yet
+// blocks are converted by threads at once. Each block is converted from
+// the state its thread could know (that after the last block written) and
+// notes what of it it used: the year it gave its first yearless date, and
+// the repeated hours it settled on the last date before its first. In the
+// input's order, settle() holds those against the true state; where one
+// differs the block is converted again, so every thread gives the same bytes.
+class DateCarry {
+public:
+    struct Fold {
+        Instant earlier, later;
+        bool tookLater;
+    };
+    struct Block {
+        DateState end;
+        bool sawYearless = false, sawRewrite = false;
+        std::optional<FoundDate> firstYearless;  // with the year it was given
+        std::vector<Fold> folds;                // judged before its first date rewritten
+    };
+
+    // `year`: --year; `now`: the present as a wall time of the log's zone (as if UTC).
+    DateCarry(std::optional<std::int32_t> year, std::int64_t now) : year_(year), now_(now) {}
+
+    DateState guess();
+    void record(std::size_t firstNumber, Block block);
+    // False where the block's lines depend on the lines before otherwise
+    // than its thread took them to: it is to be converted again.
+    bool settle(std::size_t firstNumber);
+
+    // The year of a yearless date after `state`.
+    std::int32_t yearOf(const DateState& state, const FoundDate& date) const;
+    // A repeated wall time's later instant where the earlier lies more than
+    // a minute before the last date rewritten and the later does not.
+    static bool takesLater(const Instant& earlier, const Instant& later, const std::optional<Instant>& last);
+
+private:
+    std::optional<std::int32_t> year_;
+    std::int64_t now_;
+    Lock lock_;
+    DateState settled_;                     // after the last block settled
+    std::map<std::size_t, Block> blocks_;  // converted, not yet settled
+};
+
+// The zone dates are read in, and what the rewriting shares between threads.
+struct DateSources {
+    std::shared_ptr<ZoneSource> from;  // a copy for each thread where it has one
+    std::string described;             // for messages: "America/New_York (--from-zone)"
+    std::shared_ptr<DateCarry> carry;
+};
+
+class DateRewriter {
+public:
+    DateRewriter(const Options& options, ZoneSource& to);
+
+    bool next(std::string_view line, std::size_t from, FoundDate& out) const {
+        return finder_.next(line, from, out);
+    }
+    // `before`, then the date rewritten, into room made in `out`: the end,
+    // not committed. Null where the date stays as it is, with the reason in
+    // `why` where there is one (none for a date the bounds leave out).
+    // --iso and --format write by `writer`.
+    char* write(LineBuffer& out, std::string_view before, std::string_view line, const FoundDate& date,
+                InstantWriter& writer, std::string& why);
+
+    // A block's lines begin and end (with threads: see DateCarry).
+    void beginBlock();
+    void endBlock(std::size_t firstNumber);
+    // A line's state, taken back where a line is converted again.
+    struct Mark {
+        DateState state;
+        DateCarry::Block block;
+    };
+    Mark mark() const { return {state_, block_}; }
+    void restore(Mark mark) {
+        state_ = std::move(mark.state);
+        block_ = std::move(mark.block);
+    }
+
+private:
+    bool instantOf(const FoundDate& date, Instant& t, std::string& why);
+    bool resolve(const FoundDate& date, Disambiguation disambiguation, Resolution& r);
+
+    DateFinder finder_;
+    std::shared_ptr<ZoneSource> ownFrom_;  // this thread's copy, if any
+    ZoneSource& from_;
+    std::string fromDescribed_;
+    ZoneSource& to_;
+    std::shared_ptr<DateCarry> carry_;
+    std::optional<Disambiguation> disambiguation_;  // --disambiguation
+    bool shaped_;                                   // neither --iso nor --format
+    std::optional<Precision> precision_;
+    bool bounded_, untilGiven_;
+    Instant since_, until_;
+    DateState state_;
+    DateCarry::Block block_;
+    bool inBlock_ = false;
+    // The last wall time resolved with no change near it, and its instant.
+    std::int64_t lastWall_ = 0, lastSeconds_ = 0;
+    bool haveLast_ = false;
+};
+
+// The user's --date-format shapes, read; false with the usage error.
+bool readDatePatterns(const std::vector<std::string>& texts, std::vector<DatePattern>& out, std::string& error);
+
+}  // namespace kelvane

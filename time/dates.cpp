@@ -1,0 +1,774 @@
+// Date-times written for people inside text.
+#include "dates.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "civil.h"
+#include "in_text.h"
+#include "names.h"
+
+namespace kelvane {
+namespace {
+
+constexpr std::string_view kZoneAbbreviations[] = {
+#include "zone_abbreviations.inc"
+};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The case a name is written in: Title unless all lower or all upper.
+DateField::Style caseOf(std::string_view name) {
+    const bool allLower = std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const bool allUpper = std::all_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return allLower ? DateField::Style::lower : allUpper ? DateField::Style::upper : DateField::Style::title;
+}
+
+bool sameLetters(std::string_view text, std::string_view name) {
+    return text.size() == name.size() &&
+           std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) { return lower(a) == lower(b); });
+}
+
+// The name among `names` (their first three letters with `shortName`) at
+// `at`, not followed by a letter: its index, or -1.
+template <std::size_t N>
+int nameAt(std::string_view line, std::size_t at, const char* const (&names)[N], bool shortName,
+           std::size_t& length) {
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::string_view name = shortName ? std::string_view(names[k], 3) : std::string_view(names[k]);
+        if (line.size() - at >= name.size() && sameLetters(line.substr(at, name.size()), name) &&
+            (at + name.size() == line.size() || !isLetter(line[at + name.size()]))) {
+            length = name.size();
+            return static_cast<int>(k);
+        }
+    }
+    return -1;
+}
+
+// Exactly `count` digits at `at`.
+bool digitsAt(std::string_view line, std::size_t at, std::size_t count, std::int32_t& value) {
+    if (line.size() - at < count) {
+        return false;
+    }
+    value = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!isDigit(line[at + k])) {
+            return false;
+        }
+        value = value * 10 + (line[at + k] - '0');
+    }
+    return true;
+}
+
+bool addField(FoundDate& out, DateField::Kind kind, DateField::Style style, std::size_t begin, std::size_t end,
+              std::size_t start, bool longName = false) {
+    if (out.fieldCount == FoundDate::kMostFields || end - start > FoundDate::kMostBytes) {
+        return false;
+    }
+    out.fields[out.fieldCount++] = {kind, style, longName, static_cast<std::uint16_t>(begin - start),
+                                    static_cast<std::uint16_t>(end - start)};
+    return true;
+}
+
+// An offset at `at`: Z (unless `needMinutes`), then +hh, +hhmm or +hh:mm
+// (with `needMinutes`, the last two only), hours to 23, minutes to 59.
+bool offsetAt(std::string_view line, std::size_t& at, bool needMinutes, std::int32_t& offset,
+              DateField::Style& style) {
+    if (at >= line.size()) {
+        return false;
+    }
+    if (!needMinutes && (line[at] == 'Z' || line[at] == 'z')) {
+        ++at;
+        offset = 0;
+        style = DateField::Style::z;
+        return true;
+    }
+    if (line[at] != '+' && line[at] != '-') {
+        return false;
+    }
+    const int sign = line[at] == '-' ? -1 : 1;
+    std::int32_t hours = 0, minutes = 0;
+    std::size_t end = at + 1;
+    if (!digitsAt(line, end, 2, hours) || hours > 23) {
+        return false;
+    }
+    end += 2;
+    if (end < line.size() && line[end] == ':' && digitsAt(line, end + 1, 2, minutes)) {
+        style = DateField::Style::colon;
+        end += 3;
+    } else if (digitsAt(line, end, 2, minutes)) {
+        style = DateField::Style::hoursMinutes;
+        end += 2;
+    } else if (needMinutes) {
+        return false;
+    } else {
+        style = DateField::Style::hours;
+    }
+    if (minutes > 59 || (end < line.size() && isDigit(line[end]))) {
+        return false;
+    }
+    offset = sign * (hours * 3600 + minutes * 60);
+    at = end;
+    return true;
+}
+
+char* putDigits(char* out, std::int64_t value, int width) {
+    for (int k = width - 1; k >= 0; --k) {
+        out[k] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
+// A number of at most two digits, padded as the field was.
+char* putNumber(char* out, int value, DateField::Style style) {
+    if (value >= 10 || style == DateField::Style::zero) {
+        return putDigits(out, value, 2);
+    }
+    if (style == DateField::Style::space) {
+        *out++ = ' ';
+    }
+    *out++ = static_cast<char>('0' + value);
+    return out;
+}
+
+char* putName(char* out, std::string_view name, DateField::Style style) {
+    for (std::size_t k = 0; k < name.size(); ++k) {
+        const char c = name[k];
+        *out++ = style == DateField::Style::upper ? upper(c)
+                 : style == DateField::Style::lower ? lower(c)
+                 : k == 0                           ? upper(c)
+                                                    : lower(c);
+    }
+    return out;
+}
+
+char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z) {
+    if (style == DateField::Style::z && offset == 0) {
+        *out++ = z;
+        return out;
+    }
+    *out++ = offset < 0 ? '-' : '+';
+    const std::int32_t magnitude = offset < 0 ? -offset : offset;
+    const std::int32_t hours = magnitude / 3600, minutes = magnitude / 60 % 60, seconds = magnitude % 60;
+    out = putDigits(out, hours, 2);
+    if (style == DateField::Style::hours && minutes == 0 && seconds == 0) {
+        return out;
+    }
+    const bool colon = style == DateField::Style::colon || style == DateField::Style::z;
+    if (colon) {
+        *out++ = ':';
+    }
+    out = putDigits(out, minutes, 2);
+    if (seconds != 0) {
+        if (colon) {
+            *out++ = ':';
+        }
+        out = putDigits(out, seconds, 2);
+    }
+    return out;
+}
+
+// Month and day of a day of the year, 1..366.
+bool dayOfYear(std::int32_t year, int yearDay, std::int32_t& month, std::int32_t& day) {
+    if (yearDay < 1 || yearDay > (isLeapYear(year) ? 366 : 365)) {
+        return false;
+    }
+    const CivilDay c = civilFromDays(daysFromCivil(year, 1, 1) + yearDay - 1);
+    month = c.month;
+    day = c.day;
+    return true;
+}
+
+// The calendar and the clock, once a date matched: false for an impossible one.
+bool settle(FoundDate& d) {
+    if (d.year < 0 || d.year > 9999 || (d.year == 0 && d.yearDay >= 0 && d.month == 0)) {
+        return false;
+    }
+    const bool written = std::any_of(d.fields.begin(), d.fields.begin() + d.fieldCount, [](const DateField& f) {
+        return f.kind == DateField::Kind::year || f.kind == DateField::Kind::year2;
+    });
+    if (written && d.year == 0) {
+        return false;  // year 0000
+    }
+    if (d.month == 0 && d.yearDay >= 0) {
+        if (!dayOfYear(d.year, d.yearDay, d.month, d.day)) {
+            return false;
+        }
+    } else if (d.yearDay >= 0) {
+        std::int32_t month = 0, day = 0;
+        if (d.year == 0 || !dayOfYear(d.year, d.yearDay, month, day) || month != d.month || day != d.day) {
+            return false;
+        }
+    }
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > (d.year == 0 ? daysInMonth(2000, d.month)
+                                                                        : daysInMonth(d.year, d.month))) {
+        return false;
+    }
+    if (d.hasAmPm) {
+        if (d.hour < 1 || d.hour > 12) {
+            return false;
+        }
+        d.hour = d.hour % 12 + (d.pm ? 12 : 0);
+    }
+    return d.hour <= 23 && d.minute <= 59 && d.second <= 59;
+}
+
+// Where a date may start: not within a word, nor, for one that starts with
+// a digit, after ".", "-" or "+" (a longer number).
+bool startsAlone(std::string_view line, std::size_t at) {
+    if (at == 0) {
+        return true;
+    }
+    const char before = line[at - 1];
+    if (isDigit(line[at]) && (before == '.' || before == '-' || before == '+')) {
+        return false;
+    }
+    return !wordEndsAt(line, at);
+}
+
+// Where one may end: not before a word, nor before ".", "," or ":" and a digit.
+bool endsAlone(std::string_view line, std::size_t end) {
+    if (end == line.size()) {
+        return true;
+    }
+    const char after = line[end];
+    if ((after == '.' || after == ',' || after == ':') && end + 1 < line.size() && isDigit(line[end + 1])) {
+        return false;
+    }
+    return !wordStartsAt(line, end);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> fixedOffsetOfName(std::string_view name) {
+    struct Fixed {
+        std::string_view name;
+        std::int32_t hours;
+    };
+    constexpr Fixed kFixed[] = {{"UTC", 0},  {"GMT", 0},  {"UT", 0},   {"EST", -5}, {"EDT", -4}, {"CST", -6},
+                                {"CDT", -5}, {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7}};
+    for (const Fixed& f : kFixed) {
+        if (f.name == name) {
+            return f.hours * 3600;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isZoneAbbreviation(std::string_view name) {
+    return std::binary_search(std::begin(kZoneAbbreviations), std::end(kZoneAbbreviations), name);
+}
+
+int weekdayOf(std::int64_t year, int month, int day) {
+    const std::int64_t days = daysFromCivil(year, month, day);
+    return static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
+}
+
+bool DatePattern::parse(std::string_view text, DatePattern& out, std::string& error) {
+    if (!parseAny(text, false, out, error)) {
+        return false;
+    }
+    bool hour = false, day = false, month = false;
+    for (const Piece& p : out.pieces_) {
+        hour |= p.directive == 'H' || p.directive == 'I';
+        day |= p.directive == 'd' || p.directive == 'e' || p.directive == 'j';
+        month |= p.directive == 'm' || p.directive == 'b' || p.directive == 'B' || p.directive == 'j';
+    }
+    if (!hour || !day || !month) {
+        error = "--date-format '" + std::string(text) + "' has no " +
+                (!hour ? "hour (%H or %I)" : !day ? "day (%d, %e or %j)" : "month (%m, %b or %B)") +
+                ": a date without a time of day is no instant";
+        return false;
+    }
+    return true;
+}
+
+bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& out, std::string& error) {
+    out = DatePattern();
+    std::vector<std::size_t> open;
+    constexpr std::string_view kRead = "YymdeHIMSjbBaApzZN%";
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        Piece piece;
+        if (text[k] != '%') {
+            piece.bytes.assign(1, text[k]);
+            out.pieces_.push_back(std::move(piece));
+            continue;
+        }
+        std::size_t at = k + 1;
+        if (at < text.size() && text[at] == '-') {
+            piece.flexible = true;
+            ++at;
+        }
+        const char d = at < text.size() ? text[at] : '\0';
+        const bool internalOnly = d == '[' || d == ']' || d == '{' || d == 'q';
+        if (d == '\0' || (kRead.find(d) == std::string_view::npos && !(internal && internalOnly)) ||
+            (piece.flexible && std::string_view("mdHI").find(d) == std::string_view::npos)) {
+            error = "--date-format '" + std::string(text) + "': '" + std::string(text.substr(k, at + 1 - k)) +
+                    "' is not a directive it reads back (" +
+                    "%Y %y %m %d %e %j %b %B %a %A %H %I %M %S %p %z %Z %N %%, and %-m %-d %-H %-I)";
+            return false;
+        }
+        k = at;
+        if (d == '%') {
+            piece.bytes = "%";
+        } else if (d == '{') {
+            const std::size_t close = text.find('}', at);
+            piece.bytes.assign(text.substr(at + 1, close - at - 1));
+            k = close;
+        } else {
+            piece.directive = d;
+        }
+        if (d == '[') {
+            open.push_back(out.pieces_.size());
+        } else if (d == ']') {
+            out.pieces_[open.back()].next = static_cast<std::uint8_t>(out.pieces_.size() + 1);
+            open.pop_back();
+        }
+        out.pieces_.push_back(std::move(piece));
+    }
+    if (out.pieces_.empty()) {
+        error = "--date-format is empty";
+        return false;
+    }
+    const Piece& first = out.pieces_.front();
+    out.startsWithDigit_ = std::string_view("YymdHIMSjN").find(first.directive) != std::string_view::npos &&
+                           first.directive != 0;
+    out.startsWithLetter_ = std::string_view("bBaApZ").find(first.directive) != std::string_view::npos &&
+                            first.directive != 0;
+    return true;
+}
+
+std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
+    const std::string time = "%H:%M%[:%S%[%{.,}%N%]%]";
+    const std::string zone = "%[%z%]%[ %q%]%[ %Z%]";
+    std::vector<std::string> shapes = {
+        // Those that start with a digit.
+        "%Y-%m-%d%{Tt }" + time + zone,
+        "%Y/%m/%d " + time + zone,
+        "%d/%b/%Y:%H:%M:%S%[ %q%]",
+        "%-d %b %Y %H:%M%[:%S%]%[ %q%]%[ %Z%]",
+        // Those that start with a letter.
+        "%a %b %e %H:%M:%S %Z %Y",
+        "%a %b %e %H:%M:%S %Y",
+        "%a %b %e %H:%M:%S%[%{.,}%N%]",
+        "%a, %-d %b %Y %H:%M%[:%S%]%[ %q%]%[ %Z%]",
+        "%b %-d, %Y %-I:%M:%S %p",
+        "%b %e %H:%M:%S %Y",
+        "%b %e %H:%M:%S%[%{.,}%N%]",
+    };
+    if (order != DateOrder::none) {
+        for (const char sep : std::string_view("/-.")) {
+            const std::string s(1, sep);
+            const std::string first = order == DateOrder::dmy ? "%-d" : "%-m";
+            const std::string second = order == DateOrder::dmy ? "%-m" : "%-d";
+            if (order == DateOrder::ymd) {
+                shapes.push_back("%y" + s + "%-m" + s + "%-d " + time + zone);
+            } else {
+                shapes.push_back(first + s + second + s + "%Y " + time + zone);
+                shapes.push_back(first + s + second + s + "%y " + time + zone);
+            }
+        }
+    }
+    std::vector<DatePattern> patterns;
+    for (const std::string& shape : shapes) {
+        DatePattern p;
+        std::string error;
+        parseAny(shape, true, p, error);
+        patterns.push_back(std::move(p));
+    }
+    return patterns;
+}
+
+bool DatePattern::match(std::string_view line, std::size_t at, FoundDate& out) const {
+    out = FoundDate();
+    out.begin = at;
+    std::size_t end = at;
+    if (!matchPieces(0, pieces_.size(), line, end, at, out)) {
+        return false;
+    }
+    out.end = end;
+    return true;
+}
+
+bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_view line, std::size_t& at,
+                              std::size_t start, FoundDate& out) const {
+    using Kind = DateField::Kind;
+    using Style = DateField::Style;
+    for (std::size_t i = first; i < last; ++i) {
+        const Piece& p = pieces_[i];
+        if (at - start > FoundDate::kMostBytes) {
+            return false;
+        }
+        if (p.directive == '[') {
+            const FoundDate saved = out;
+            const std::size_t savedAt = at;
+            if (!matchPieces(i + 1, p.next - 1u, line, at, start, out)) {
+                out = saved;
+                at = savedAt;
+            }
+            i = p.next - 1u;
+            continue;
+        }
+        if (p.directive == ']') {
+            continue;
+        }
+        if (p.directive == 0) {
+            if (at >= line.size() || p.bytes.find(line[at]) == std::string::npos) {
+                return false;
+            }
+            ++at;
+            continue;
+        }
+        const std::size_t begin = at;
+        std::int32_t value = 0;
+        Style style = Style::zero;
+        Kind kind = Kind::year;
+        switch (p.directive) {
+            case 'Y':
+                if (!digitsAt(line, at, 4, out.year)) {
+                    return false;
+                }
+                at += 4;
+                kind = Kind::year;
+                break;
+            case 'y':
+                if (!digitsAt(line, at, 2, value)) {
+                    return false;
+                }
+                at += 2;
+                out.year = value < 69 ? 2000 + value : 1900 + value;
+                kind = Kind::year2;
+                break;
+            case 'j':
+                if (!digitsAt(line, at, 3, value)) {
+                    return false;
+                }
+                at += 3;
+                out.yearDay = static_cast<std::int16_t>(value);
+                kind = Kind::yearDay;
+                break;
+            case 'm':
+            case 'd':
+            case 'e':
+            case 'H':
+            case 'I':
+            case 'M':
+            case 'S': {
+                // %e: " 4", "04", "4" or "14"; '-': "4", "04" or "14"; the
+                // others two digits.
+                const bool lead = p.directive == 'e' && at < line.size() && line[at] == ' ';
+                const std::size_t digits = lead ? at + 1 : at;
+                const bool one = p.directive == 'e' || p.flexible;
+                if (digitsAt(line, digits, 2, value) && !lead) {
+                    at = digits + 2;
+                    style = line[digits] == '0' ? Style::zero
+                            : p.flexible        ? Style::none
+                            : p.directive == 'e' ? Style::space
+                                                 : Style::zero;
+                } else if (one && digitsAt(line, digits, 1, value) &&
+                           (digits + 1 == line.size() || !isDigit(line[digits + 1]))) {
+                    at = digits + 1;
+                    style = lead ? Style::space : Style::none;
+                } else {
+                    return false;
+                }
+                switch (p.directive) {
+                    case 'm':
+                        out.month = value;
+                        kind = Kind::month;
+                        break;
+                    case 'd':
+                    case 'e':
+                        out.day = value;
+                        kind = Kind::day;
+                        break;
+                    case 'H':
+                        out.hour = value;
+                        kind = Kind::hour;
+                        break;
+                    case 'I':
+                        out.hour = value;
+                        out.hasAmPm = true;
+                        kind = Kind::hour12;
+                        break;
+                    case 'M':
+                        out.minute = value;
+                        kind = Kind::minute;
+                        break;
+                    default:
+                        out.second = value;
+                        kind = Kind::second;
+                        break;
+                }
+                break;
+            }
+            case 'N': {
+                std::size_t end = at;
+                while (end < line.size() && isDigit(line[end]) && end - at < 10) {
+                    ++end;
+                }
+                if (end == at || end - at > 9) {
+                    return false;
+                }
+                out.fractionDigits = static_cast<std::uint8_t>(end - at);
+                out.nanoseconds = 0;
+                for (std::size_t k = 0; k < 9; ++k) {
+                    out.nanoseconds = out.nanoseconds * 10 + (at + k < end ? static_cast<std::uint32_t>(line[at + k] - '0') : 0);
+                }
+                at = end;
+                continue;  // its digits stay as written
+            }
+            case 'b':
+            case 'B':
+            case 'a':
+            case 'A': {
+                std::size_t length = 0;
+                const bool month = p.directive == 'b' || p.directive == 'B';
+                const bool shortName = p.directive == 'b' || p.directive == 'a';
+                const int k = month ? nameAt(line, at, kMonthNames, shortName, length)
+                                    : nameAt(line, at, kDayNames, shortName, length);
+                if (k < 0) {
+                    return false;
+                }
+                style = caseOf(line.substr(at, length));
+                at += length;
+                if (month) {
+                    out.month = k + 1;
+                    kind = Kind::monthName;
+                } else {
+                    out.weekday = static_cast<std::int8_t>(k);
+                    kind = Kind::weekdayName;
+                }
+                if (!addField(out, kind, style, begin, at, start, !shortName)) {
+                    return false;
+                }
+                continue;
+            }
+            case 'p': {
+                if (line.size() - at < 2 || lower(line[at + 1]) != 'm' ||
+                    (lower(line[at]) != 'a' && lower(line[at]) != 'p') ||
+                    (line.size() - at > 2 && isLetter(line[at + 2]))) {
+                    return false;
+                }
+                out.pm = lower(line[at]) == 'p';
+                style = caseOf(line.substr(at, 2));
+                at += 2;
+                kind = Kind::ampm;
+                break;
+            }
+            case 'z':
+            case 'q':
+                if (out.hasOffset || !out.zoneName.empty() ||
+                    !offsetAt(line, at, p.directive == 'q', out.offset, style)) {
+                    return false;
+                }
+                out.hasOffset = true;
+                kind = Kind::offset;
+                break;
+            case 'Z': {
+                std::size_t end = at;
+                while (end < line.size() && isLetter(line[end]) && end - at < 7) {
+                    ++end;
+                }
+                const std::string_view name = line.substr(at, end - at);
+                if (out.hasOffset || !out.zoneName.empty() || name.empty() || end - at > 6 ||
+                    (!fixedOffsetOfName(name) && !isZoneAbbreviation(name))) {
+                    return false;
+                }
+                if (name == "UTC" || name == "GMT" || name == "UT") {
+                    out.hasOffset = true;
+                    out.offset = 0;
+                }
+                out.zoneName = name;
+                at = end;
+                kind = Kind::zoneName;
+                break;
+            }
+            default:
+                return false;
+        }
+        if (!addField(out, kind, style, begin, at, start)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+DateFinder::DateFinder(std::vector<DatePattern> own, DateOrder order) : own_(std::move(own)) {
+    for (DatePattern& p : DatePattern::builtIn(order)) {
+        (p.startsWithDigit() ? digits_ : letters_).push_back(std::move(p));
+    }
+}
+
+bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) const {
+    const char c = line[at];
+    for (const DatePattern& p : own_) {
+        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c))) {
+            continue;
+        }
+        if (p.match(line, at, out) && endsAlone(line, out.end) && settle(out)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every built-in shape has a time, HH:MM or H:MM: each colon between digits
+// is looked at, and the few places before it where such a date may start.
+bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate& out) const {
+    constexpr std::size_t kMostBeforeColon = 22;  // "Tue, 11 Jul 2017 16:" and room
+    for (std::size_t c = from + 1; c + 2 < line.size(); ++c) {
+        const void* hit = std::memchr(line.data() + c, ':', line.size() - 2 - c);
+        if (hit == nullptr) {
+            return false;
+        }
+        c = static_cast<std::size_t>(static_cast<const char*>(hit) - line.data());
+        if (!isDigit(line[c - 1]) || !isDigit(line[c + 1]) || !isDigit(line[c + 2])) {
+            continue;
+        }
+        for (std::size_t s = c >= from + kMostBeforeColon ? c - kMostBeforeColon : from; s < c; ++s) {
+            const char first = line[s];
+            const bool digit = isDigit(first);
+            if ((!digit && !isLetter(first)) || !startsAlone(line, s)) {
+                continue;
+            }
+            for (const DatePattern& p : digit ? digits_ : letters_) {
+                if (p.match(line, s, out) && out.end > c && endsAlone(line, out.end) && settle(out)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool DateFinder::next(std::string_view line, std::size_t from, FoundDate& out) const {
+    FoundDate own;
+    bool haveOwn = false;
+    if (!own_.empty()) {
+        for (std::size_t s = from; s < line.size() && !haveOwn; ++s) {
+            haveOwn = startsAlone(line, s) && ownAt(line, s, own);
+        }
+    }
+    if (builtInFrom(line, from, out) && (!haveOwn || out.end <= own.begin)) {
+        return true;
+    }
+    if (haveOwn) {
+        out = own;
+    }
+    return haveOwn;
+}
+
+std::size_t mostDateBytes(const FoundDate& date, std::size_t nameBytes) {
+    return date.end - date.begin + 10 * date.fieldCount + nameBytes;
+}
+
+char* writeDate(char* out, std::string_view line, const FoundDate& date, const LocalDateTime& local,
+                std::string_view name) {
+    using Kind = DateField::Kind;
+    const char* source = line.data() + date.begin;
+    std::size_t copied = 0;
+    for (std::size_t k = 0; k < date.fieldCount; ++k) {
+        const DateField& f = date.fields[k];
+        out = std::copy(source + copied, source + f.begin, out);
+        copied = f.end;
+        switch (f.kind) {
+            case Kind::year:
+                out = putDigits(out, local.year, 4);
+                break;
+            case Kind::year2:
+                if (local.year < 1969 || local.year > 2068) {
+                    return nullptr;
+                }
+                out = putDigits(out, local.year % 100, 2);
+                break;
+            case Kind::month:
+                out = putNumber(out, local.month, f.style);
+                break;
+            case Kind::day:
+                out = putNumber(out, local.day, f.style);
+                break;
+            case Kind::yearDay:
+                out = putDigits(out, daysFromCivil(local.year, local.month, local.day) -
+                                         daysFromCivil(local.year, 1, 1) + 1,
+                                3);
+                break;
+            case Kind::hour:
+                out = putNumber(out, local.hour, f.style);
+                break;
+            case Kind::hour12:
+                out = putNumber(out, (local.hour + 11) % 12 + 1, f.style);
+                break;
+            case Kind::minute:
+                out = putNumber(out, local.minute, f.style);
+                break;
+            case Kind::second:
+                out = putNumber(out, local.second, f.style);
+                break;
+            case Kind::ampm:
+                out = putName(out, local.hour < 12 ? "am" : "pm", f.style);
+                break;
+            case Kind::monthName: {
+                const std::string_view month = kMonthNames[local.month - 1];
+                out = putName(out, f.longName ? month : month.substr(0, 3), f.style);
+                break;
+            }
+            case Kind::weekdayName: {
+                const std::string_view day = kDayNames[weekdayOf(local.year, local.month, local.day)];
+                out = putName(out, f.longName ? day : day.substr(0, 3), f.style);
+                break;
+            }
+            case Kind::offset:
+                out = putOffset(out, local.offset, f.style, source[f.begin]);
+                break;
+            case Kind::zoneName:
+                out = name.empty() ? putOffset(out, local.offset, DateField::Style::hoursMinutes, 'Z')
+                                   : std::copy(name.begin(), name.end(), out);
+                break;
+        }
+    }
+    return std::copy(source + copied, line.data() + date.end, out);
+}
+
+namespace {
+
+// Month, day and time of day, in the order of the year.
+std::int64_t keyOf(std::int64_t month, std::int64_t day, std::int64_t secondOfDay) {
+    return (month * 32 + day) * 86400 + secondOfDay;
+}
+
+std::int64_t secondOfDay(const FoundDate& d) {
+    return d.hour * 3600 + d.minute * 60 + d.second;
+}
+
+}  // namespace
+
+std::int32_t yearOfFirstYearless(const FoundDate& date, std::int64_t now) {
+    // Floor division: a day starts at its midnight, before 1970 too.
+    const std::int64_t soon = now + 86400;
+    const std::int64_t days = soon / 86400 - (soon % 86400 < 0);
+    const CivilDay today = civilFromDays(days);
+    const bool notYet = keyOf(date.month, date.day, secondOfDay(date)) > keyOf(today.month, today.day, soon - days * 86400);
+    return static_cast<std::int32_t>(today.year - notYet);
+}
+
+std::int32_t yearAfter(const YearlessDate& previous, const FoundDate& date) {
+    // A February 29 of a common year counts as March 1 here; it is judged once the year is chosen.
+    const std::int64_t wall = daysFromCivil(previous.year, date.month, date.day) * 86400 + secondOfDay(date);
+    return previous.wallSeconds - wall > std::int64_t{180} * 86400 ? previous.year + 1 : previous.year;
+}
+
+}  // namespace kelvane

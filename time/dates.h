@@ -1,0 +1,158 @@
+// Date-times written for people inside text: found, read in the shape they
+// are written in, and written back in it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zone_source.h"
+
+namespace kelvane {
+
+// How an all-numeric date whose first field is no four-digit year is read;
+// none: such a date is no date.
+enum class DateOrder : std::uint8_t { none, dmy, mdy, ymd };
+
+// One field of a date as written: where it lies, and how another value is
+// written alike.
+struct DateField {
+    enum class Kind : std::uint8_t {
+        year,
+        year2,
+        month,
+        day,
+        yearDay,
+        hour,
+        hour12,
+        minute,
+        second,
+        ampm,
+        monthName,
+        weekdayName,
+        offset,
+        zoneName,
+    };
+    enum class Style : std::uint8_t {
+        zero, space, none,     // a number's padding
+        title, lower, upper,   // a name's case
+        z, hours, hoursMinutes, colon,  // an offset's notation: Z, +hh, +hhmm, +hh:mm
+    };
+    Kind kind = Kind::year;
+    Style style = Style::zero;
+    bool longName = false;      // January, Monday, not Jan, Mon
+    std::uint16_t begin = 0, end = 0;  // its bytes, from the date's first
+};
+
+// A date found in a line: its bytes, its fields as read (a 12-hour clock
+// already on 24 hours), and each field's place and style.
+struct FoundDate {
+    static constexpr std::size_t kMostFields = 16;
+    static constexpr std::size_t kMostBytes = 200;  // a longer one is no date
+
+    std::size_t begin = 0, end = 0;
+    std::int32_t year = 0;  // 0: none written
+    std::int32_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::uint32_t nanoseconds = 0;
+    std::uint8_t fractionDigits = 0;
+    std::int8_t weekday = -1;  // as written, 0..6 from Sunday; -1: none
+    std::int16_t yearDay = -1;  // %j as written, 1..366; -1: none
+    bool pm = false, hasAmPm = false;
+    // A numeric offset, Z, UTC, GMT or UT: the date's own.
+    bool hasOffset = false;
+    std::int32_t offset = 0;  // local time less UTC, in seconds
+    // Any other zone name, to be read against the zone (within the line).
+    std::string_view zoneName;
+    std::array<DateField, kMostFields> fields{};
+    std::uint8_t fieldCount = 0;
+};
+
+// A shape of date, in --format's directives read back: %Y (4 digits) %y (2
+// digits: 69..99 are 19xx, 00..68 20xx) %m %d %H %I %M %S (2 digits each;
+// with '-', as %-d, 1 or 2) %e (a day as " 4", "04", "4" or "14") %j (3
+// digits) %b %B %a %A (English names, any case) %p (AM or PM, any case) %z
+// (Z, +hh, +hhmm or +hh:mm) %Z (UTC, GMT, UT or a zone abbreviation of
+// tzdata) %N (1 to 9 digits of a fraction) %%; every other byte stands for
+// itself.
+class DatePattern {
+public:
+    // False, saying why, for a text that cannot be read back.
+    static bool parse(std::string_view text, DatePattern& out, std::string& error);
+    // The built-in shapes (and, with an order, the all-numeric ones), each
+    // longest first where two start alike.
+    static std::vector<DatePattern> builtIn(DateOrder order);
+
+    // The fields of a date of this shape at `at`, before any check of the
+    // calendar; false where the bytes are not of the shape.
+    bool match(std::string_view line, std::size_t at, FoundDate& out) const;
+    // Whether its first byte is a digit (else a letter, or a byte of its own).
+    bool startsWithDigit() const { return startsWithDigit_; }
+    bool startsWithLetter() const { return startsWithLetter_; }
+
+private:
+    struct Piece {
+        char directive = 0;  // 0: one of `bytes`; '[' and ']': an optional group's ends
+        bool flexible = false;  // '-': 1 or 2 digits
+        std::uint8_t next = 0;  // of '[': the piece after its ']'
+        std::string bytes;
+    };
+    static bool parseAny(std::string_view text, bool internal, DatePattern& out, std::string& error);
+    bool matchPieces(std::size_t first, std::size_t last, std::string_view line, std::size_t& at,
+                     std::size_t start, FoundDate& out) const;
+
+    std::vector<Piece> pieces_;
+    bool startsWithDigit_ = false, startsWithLetter_ = false;
+};
+
+// The dates of a line, left to right, none inside a longer word or number:
+// the user's shapes first, then the built-in ones, each a date of the
+// calendar with a time of day (a yearless February 29 is judged later).
+class DateFinder {
+public:
+    DateFinder(std::vector<DatePattern> own, DateOrder order);
+    // The first date that starts at or after `from`; false for none.
+    bool next(std::string_view line, std::size_t from, FoundDate& out) const;
+
+private:
+    bool ownAt(std::string_view line, std::size_t at, FoundDate& out) const;
+    bool builtInFrom(std::string_view line, std::size_t from, FoundDate& out) const;
+
+    std::vector<DatePattern> own_, digits_, letters_;
+};
+
+// What a zone name written alone means on every clock: 0 for UTC, GMT and
+// UT, RFC 5322's offsets for EST, EDT, CST, CDT, MST, MDT, PST and PDT.
+std::optional<std::int32_t> fixedOffsetOfName(std::string_view name);
+// Whether tzdata's zones ever call a time so.
+bool isZoneAbbreviation(std::string_view name);
+
+// 0..6 from Sunday.
+int weekdayOf(std::int64_t year, int month, int day);
+
+// The most bytes writeDate() writes for the date whose new zone name has
+// `nameBytes` bytes.
+std::size_t mostDateBytes(const FoundDate& date, std::size_t nameBytes);
+// The date's bytes with each field given the local date and time's value,
+// in the field's own style, the weekday worked out again, an offset in its
+// notation (Z only for 0) and a zone name as `name` (the offset's digits
+// where it is empty). Null where the shape cannot hold the date: a
+// two-digit year outside 1969..2068.
+char* writeDate(char* out, std::string_view line, const FoundDate& date, const LocalDateTime& local,
+                std::string_view name);
+
+// The year of a date written without one: the first such date takes the
+// year that puts it at most a day after `now` (a wall time, in seconds
+// counted as if UTC); each later one the year of the one before, or the
+// next where it would fall more than 180 days before it.
+struct YearlessDate {
+    std::int32_t year = 0;
+    std::int64_t wallSeconds = 0;  // as if UTC
+};
+std::int32_t yearOfFirstYearless(const FoundDate& date, std::int64_t now);
+std::int32_t yearAfter(const YearlessDate& previous, const FoundDate& date);
+
+}  // namespace kelvane
