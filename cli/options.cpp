@@ -94,6 +94,46 @@ constexpr HelpRow kOptionRows[] = {
      "with --in-text, a count at T or later stays as it is:\n"
      "T itself is out, so that the bounds 2008-01-01 and\n"
      "2009-01-01 give the year 2008"},
+    {"--dates",
+     "with --in-text, the dates and times written for people\n"
+     "too, anywhere in a line: ISO 8601\n"
+     "(2015-10-18T18:01:47Z, 2015-10-18 18:01:47,978,\n"
+     "2012/03/19 10:11:59, seconds\n"
+     "optional, a fraction of 1 to 9 digits, then Z, +02:00,\n"
+     "+0200, +02 or a zone name), syslog (Jun  4 15:16:01),\n"
+     "ctime and date's (Sun Dec 04 04:47:44 2005, Thu Nov  5\n"
+     "12:27:13 UTC 2015), Common Log Format\n"
+     "(10/Oct/2000:13:55:36 -0700), RFC 5322 (Tue, 11 Jul\n"
+     "2017 16:28:13 +0200) and Java's (May 18, 2018 1:20:10\n"
+     "PM), names in English in any case. Each keeps its own\n"
+     "shape (the weekday worked out again, an offset in its\n"
+     "notation) unless --iso or --format says; --iso's\n"
+     "precision is the date's own. A date alone, a time\n"
+     "alone or an impossible date stays as it is"},
+    {"--from-zone=Z",
+     "with --dates, the zone a date without an offset is read\n"
+     "in: every form --zone takes (the default: the zone the\n"
+     "converter takes without --zone). A zone name the zone\n"
+     "gives that time (EST, EDT) picks that offset; RFC\n"
+     "5322's EST ... PDT, UTC, GMT and UT stand for theirs;\n"
+     "any other leaves the date as it is, with a message"},
+    {"--date-format=FMT",
+     "with --dates, a shape of the user's, tried before the\n"
+     "others, any number of times, in --format's directives:\n"
+     "%Y %y %m %d %H %I %M %S (%-m %-d %-H %-I: 1 or 2\n"
+     "digits) %e %j %b %B %a %A %p %z %Z %N (1 to 9 digits)\n"
+     "%%; it needs a month, a day and an hour"},
+    {"--date-order=O",
+     "with --dates, all-numeric dates whose first field is no\n"
+     "four-digit year (03/04/2017 10:11:12, with /, - or .)\n"
+     "are read in the order dmy, mdy or ymd; without it they\n"
+     "stay as they are"},
+    {"--year=Y",
+     "with --dates, the year of the first date written with\n"
+     "none (the default: the year that puts it at most a day\n"
+     "after now); a later one that would fall more than 180\n"
+     "days before the one before it is in the next year. A\n"
+     "two-digit year is 1969 to 2068"},
     {"--precision=P", "with --iso, the fraction's digits: s (none), ms (the\ndefault), us or ns"},
     {"--disambiguation=D",
      "with --to-seconds or a day count (--epoch=excel,\n"
@@ -101,7 +141,11 @@ constexpr HelpRow kOptionRows[] = {
      "is skipped: compatible (the default: the earlier of\n"
      "two, a skipped one as if before the change), earlier\n"
      "(a skipped one as if after it), later (the later of\n"
-     "two), reject (both are errors)"},
+     "two), reject (both are errors). With --dates, for the\n"
+     "dates of the log's zone; without it there, the earlier\n"
+     "of two unless it falls more than a minute before the\n"
+     "last date rewritten and the later does not, and a\n"
+     "skipped one as compatible takes it"},
     {"--threads=N",
      "the zone engine's modes on N threads, 1 for the reading\n"
      "one alone (the default: one a core; one for a file with\n"
@@ -183,6 +227,10 @@ std::string helpText() {
         "      Tue 26 Feb 2008 10:40:00 JST\n"
         "  $ kelvane-convert --zone UTC --in-text 'ts=1203990000.5 id=42'\n"
         "      ts=2008-02-26T01:40:00.500+00:00 id=42\n"
+        "  $ kelvane-convert --in-text --dates --from-zone America/New_York --zone UTC \\\n"
+        "      'Nov  2 01:59:59 a' 'Nov  2 01:00:01 b' --year 2008\n"
+        "      Nov  2 05:59:59 a\n"
+        "      Nov  2 06:00:01 b\n"
         "  $ kelvane-convert --zone America/New_York --to-seconds '2008-11-02 01:30'\n"
         "      1225603800\n"
         "  $ kelvane-convert --zone JST-9 --iso --epoch=filetime 133485408000000000\n"

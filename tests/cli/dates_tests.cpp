@@ -1,0 +1,493 @@
+// --in-text --dates: date-times written for people, found in lines of text,
+// read in the log's zone and written in another, each in its own shape.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "cli/modes/dates.h"
+#include "run_converter.h"
+#include "time/civil.h"
+#include "time/dates.h"
+
+namespace kelvane {
+namespace {
+
+using test::Outcome;
+
+// Each line of `input` through --in-text --dates into UTC.
+Outcome dates(std::string_view input, std::vector<std::u16string> more = {}) {
+    std::vector<std::u16string> args{u"--in-text", u"--dates", u"--zone", u"UTC"};
+    args.insert(args.end(), more.begin(), more.end());
+    return test::runWith(args, input);
+}
+
+struct Case {
+    std::string in, out;
+};
+
+void expectEach(const std::vector<Case>& cases, const std::vector<std::u16string>& args) {
+    for (const Case& c : cases) {
+        const Outcome run = dates(c.in + "\n", args);
+        EXPECT_EQ(run.out, c.out + "\n") << c.in;
+        EXPECT_EQ(run.status, 0) << c.in << ": " << run.err;
+    }
+}
+
+// Berlin is +02:00 in July, +01:00 in December.
+const std::vector<std::u16string> kBerlin{u"--from-zone", u"Europe/Berlin", u"--year", u"2016"};
+
+TEST(Dates, IsoShapesAndTheirLimits) {
+    expectEach(
+        {
+            {"2016-07-01 12:00:00", "2016-07-01 10:00:00"},
+            {"at 2016-07-01T12:00 done", "at 2016-07-01T10:00 done"},
+            {"2016-07-01 12:00:00.5", "2016-07-01 10:00:00.5"},
+            {"2016-07-01 12:00:00,123456789", "2016-07-01 10:00:00,123456789"},
+            {"2016-07-01 12:00:00.1234567890", "2016-07-01 12:00:00.1234567890"},  // ten digits: a longer number
+            {"2016-07-01 23:59:59", "2016-07-01 21:59:59"},
+            {"2016-07-01 24:00:00", "2016-07-01 24:00:00"},
+            {"2016-07-01 12:60:00", "2016-07-01 12:60:00"},
+            {"2016-07-01 12:00:60", "2016-07-01 12:00:60"},
+            {"2016-07-31 12:00:00", "2016-07-31 10:00:00"},
+            {"2016-07-32 12:00:00", "2016-07-32 12:00:00"},
+            {"2016-02-29 12:00:00", "2016-02-29 11:00:00"},
+            {"2015-02-29 12:00:00", "2015-02-29 12:00:00"},
+            {"2015-02-30 10:00:00", "2015-02-30 10:00:00"},
+            {"2016-12-01 12:00:00", "2016-12-01 11:00:00"},
+            {"2016-13-01 12:00:00", "2016-13-01 12:00:00"},
+            {"2016-00-01 12:00:00", "2016-00-01 12:00:00"},
+            {"0001-01-01 12:00:00", "0001-01-01 11:06:32"},  // Berlin's mean time, +00:53:28
+            {"0000-01-01 12:00:00", "0000-01-01 12:00:00"},
+            {"9999-12-31 12:00:00", "9999-12-31 11:00:00"},
+            {"2012/03/19 10:11:59", "2012/03/19 09:11:59"},
+            {"2012/03-19 10:11:59", "2012/03-19 10:11:59"},
+        },
+        kBerlin);
+}
+
+TEST(Dates, OwnOffsetsAndZoneNamesKeepTheirNotation) {
+    expectEach(
+        {
+            {"2016-07-01T12:00:00Z", "2016-07-01T12:00:00Z"},
+            {"2016-07-01T12:00:00z", "2016-07-01T12:00:00z"},
+            {"2016-07-01T12:00:00+02", "2016-07-01T10:00:00+00"},
+            {"2016-07-01T12:00:00+0530", "2016-07-01T06:30:00+0000"},
+            {"2016-07-01T12:00:00-03:30", "2016-07-01T15:30:00+00:00"},
+            {"2016-07-01 12:00:00 -0700", "2016-07-01 19:00:00 +0000"},
+            {"2016-07-01 12:00:00 UTC", "2016-07-01 12:00:00 UTC"},
+            {"2016-07-01 12:00:00 GMT", "2016-07-01 12:00:00 UTC"},
+            {"2016-07-01 12:00:00 CEST", "2016-07-01 10:00:00 UTC"},  // the zone's own name then
+            {"2016-07-01 12:00:00 PDT", "2016-07-01 19:00:00 UTC"},   // RFC 5322's
+            {"2016-07-01 12:00:00 INFO", "2016-07-01 10:00:00 INFO"},  // no zone's name
+        },
+        kBerlin);
+    // Into a zone with an offset: Z becomes one; a name, the zone's.
+    const Outcome tokyo = test::runWith({u"--in-text", u"--dates", u"--zone", u"Asia/Tokyo"},
+                                        "2016-07-01T12:00:00Z\nThu Nov  5 12:27:13 UTC 2015\n");
+    EXPECT_EQ(tokyo.out, "2016-07-01T21:00:00+09:00\nThu Nov  5 21:27:13 JST 2015\n");
+}
+
+TEST(Dates, ANameTheZoneDoesNotGiveThenStaysWithAMessage) {
+    const Outcome run =
+        dates("ok 2016-07-01 12:00:00\n2016-07-01 12:00:00 CET x\n2016-07-01 12:00:00 IST\n", kBerlin);
+    EXPECT_EQ(run.out, "ok 2016-07-01 10:00:00\n2016-07-01 12:00:00 CET x\n2016-07-01 12:00:00 IST\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("line 2: '2016-07-01 12:00:00 CET' names the zone CET, which Europe/Berlin"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("line 3: '2016-07-01 12:00:00 IST'"), std::string::npos) << run.err;
+}
+
+TEST(Dates, OtherShapes) {
+    expectEach(
+        {
+            {"Jun 14 15:16:01 host sshd[1]: x", "Jun 14 13:16:01 host sshd[1]: x"},
+            {"Jun  4 15:16:01 host", "Jun  4 13:16:01 host"},
+            {"Jun 4 15:16:01 host", "Jun 4 13:16:01 host"},
+            {"jun 04 15:16:01.250 host", "jun 04 13:16:01.250 host"},
+            {"JUN  1 01:00:00 host", "MAY 31 23:00:00 host"},
+            {"Jun  9 23:00:00", "Jun  9 21:00:00"},
+            {"Jun 10 01:00:00", "Jun  9 23:00:00"},  // its padding, " 9", from %e's
+            {"JUNE 4 15:16:01", "JUNE 4 15:16:01"},
+            {"Junk 4 15:16:01", "Junk 4 15:16:01"},
+            {"[Sun Dec 04 04:47:44 2005] [error]", "[Sun Dec 04 03:47:44 2005] [error]"},
+            {"[Sun Dec  4 00:47:44 2005]", "[Sat Dec  3 23:47:44 2005]"},
+            {"Thu Nov  5 12:27:13 UTC 2015", "Thu Nov  5 12:27:13 UTC 2015"},
+            {"Thu Nov  5 12:27:13 CET 2015", "Thu Nov  5 11:27:13 UTC 2015"},
+            {"Sat Jan  1 00:30:00 2000", "Fri Dec 31 23:30:00 1999"},
+            {"1.2.3.4 - - [10/Oct/2000:13:55:36 -0700] \"GET /\"", "1.2.3.4 - - [10/Oct/2000:20:55:36 +0000] \"GET /\""},
+            {"[10/Oct/2000:13:55:36]", "[10/Oct/2000:11:55:36]"},
+            {"Date: Tue, 11 Jul 2017 16:28:13 +0200", "Date: Tue, 11 Jul 2017 14:28:13 +0000"},
+            {"Date: Wed, 12 Jul 2017 01:28:13 +0200", "Date: Tue, 11 Jul 2017 23:28:13 +0000"},
+            {"11 Jul 2017 16:28:13 +0200", "11 Jul 2017 14:28:13 +0000"},
+            {"Sat, 1 Jul 2017 16:28 GMT", "Sat, 1 Jul 2017 16:28 UTC"},
+            {"May 18, 2018 1:20:10 PM", "May 18, 2018 11:20:10 AM"},
+            {"May 18, 2018 12:20:10 AM", "May 17, 2018 10:20:10 PM"},
+            {"May 18, 2018 12:20:10 PM", "May 18, 2018 10:20:10 AM"},
+            {"May 18, 2018 11:59:59 pm", "May 18, 2018 9:59:59 pm"},
+            {"May 18, 2018 13:20:10 PM", "May 18, 2018 13:20:10 PM"},
+            {"May 18, 2018 0:20:10 AM", "May 18, 2018 0:20:10 AM"},
+        },
+        kBerlin);
+}
+
+TEST(Dates, NeverDates) {
+    expectEach(
+        {
+            {"took 01:07:37 delay=00:00:01", "took 01:07:37 delay=00:00:01"},
+            {"6.1.7601.23505 10.10.34.11:3888", "6.1.7601.23505 10.10.34.11:3888"},
+            {"on 2016-07-01 only", "on 2016-07-01 only"},
+            {"x2016-07-01 12:00:00", "x2016-07-01 12:00:00"},
+            {"2016-07-01 12:00:00x", "2016-07-01 12:00:00x"},
+            {"-2016-07-01 12:00:00", "-2016-07-01 12:00:00"},
+            {"2016-07-01 12:00:00:5", "2016-07-01 12:00:00:5"},
+            {"é2016-07-01 12:00:00", "é2016-07-01 12:00:00"},
+            {"03/04/2017 10:11:12", "03/04/2017 10:11:12"},  // no order given
+        },
+        kBerlin);
+}
+
+TEST(Dates, WeekdayThatDisagreesStaysWithAMessage) {
+    const Outcome run = dates("Mon Dec  4 04:47:44 2005\n", kBerlin);
+    EXPECT_EQ(run.out, "Mon Dec  4 04:47:44 2005\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("line 1: 'Mon Dec  4 04:47:44 2005' names a Monday, but 2005-12-04 is a Sunday"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST(Dates, TwoDigitYearsAndDateOrders) {
+    struct OrderCase {
+        std::u16string order;
+        std::string in, out;
+    };
+    const OrderCase cases[] = {
+        {u"dmy", "03/04/2017 10:11:12", "03/04/2017 08:11:12"},  // 3 April
+        {u"mdy", "03/04/2017 10:11:12", "03/04/2017 09:11:12"},  // 4 March
+        {u"dmy", "3.4.17 10:11:12", "3.4.17 08:11:12"},
+        {u"dmy", "01-01-69 00:30:00", "31-12-68 23:30:00"},  // 1969 into 1968: no two-digit year of it
+        {u"mdy", "01-01-00 00:30:00", "12-31-99 23:30:00"},  // 2000 into 1999
+        {u"ymd", "17/06/09 20:10:40", "17/06/09 18:10:40"},
+        {u"ymd", "68/12/31 23:30:00", "68/12/31 22:30:00"},  // 2068
+        {u"ymd", "69/01/01 00:30:00", "68/12/31 23:30:00"},  // 1969 into 1968: see below
+        {u"dmy", "32/01/2017 10:11:12", "32/01/2017 10:11:12"},
+        {u"mdy", "13/01/2017 10:11:12", "13/01/2017 10:11:12"},
+    };
+    for (const OrderCase& c : cases) {
+        const Outcome run = dates(c.in + "\n", {u"--from-zone", u"Europe/Berlin", u"--date-order", c.order});
+        if (c.in.starts_with("01-01-69") || c.in.starts_with("69/")) {
+            // 1968 is outside 1969..2068: the date stays, with a message.
+            EXPECT_EQ(run.out, c.in + "\n") << c.in;
+            EXPECT_NE(run.err.find("falls in 1968, which its two-digit year cannot hold"), std::string::npos)
+                << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.out, c.out + "\n") << c.in;
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+}
+
+TEST(Dates, TheUsersShapesComeFirst) {
+    struct FormatCase {
+        std::u16string format;
+        std::string in, out;
+    };
+    const FormatCase cases[] = {
+        {u"%y%m%d %H%M%S", "081109 203615 148 INFO dfs", "081109 193615 148 INFO dfs"},
+        {u"%Y-%m-%d-%H.%M.%S.%N", "- 2005-06-03-15.42.50.675872 R02", "- 2005-06-03-13.42.50.675872 R02"},
+        {u"%Y%m%d-%H:%M:%S:%N", "20171223-22:15:29:606|Step", "20171223-21:15:29:606|Step"},
+        {u"%m-%d %H:%M:%S.%N", "03-17 16:13:38.811  1702", "03-17 15:13:38.811  1702"},
+        {u"%d.%m.%Y %-H:%M", "1.1.2017 9:05", "1.1.2017 9:05"},         // %d is two digits
+        {u"%-d.%-m.%Y %-H:%M", "1.1.2017 9:05", "1.1.2017 8:05"},
+        {u"%Y %j %H:%M:%S", "2016 366 23:30:00", "2016 366 22:30:00"},
+        {u"%A %d %B %Y %I:%M %p %Z", "Friday 01 July 2016 12:00 PM CEST", "Friday 01 July 2016 10:00 AM UTC"},
+        {u"%Y-%m-%dT%H:%M:%S%z", "2016-07-01T12:00:00+0100", "2016-07-01T11:00:00+0000"},
+        // Before the built-in shape it overlaps: the user's reading of the same bytes.
+        {u"%Y-%d-%m %H:%M:%S", "2016-01-07 12:00:00", "2016-01-07 10:00:00"},
+    };
+    for (const FormatCase& c : cases) {
+        const Outcome run = dates(c.in + "\n", {u"--from-zone", u"Europe/Berlin", u"--year", u"2017",
+                                                u"--date-format", c.format});
+        EXPECT_EQ(run.out, c.out + "\n") << c.in;
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+}
+
+TEST(Dates, UsageErrors) {
+    struct UsageCase {
+        std::vector<std::u16string> args;
+        std::string message;
+    };
+    const UsageCase cases[] = {
+        {{u"--dates"}, "--dates goes with --in-text only"},
+        {{u"--iso", u"--dates"}, "--dates goes with --in-text only"},
+        {{u"--in-text", u"--year", u"2016"}, "--year goes with --in-text --dates only"},
+        {{u"--in-text", u"--from-zone", u"UTC"}, "--from-zone goes with --in-text --dates only"},
+        {{u"--in-text", u"--dates", u"--year", u"0"}, "unknown year '0' (1 to 9999)"},
+        {{u"--in-text", u"--dates", u"--year", u"10000"}, "unknown year '10000'"},
+        {{u"--in-text", u"--dates", u"--date-order", u"ydm"}, "unknown date order 'ydm' (dmy, mdy or ymd)"},
+        {{u"--in-text", u"--dates", u"--date-format", u"%Y-%m-%d"}, "has no hour (%H or %I)"},
+        {{u"--in-text", u"--dates", u"--date-format", u"%H:%M %d"}, "has no month"},
+        {{u"--in-text", u"--dates", u"--date-format", u"%H %Q"}, "'%Q' is not a directive it reads back"},
+        {{u"--in-text", u"--dates", u"--date-format", u"%m %d %H %"}, "'%' is not a directive it reads back"},
+        {{u"--in-text", u"--dates", u"--date-format", u"%-Y %m %d %H"}, "'%-Y' is not a directive"},
+        {{u"--in-text", u"--dates", u"--from-zone", u"Nowhere/Else"}, "Nowhere/Else"},
+    };
+    for (const UsageCase& c : cases) {
+        const Outcome run = test::runWith(c.args, "x\n");
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST(Dates, IsoAndFormatTakeTheDatesPrecision) {
+    const std::string in = "a 2016-07-01 12:00:00 b 2016-07-01 12:00:00.5 c 2016-07-01 12:00:00.1234 d "
+                           "2016-07-01 12:00:00.1234567 e 1467367200\n";
+    EXPECT_EQ(dates(in, {u"--from-zone", u"Europe/Berlin", u"--iso"}).out,
+              "a 2016-07-01T10:00:00+00:00 b 2016-07-01T10:00:00.500+00:00 c 2016-07-01T10:00:00.123400+00:00 d "
+              "2016-07-01T10:00:00.123456700+00:00 e 2016-07-01T10:00:00+00:00\n");
+    EXPECT_EQ(dates(in, {u"--from-zone", u"Europe/Berlin", u"--iso", u"--precision", u"ms"}).out,
+              "a 2016-07-01T10:00:00.000+00:00 b 2016-07-01T10:00:00.500+00:00 c 2016-07-01T10:00:00.123+00:00 d "
+              "2016-07-01T10:00:00.123+00:00 e 2016-07-01T10:00:00.000+00:00\n");
+    EXPECT_EQ(dates(in, {u"--from-zone", u"Europe/Berlin", u"--format", u"%s"}).out,
+              "a 1467367200 b 1467367200 c 1467367200 d 1467367200 e 1467367200\n");
+}
+
+TEST(Dates, BoundsLeaveDatesOutsideAsTheyAre) {
+    const Outcome run = dates("2016-06-30 23:59:59Z 2016-07-01 00:00:00Z 2016-07-31 23:59:59Z 2016-08-01 00:00:00Z\n",
+                              {u"--since", u"2016-07-01", u"--until", u"2016-08-01", u"--iso"});
+    EXPECT_EQ(run.out, "2016-06-30 23:59:59Z 2016-07-01T00:00:00+00:00 2016-07-31T23:59:59+00:00 "
+                       "2016-08-01 00:00:00Z\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Dates, YearsOfDatesWithoutOne) {
+    // December into January, and February 29 once the year has turned.
+    EXPECT_EQ(dates("Dec 31 23:59:59 a\nJan  1 00:00:01 b\nFeb 29 12:00:00 c\n",
+                    {u"--from-zone", u"UTC", u"--year", u"2015", u"--iso"})
+                  .out,
+              "2015-12-31T23:59:59+00:00 a\n2016-01-01T00:00:01+00:00 b\n2016-02-29T12:00:00+00:00 c\n");
+    // A common year has no February 29: not a date.
+    EXPECT_EQ(dates("Feb 29 12:00:00 c\n", {u"--from-zone", u"UTC", u"--year", u"2015", u"--iso"}).out,
+              "Feb 29 12:00:00 c\n");
+    // 180 days back stays in the year, 180 days and a second back is the next.
+    EXPECT_EQ(dates("Jul  1 00:00:00\nJan  2 00:00:00\n", {u"--from-zone", u"UTC", u"--year", u"2015", u"--iso"}).out,
+              "2015-07-01T00:00:00+00:00\n2015-01-02T00:00:00+00:00\n");
+    EXPECT_EQ(dates("Jul  1 00:00:01\nJan  2 00:00:00\n", {u"--from-zone", u"UTC", u"--year", u"2015", u"--iso"}).out,
+              "2015-07-01T00:00:01+00:00\n2016-01-02T00:00:00+00:00\n");
+    // Without --year: the year that puts the first at most a day after now.
+    const std::int64_t now = std::time(nullptr);
+    for (const std::int64_t shift : {std::int64_t{0}, std::int64_t{86400 - 60}, std::int64_t{86400 + 60}}) {
+        const std::int64_t t = now + shift, days = t / 86400;
+        const CivilDay d = civilFromDays(days);
+        const std::int64_t second = t % 86400;
+        char line[64], expected[64];
+        static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        std::snprintf(line, sizeof line, "%s %2d %02d:%02d:%02d\n", kMonths[d.month - 1], d.day,
+                      static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
+                      static_cast<int>(second % 60));
+        const std::int64_t year = shift > 86400 ? d.year - 1 : d.year;
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d\n", static_cast<int>(year), d.month, d.day);
+        if (d.month == 2 && d.day == 29 && shift > 86400) {
+            continue;  // the year before has no February 29
+        }
+        EXPECT_EQ(dates(line, {u"--from-zone", u"UTC", u"--format", u"%F"}).out, expected) << line;
+    }
+}
+
+// New York's clocks went back at 2008-11-02 02:00 EDT; Lord Howe's half an
+// hour at 2008-04-06 02:00.
+TEST(Dates, RepeatedWallTimesFollowTheLog) {
+    struct FoldCase {
+        std::string zone;
+        std::vector<std::u16string> more;
+        std::string in, out;
+    };
+    const FoldCase cases[] = {
+        {"America/New_York",
+         {},
+         "Nov  2 01:59:59 a\nNov  2 01:00:01 b\nNov  2 01:30:00.500 c\nNov  2 01:30:00.400 d\nNov  2 02:00:00 e\n",
+         "Nov  2 05:59:59 a\nNov  2 06:00:01 b\nNov  2 06:30:00.500 c\nNov  2 06:30:00.400 d\nNov  2 07:00:00 e\n"},
+        // Jitter of a few milliseconds stays on its side; a minute back and more crosses.
+        {"America/New_York",
+         {},
+         "Nov  2 01:30:00.500 a\nNov  2 01:30:00.400 b\nNov  2 01:29:00.500 c\nNov  2 01:28:00.000 d\n",
+         "Nov  2 05:30:00.500 a\nNov  2 05:30:00.400 b\nNov  2 05:29:00.500 c\nNov  2 06:28:00.000 d\n"},
+        {"America/New_York", {u"--disambiguation", u"later"}, "Nov  2 01:30:00 a\n", "Nov  2 06:30:00 a\n"},
+        {"America/New_York",
+         {u"--disambiguation", u"earlier"},
+         "Nov  2 01:59:00 a\nNov  2 01:10:00 b\n",
+         "Nov  2 05:59:00 a\nNov  2 05:10:00 b\n"},
+        // EST and EDT settle it whatever came before.
+        {"America/New_York", {}, "2008-11-02 01:59:00 EDT a\n2008-11-02 01:50:00 EDT b\n",
+         "2008-11-02 05:59:00 UTC a\n2008-11-02 05:50:00 UTC b\n"},
+        {"America/New_York", {}, "2008-11-02 01:10:00 EST a\n", "2008-11-02 06:10:00 UTC a\n"},
+        // A skipped wall time as compatible takes it.
+        {"America/New_York", {}, "Mar  9 02:30:00 a\n", "Mar  9 07:30:00 a\n"},
+        {"Australia/Lord_Howe",
+         {},
+         "Apr  6 01:45:00 a\nApr  6 01:35:00 b\nApr  6 01:59:00 c\n",
+         "Apr  5 14:45:00 a\nApr  5 15:05:00 b\nApr  5 15:29:00 c\n"},
+    };
+    for (const FoldCase& c : cases) {
+        std::vector<std::u16string> args{u"--from-zone", std::u16string(c.zone.begin(), c.zone.end()), u"--year",
+                                         u"2008"};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const Outcome run = dates(c.in, args);
+        EXPECT_EQ(run.out, c.out) << c.in;
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+    const Outcome rejected = dates("Nov  2 01:30:00 a\nNov  3 01:30:00 b\n",
+                                   {u"--from-zone", u"America/New_York", u"--year", u"2008",
+                                    u"--disambiguation", u"reject"});
+    EXPECT_EQ(rejected.out, "Nov  2 01:30:00 a\nNov  3 06:30:00 b\n");
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_NE(rejected.err.find("line 1: 'Nov  2 01:30:00' occurs twice"), std::string::npos) << rejected.err;
+}
+
+// Logs whose lines carry both a count and the system's own stamp (Los
+// Angeles time): the two agree once both are in UTC. The pairs are Python's.
+TEST(Dates, CountsAndStampsOfOneLineAgree) {
+    struct Pair {
+        long long count;
+        const char *syslog, *bluegene, *utc;
+    };
+    const Pair pairs[] = {
+        {1131566461, "Nov 9 12:01:01", "2005-11-09-12.01.01.000000", "2005-11-09 20:01:01"},
+        {1131584399, "Nov 9 16:59:59", "2005-11-09-16.59.59.000000", "2005-11-10 00:59:59"},
+        {1136102399, "Dec 31 23:59:59", "2005-12-31-23.59.59.000000", "2006-01-01 07:59:59"},
+        {1136102405, "Jan 1 00:00:05", "2006-01-01-00.00.05.000000", "2006-01-01 08:00:05"},
+    };
+    std::string thunderbird, bluegene, expected;
+    for (const Pair& p : pairs) {
+        thunderbird += "- " + std::to_string(p.count) + " 2005.11.09 dn228 " + p.syslog +
+                       " dn228/dn228 crond(pam_unix)[2915]: session closed\n";
+        bluegene += "- " + std::to_string(p.count) + " 2005.06.03 R02-M1-N0-C:J12-U11 " + p.bluegene +
+                    " R02-M1-N0-C:J12-U11 RAS KERNEL INFO\n";
+        expected += std::string(p.utc) + "|" + p.utc + "\n";
+    }
+    auto both = [](const std::string& out) {
+        // The first two times of each line: the count's, then the stamp's.
+        std::string pairsOut;
+        for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = out.substr(start, end - start);
+            const std::size_t a = line.find('<'), b = line.find('<', line.find('>') + 1);
+            pairsOut += line.substr(a + 1, 19) + "|" + line.substr(b + 1, 19) + "\n";
+        }
+        return pairsOut;
+    };
+    const std::vector<std::u16string> args{u"--from-zone", u"America/Los_Angeles", u"--year", u"2005", u"--format",
+                                           u"<%F %T>"};
+    EXPECT_EQ(both(dates(thunderbird, args).out), expected);
+    std::vector<std::u16string> blue = args;
+    blue.insert(blue.end(), {u"--date-format", u"%Y-%m-%d-%H.%M.%S.%N"});
+    EXPECT_EQ(both(dates(bluegene, blue).out), expected);
+}
+
+// A log long enough for threads, written in New York's time from instants
+// known here (EDT until 2008-11-02 06:00 UTC, EST after, to March), through
+// the repeated hour and the new year, with a little jitter back now and
+// then, the repeated hour and the year at several places against the
+// blocks: each line comes back as its instant, the same for every thread
+// count, and a line at a time.
+TEST(Dates, EveryThreadCountGivesTheSameBytes) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    constexpr std::int64_t kBack = 1225605600;  // 2008-11-02T06:00:00Z
+    for (const int shift : {0, 1000}) {
+        std::string log, expected;
+        // A second a line or two through the repeated hour, so that many blocks start in it.
+        std::int64_t t = civilSeconds(2008, 11, 2, 4, 30, 0) + shift;
+        unsigned step = 7;
+        for (int k = 0; k < 110000; ++k) {
+            step = step * 1103515245u + 12345u;
+            t += static_cast<std::int64_t>(step >> 16) % (t < kBack + 3600 ? 3 : 151) - (k % 50 == 0 ? 3 : 0);
+            const int millis = static_cast<int>(step >> 8) % 1000;
+            const std::int64_t wall = t - (t < kBack ? 4 : 5) * 3600;
+            const CivilDay d = civilFromDays(wall / 86400), u = civilFromDays(t / 86400);
+            const std::int64_t ws = wall % 86400, us = t % 86400;
+            char line[96], iso[64];
+            std::snprintf(line, sizeof line, "%s %2d %02d:%02d:%02d.%03d host app[%d]: event\n",
+                          kMonths[d.month - 1], d.day, static_cast<int>(ws / 3600), static_cast<int>(ws / 60 % 60),
+                          static_cast<int>(ws % 60), millis, k);
+            std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d.%03d+00:00 host app[%d]: event\n",
+                          static_cast<int>(u.year), u.month, u.day, static_cast<int>(us / 3600),
+                          static_cast<int>(us / 60 % 60), static_cast<int>(us % 60), millis, k);
+            log += line;
+            expected += iso;
+        }
+        ASSERT_NE(expected.find("2009-01-01T"), std::string::npos);
+        const std::vector<std::u16string> base{u"--from-zone", u"America/New_York", u"--year", u"2008", u"--iso"};
+        for (const char16_t* threads : {u"1", u"2", u"3", u"8", u"64"}) {
+            std::vector<std::u16string> a = base;
+            a.insert(a.end(), {u"--threads", threads});
+            const Outcome run = dates(log, a);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(run.out == expected) << "threads " << static_cast<char>(threads[0]) << ", shift " << shift;
+        }
+        // The first lines alone, in order, as arguments are taken.
+        std::vector<std::u16string> a{u"--in-text", u"--dates", u"--zone", u"UTC"};
+        a.insert(a.end(), base.begin(), base.end());
+        a.push_back(u"--");
+        for (std::size_t start = 0, end, n = 0; n < 3000 && (end = log.find('\n', start)) != std::string::npos;
+             start = end + 1, ++n) {
+            a.emplace_back(log.begin() + static_cast<std::ptrdiff_t>(start),
+                           log.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        const Outcome args = test::runWith(a);
+        EXPECT_TRUE(args.out == expected.substr(0, args.out.size()) && !args.out.empty()) << shift;
+    }
+}
+
+// A block converted from a state that turns out wrong is found out.
+TEST(Dates, ABlockFromAWrongGuessIsConvertedAgain) {
+    DateCarry carry(2015, 0);
+    FoundDate january;
+    january.month = 1;
+    january.day = 2;
+    january.hour = 3;
+    // Block 1 ends in December 2015; block 2 was converted before that was
+    // known, so its January took the year of --year.
+    DateCarry::Block first;
+    first.sawYearless = true;
+    first.end.yearless = YearlessDate{2015, civilSeconds(2015, 12, 31, 23, 0, 0)};
+    FoundDate december = january;
+    december.month = 12;
+    december.year = 2015;
+    first.firstYearless = december;
+    carry.record(1, first);
+    DateCarry::Block second;
+    second.sawYearless = true;
+    january.year = 2015;
+    second.firstYearless = january;
+    second.end.yearless = YearlessDate{2015, civilSeconds(2015, 1, 2, 3, 0, 0)};
+    carry.record(100, second);
+    EXPECT_TRUE(carry.settle(1));
+    EXPECT_FALSE(carry.settle(100));
+    EXPECT_EQ(carry.guess().yearless->year, 2015);  // the state of block 1's end, for the second try
+    // Converted again from it, it holds.
+    january.year = 2016;
+    second.firstYearless = january;
+    second.end.yearless = YearlessDate{2016, civilSeconds(2016, 1, 2, 3, 0, 0)};
+    carry.record(100, second);
+    EXPECT_TRUE(carry.settle(100));
+    EXPECT_EQ(carry.guess().yearless->year, 2016);
+    // A repeated hour judged on a last date that was not the last.
+    DateCarry::Block third;
+    third.folds.push_back({{1000, 0}, {4600, 0}, false});
+    third.sawRewrite = true;
+    third.end.last = Instant{4600, 0};
+    carry.record(200, third);
+    EXPECT_TRUE(carry.settle(200));
+    DateCarry::Block fourth;
+    fourth.folds.push_back({{1000, 0}, {4600, 0}, false});  // with 4600 before, the later is right
+    carry.record(300, fourth);
+    EXPECT_FALSE(carry.settle(300));
+}
+
+}  // namespace
+}  // namespace kelvane
