@@ -2,6 +2,8 @@
 #include "dates.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <type_traits>
 #include <cstring>
 #include <iterator>
 
@@ -11,6 +13,9 @@
 
 namespace kelvane {
 namespace {
+
+constexpr FoundDate kNoDate{};
+static_assert(std::is_trivially_copyable_v<FoundDate> && std::is_standard_layout_v<FoundDate>);
 
 constexpr std::string_view kZoneAbbreviations[] = {
 #include "zone_abbreviations.inc"
@@ -41,20 +46,55 @@ bool sameLetters(std::string_view text, std::string_view name) {
            std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) { return lower(a) == lower(b); });
 }
 
-// The name among `names` (their first three letters with `shortName`) at
-// `at`, not followed by a letter: its index, or -1.
+// Three letters, lower case, as one number: names are looked up by it.
+std::uint32_t keyOfThree(std::string_view line, std::size_t at) {
+    if (line.size() - at < 3) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(lower(line[at])) << 16 | static_cast<std::uint32_t>(lower(line[at + 1])) << 8 |
+           static_cast<std::uint32_t>(lower(line[at + 2]));
+}
+
 template <std::size_t N>
-int nameAt(std::string_view line, std::size_t at, const char* const (&names)[N], bool shortName,
-           std::size_t& length) {
+constexpr std::array<std::uint32_t, N> keysOf(const char* const (&names)[N]) {
+    std::array<std::uint32_t, N> keys{};
     for (std::size_t k = 0; k < N; ++k) {
-        const std::string_view name = shortName ? std::string_view(names[k], 3) : std::string_view(names[k]);
-        if (line.size() - at >= name.size() && sameLetters(line.substr(at, name.size()), name) &&
-            (at + name.size() == line.size() || !isLetter(line[at + name.size()]))) {
-            length = name.size();
+        auto l = [](char c) { return static_cast<std::uint32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+        keys[k] = l(names[k][0]) << 16 | l(names[k][1]) << 8 | l(names[k][2]);
+    }
+    return keys;
+}
+constexpr auto kMonthKeys = keysOf(kMonthNames);
+constexpr auto kDayKeys = keysOf(kDayNames);
+
+// The index of the name whose first three letters are at `at`, or -1.
+template <std::size_t N>
+int indexOfThree(std::string_view line, std::size_t at, const std::array<std::uint32_t, N>& keys) {
+    const std::uint32_t key = keyOfThree(line, at);
+    for (std::size_t k = 0; k < N; ++k) {
+        if (keys[k] == key) {
             return static_cast<int>(k);
         }
     }
     return -1;
+}
+
+// The name among `names` (their first three letters with `shortName`) at
+// `at`, not followed by a letter: its index, or -1.
+template <std::size_t N>
+int nameAt(std::string_view line, std::size_t at, const char* const (&names)[N],
+           const std::array<std::uint32_t, N>& keys, bool shortName, std::size_t& length) {
+    const int k = indexOfThree(line, at, keys);
+    if (k < 0) {
+        return -1;
+    }
+    const std::string_view name = shortName ? std::string_view(names[k], 3) : std::string_view(names[k]);
+    if (line.size() - at < name.size() || !sameLetters(line.substr(at, name.size()), name) ||
+        (at + name.size() < line.size() && isLetter(line[at + name.size()]))) {
+        return -1;
+    }
+    length = name.size();
+    return k;
 }
 
 // Exactly `count` digits at `at`.
@@ -245,10 +285,41 @@ bool endsAlone(std::string_view line, std::size_t end) {
         return true;
     }
     const char after = line[end];
-    if ((after == '.' || after == ',' || after == ':') && end + 1 < line.size() && isDigit(line[end + 1])) {
+    if (std::string_view(".,:-+/").find(after) != std::string_view::npos && end + 1 < line.size() &&
+        isDigit(line[end + 1])) {
         return false;
     }
     return !wordStartsAt(line, end);
+}
+
+bool isZoneName(std::string_view name);
+
+// What after a date would change its meaning, were it not read: " AM" or
+// " PM" after one that has none, a zone's name in a case of its own
+// ("est"), or one an offset follows ("UTC+1").
+bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm) {
+    if (line.size() - end < 3 || line[end] != ' ') {
+        return false;
+    }
+    std::size_t word = end + 1;
+    while (word < line.size() && isLetter(line[word]) && word - end <= 7) {
+        ++word;
+    }
+    const std::string_view name = line.substr(end + 1, word - end - 1);
+    if (name.empty() || name.size() > 6) {
+        return false;
+    }
+    if (!hasAmPm && (sameLetters(name, "am") || sameLetters(name, "pm"))) {
+        return true;
+    }
+    std::string upperName(name);
+    std::transform(upperName.begin(), upperName.end(), upperName.begin(), upper);
+    if (!isZoneName(upperName) && upperName != "UT") {
+        return false;
+    }
+    const bool offsetFollows = word + 1 < line.size() && (line[word] == '+' || line[word] == '-') &&
+                               isDigit(line[word + 1]);
+    return offsetFollows || upperName != name;
 }
 
 }  // namespace
@@ -271,6 +342,14 @@ std::optional<std::int32_t> fixedOffsetOfName(std::string_view name) {
 bool isZoneAbbreviation(std::string_view name) {
     return std::binary_search(std::begin(kZoneAbbreviations), std::end(kZoneAbbreviations), name);
 }
+
+namespace {
+
+bool isZoneName(std::string_view name) {
+    return fixedOffsetOfName(name) || isZoneAbbreviation(name);
+}
+
+}  // namespace
 
 int weekdayOf(std::int64_t year, int month, int day) {
     const std::int64_t days = daysFromCivil(year, month, day);
@@ -313,7 +392,7 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
             ++at;
         }
         const char d = at < text.size() ? text[at] : '\0';
-        const bool internalOnly = d == '[' || d == ']' || d == '{' || d == 'q';
+        const bool internalOnly = d == '[' || d == ']' || d == '{' || d == '|';
         if (d == '\0' || (kRead.find(d) == std::string_view::npos && !(internal && internalOnly)) ||
             (piece.flexible && std::string_view("mdHI").find(d) == std::string_view::npos)) {
             error = "--date-format '" + std::string(text) + "': '" + std::string(text.substr(k, at + 1 - k)) +
@@ -348,26 +427,46 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
                            first.directive != 0;
     out.startsWithLetter_ = std::string_view("bBaApZ").find(first.directive) != std::string_view::npos &&
                             first.directive != 0;
+    // What its first field lets stand at a start, to pass over the others at once.
+    if (out.startsWithDigit_) {
+        out.leadDigits_[0] = first.directive == 'Y' ? 4 : first.directive == 'j' ? 3 : first.flexible ? 1 : 2;
+        out.leadDigits_[1] = first.directive == 'Y' ? 4 : first.directive == 'j' ? 3 : 2;
+        if (first.directive == 'N') {
+            out.leadDigits_ = {1, 9};
+        }
+        if (out.pieces_.size() > 1 && out.pieces_[1].directive == 0) {
+            out.leadFollow_ = out.pieces_[1].bytes;
+        } else {
+            out.leadDigits_[1] = 10;  // more digits may follow at once
+        }
+    }
+    out.leadName_ = first.directive == 'b' || first.directive == 'B'   ? 1
+                    : first.directive == 'a' || first.directive == 'A' ? 2
+                                                                       : 0;
     return true;
 }
 
 std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
     const std::string time = "%H:%M%[:%S%[%{.,}%N%]%]";
-    const std::string zone = "%[%z%]%[ %q%]%[ %Z%]";
+    // An offset or a zone's name after a time, attached (ISO's) or after a space.
+    const std::string spaced = "%[ %z%|%]%[ %Z%|%]";
+    const std::string zone = "%[%z%|%]" + spaced;
     std::vector<std::string> shapes = {
         // Those that start with a digit.
         "%Y-%m-%d%{Tt }" + time + zone,
         "%Y/%m/%d " + time + zone,
-        "%d/%b/%Y:%H:%M:%S%[ %q%]",
-        "%-d %b %Y %H:%M%[:%S%]%[ %q%]%[ %Z%]",
-        // Those that start with a letter.
-        "%a %b %e %H:%M:%S %Z %Y",
-        "%a %b %e %H:%M:%S %Y",
-        "%a %b %e %H:%M:%S%[%{.,}%N%]",
-        "%a, %-d %b %Y %H:%M%[:%S%]%[ %q%]%[ %Z%]",
-        "%b %-d, %Y %-I:%M:%S %p",
-        "%b %e %H:%M:%S %Y",
-        "%b %e %H:%M:%S%[%{.,}%N%]",
+        "%d/%b/%Y:%H:%M:%S%[ %z%|%]",
+        "%-d %b %Y %H:%M%[:%S%]" + spaced,
+        "%-d %b %y %H:%M%[:%S%]" + spaced,
+        // Those that start with a letter: ctime's and date's, the zone and
+        // the year optional; RFC 5322's; Java's; syslog's, the year optional.
+        "%A %b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|%]" + spaced,
+        "%a %b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|%]" + spaced,
+        "%A, %-d %b %Y %H:%M%[:%S%]" + spaced,
+        "%a, %-d %b %Y %H:%M%[:%S%]" + spaced,
+        "%a, %-d %b %y %H:%M%[:%S%]" + spaced,
+        "%b %-d, %Y %-I:%M:%S %p" + spaced,
+        "%b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|%]" + spaced,
     };
     if (order != DateOrder::none) {
         for (const char sep : std::string_view("/-.")) {
@@ -392,8 +491,34 @@ std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
     return patterns;
 }
 
+bool DatePattern::mayStart(const Lead& lead) const {
+    if (startsWithDigit_) {
+        return lead.digits >= leadDigits_[0] && lead.digits <= leadDigits_[1] &&
+               (leadFollow_.empty() || leadFollow_.find(lead.follow) != std::string::npos);
+    }
+    return leadName_ == 0 || (leadName_ == 1 ? lead.month : lead.weekday);
+}
+
+DatePattern::Lead DatePattern::leadAt(std::string_view line, std::size_t at) {
+    Lead lead;
+    if (isDigit(line[at])) {
+        std::size_t end = at;
+        while (end < line.size() && isDigit(line[end]) && end - at < 10) {
+            ++end;
+        }
+        lead.digits = static_cast<std::uint8_t>(end - at);
+        lead.follow = end < line.size() ? line[end] : '\0';
+    } else {
+        lead.month = indexOfThree(line, at, kMonthKeys) >= 0;
+        lead.weekday = indexOfThree(line, at, kDayKeys) >= 0;
+    }
+    return lead;
+}
+
 bool DatePattern::match(std::string_view line, std::size_t at, FoundDate& out) const {
-    out = FoundDate();
+    // The fields past fieldCount are never read: only the rest is cleared.
+    std::memcpy(static_cast<void*>(&out), &kNoDate, offsetof(FoundDate, fields));
+    out.fieldCount = 0;
     out.begin = at;
     std::size_t end = at;
     if (!matchPieces(0, pieces_.size(), line, end, at, out)) {
@@ -413,10 +538,14 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
             return false;
         }
         if (p.directive == '[') {
-            const FoundDate saved = out;
+            // What a group may change: the values, and fields past those it had.
+            alignas(FoundDate) unsigned char saved[offsetof(FoundDate, fields)];
+            std::memcpy(saved, static_cast<const void*>(&out), sizeof saved);
+            const std::uint8_t savedFields = out.fieldCount;
             const std::size_t savedAt = at;
             if (!matchPieces(i + 1, p.next - 1u, line, at, start, out)) {
-                out = saved;
+                std::memcpy(static_cast<void*>(&out), saved, sizeof saved);
+                out.fieldCount = savedFields;
                 at = savedAt;
             }
             i = p.next - 1u;
@@ -426,7 +555,8 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
             continue;
         }
         if (p.directive == 0) {
-            if (at >= line.size() || p.bytes.find(line[at]) == std::string::npos) {
+            if (at >= line.size() ||
+                (p.bytes.size() == 1 ? p.bytes[0] != line[at] : p.bytes.find(line[at]) == std::string::npos)) {
                 return false;
             }
             ++at;
@@ -538,8 +668,8 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 std::size_t length = 0;
                 const bool month = p.directive == 'b' || p.directive == 'B';
                 const bool shortName = p.directive == 'b' || p.directive == 'a';
-                const int k = month ? nameAt(line, at, kMonthNames, shortName, length)
-                                    : nameAt(line, at, kDayNames, shortName, length);
+                const int k = month ? nameAt(line, at, kMonthNames, kMonthKeys, shortName, length)
+                                    : nameAt(line, at, kDayNames, kDayKeys, shortName, length);
                 if (k < 0) {
                     return false;
                 }
@@ -569,10 +699,13 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 kind = Kind::ampm;
                 break;
             }
+            case '|':
+                if (!endsAlone(line, at)) {
+                    return false;
+                }
+                continue;
             case 'z':
-            case 'q':
-                if (out.hasOffset || !out.zoneName.empty() ||
-                    !offsetAt(line, at, p.directive == 'q', out.offset, style)) {
+                if (out.hasOffset || !out.zoneName.empty() || !offsetAt(line, at, false, out.offset, style)) {
                     return false;
                 }
                 out.hasOffset = true;
@@ -584,11 +717,14 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                     ++end;
                 }
                 const std::string_view name = line.substr(at, end - at);
-                if (out.hasOffset || !out.zoneName.empty() || name.empty() || end - at > 6 ||
-                    (!fixedOffsetOfName(name) && !isZoneAbbreviation(name))) {
+                // UTC, GMT and UT in any case; the others as tzdata writes them.
+                const bool universal = sameLetters(name, "UTC") || sameLetters(name, "GMT") || sameLetters(name, "UT");
+                // After a numeric offset, a name only says what it is called (Go's, RFC 5322's comment).
+                if (!out.zoneName.empty() || name.empty() || end - at > 6 ||
+                    (!universal && !fixedOffsetOfName(name) && !isZoneAbbreviation(name))) {
                     return false;
                 }
-                if (name == "UTC" || name == "GMT" || name == "UT") {
+                if (universal && !out.hasOffset) {
                     out.hasOffset = true;
                     out.offset = 0;
                 }
@@ -615,11 +751,13 @@ DateFinder::DateFinder(std::vector<DatePattern> own, DateOrder order) : own_(std
 
 bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) const {
     const char c = line[at];
+    const DatePattern::Lead lead = DatePattern::leadAt(line, at);
     for (const DatePattern& p : own_) {
-        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c))) {
+        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c)) || !p.mayStart(lead)) {
             continue;
         }
-        if (p.match(line, at, out) && endsAlone(line, out.end) && settle(out)) {
+        if (p.match(line, at, out) && endsAlone(line, out.end) && !qualifiedAfter(line, out.end, out.hasAmPm) &&
+            settle(out)) {
             return true;
         }
     }
@@ -642,11 +780,14 @@ bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate&
         for (std::size_t s = c >= from + kMostBeforeColon ? c - kMostBeforeColon : from; s < c; ++s) {
             const char first = line[s];
             const bool digit = isDigit(first);
-            if ((!digit && !isLetter(first)) || !startsAlone(line, s)) {
+            if ((!digit && !isLetter(first)) || (s > 0 && (isDigit(line[s - 1]) || isLetter(line[s - 1]))) ||
+                !startsAlone(line, s)) {
                 continue;
             }
+            const DatePattern::Lead lead = DatePattern::leadAt(line, s);
             for (const DatePattern& p : digit ? digits_ : letters_) {
-                if (p.match(line, s, out) && out.end > c && endsAlone(line, out.end) && settle(out)) {
+                if (p.mayStart(lead) && p.match(line, s, out) && out.end > c && endsAlone(line, out.end) &&
+                    !qualifiedAfter(line, out.end, out.hasAmPm) && settle(out)) {
                     return true;
                 }
             }

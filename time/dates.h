@@ -67,8 +67,8 @@ struct FoundDate {
     std::int32_t offset = 0;  // local time less UTC, in seconds
     // Any other zone name, to be read against the zone (within the line).
     std::string_view zoneName;
-    std::array<DateField, kMostFields> fields{};
     std::uint8_t fieldCount = 0;
+    std::array<DateField, kMostFields> fields{};  // last: a match clears what lies before
 };
 
 // A shape of date, in --format's directives read back: %Y (4 digits) %y (2
@@ -89,6 +89,15 @@ public:
     // The fields of a date of this shape at `at`, before any check of the
     // calendar; false where the bytes are not of the shape.
     bool match(std::string_view line, std::size_t at, FoundDate& out) const;
+    // What stands at a place where a date may start, as the first fields need it.
+    struct Lead {
+        std::uint8_t digits = 0;  // a run of digits, up to 10
+        char follow = 0;          // the byte after them
+        bool month = false, weekday = false;  // three letters of a name
+    };
+    static Lead leadAt(std::string_view line, std::size_t at);
+    // False where the shape cannot start so.
+    bool mayStart(const Lead& lead) const;
     // Whether its first byte is a digit (else a letter, or a byte of its own).
     bool startsWithDigit() const { return startsWithDigit_; }
     bool startsWithLetter() const { return startsWithLetter_; }
@@ -106,6 +115,9 @@ private:
 
     std::vector<Piece> pieces_;
     bool startsWithDigit_ = false, startsWithLetter_ = false;
+    std::array<std::uint8_t, 2> leadDigits_{};  // the first field's least and most digits
+    std::string leadFollow_;                    // the bytes that may follow them; empty: any
+    std::uint8_t leadName_ = 0;                 // 1: a month's name first, 2: a day's
 };
 
 // The dates of a line, left to right, none inside a longer word or number:

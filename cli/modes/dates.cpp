@@ -161,9 +161,11 @@ bool DateRewriter::instantOf(const FoundDate& date, Instant& t, std::string& why
         why.append(fromDescribed_).append(" does not call that time");
         return false;
     }
-    // Most lines share their second with the last one: no change lay near it then.
-    if (haveLast_ && wall == lastWall_) {
-        t.seconds = lastSeconds_;
+    // Most lines share their hour with the last one: its offset, where the
+    // hour had one throughout (no zone changes twice within an hour).
+    const std::int64_t hour = wall - ((wall % 3600) + 3600) % 3600;
+    if (haveHour_ && hour == lastHour_) {
+        t.seconds = wall - hourOffset_;
         return true;
     }
     Resolution r;
@@ -194,9 +196,20 @@ bool DateRewriter::instantOf(const FoundDate& date, Instant& t, std::string& why
         }
     }
     t.seconds = r.seconds;
-    haveLast_ = r.change == 0;
-    lastWall_ = wall;
-    lastSeconds_ = r.seconds;
+    haveHour_ = false;
+    if (r.change == 0) {
+        FoundDate first = date, last = date;
+        first.minute = first.second = 0;
+        last.minute = last.second = 59;
+        Resolution a, b;
+        if (resolve(first, Disambiguation::earlier, a) && resolve(last, Disambiguation::earlier, b) &&
+            a.change == 0 && b.change == 0 && hour - a.seconds == wall - r.seconds &&
+            hour + 3599 - b.seconds == wall - r.seconds) {
+            haveHour_ = true;
+            lastHour_ = hour;
+            hourOffset_ = static_cast<std::int32_t>(wall - r.seconds);
+        }
+    }
     return true;
 }
 

@@ -98,12 +98,20 @@ public:
     // A line's state, taken back where a line is converted again.
     struct Mark {
         DateState state;
-        DateCarry::Block block;
+        bool sawYearless, sawRewrite, hadFirstYearless;
+        std::size_t folds;
     };
-    Mark mark() const { return {state_, block_}; }
-    void restore(Mark mark) {
-        state_ = std::move(mark.state);
-        block_ = std::move(mark.block);
+    Mark mark() const {
+        return {state_, block_.sawYearless, block_.sawRewrite, block_.firstYearless.has_value(), block_.folds.size()};
+    }
+    void restore(const Mark& mark) {
+        state_ = mark.state;
+        block_.sawYearless = mark.sawYearless;
+        block_.sawRewrite = mark.sawRewrite;
+        if (!mark.hadFirstYearless) {
+            block_.firstYearless.reset();
+        }
+        block_.folds.resize(mark.folds);
     }
 
 private:
@@ -124,9 +132,10 @@ private:
     DateState state_;
     DateCarry::Block block_;
     bool inBlock_ = false;
-    // The last wall time resolved with no change near it, and its instant.
-    std::int64_t lastWall_ = 0, lastSeconds_ = 0;
-    bool haveLast_ = false;
+    // The last wall hour resolved with one offset throughout, and that offset.
+    std::int64_t lastHour_ = 0;
+    std::int32_t hourOffset_ = 0;
+    bool haveHour_ = false;
 };
 
 // The user's --date-format shapes, read; false with the usage error.

@@ -89,7 +89,7 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
     auto failed = [&] {
         out.truncate(mark);
         if (datesMark) {
-            dates_->restore(std::move(*datesMark));
+            dates_->restore(*datesMark);
         }
         return false;
     };

@@ -24,12 +24,16 @@ _kelvane_convert()
             [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             return
             ;;
-        --zone)
+        --date-order)
+            COMPREPLY=($(compgen -W 'dmy mdy ymd' -- "$cur"))
+            return
+            ;;
+        --zone | --from-zone)
             # The names of the installed tzdata, as the program reads them.
             COMPREPLY=($(compgen -W '$("$1" --list-zones 2>/dev/null)' -- "$cur"))
             return
             ;;
-        --format)
+        --format | --date-format | --year)
             return
             ;;
     esac

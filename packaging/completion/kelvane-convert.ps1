@@ -6,6 +6,7 @@
 $kelvaneConvertOptions = @(
     '--ceil', '--iso', '--format=', '--in-text', '--to-seconds', '--list-zones', '--show-zone',
     '--unit=', '--epoch=', '--id=', '--since=', '--until=', '--precision=', '--disambiguation=',
+    '--dates', '--from-zone=', '--date-format=', '--date-order=', '--year=',
     '--threads=', '--zone=', '--help', '--version'
 )
 $kelvaneConvertValues = @{
@@ -15,6 +16,7 @@ $kelvaneConvertValues = @{
     '--epoch'          = @('unix', 'filetime', 'ldap', 'ntfs', 'ticks', 'dotnet', 'webkit', 'chrome', 'cocoa',
                            'apple', 'mac-absolute', 'hfs', 'ntp', 'gps', 'excel', 'excel1904', 'ole')
     '--id'             = @('uuid', 'ulid', 'objectid', 'twitter', 'discord', 'snowflake=')
+    '--date-order'     = @('dmy', 'mdy', 'ymd')
 }
 
 Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-convert.exe' -ScriptBlock {
@@ -42,7 +44,7 @@ Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-conv
     }
 
     $candidates = @()
-    if ($option -eq '--zone') {
+    if ($option -eq '--zone' -or $option -eq '--from-zone') {
         $candidates = @(& $program --list-zones 2>$null)
     } elseif ($option -and $kelvaneConvertValues.ContainsKey($option)) {
         $candidates = $kelvaneConvertValues[$option]
