@@ -195,7 +195,8 @@ char* putName(char* out, std::string_view name, DateField::Style style) {
     return out;
 }
 
-char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z) {
+// `extended`: the date has colons, so an offset that needs minutes takes one too.
+char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z, bool extended) {
     if (style == DateField::Style::z && offset == 0) {
         *out++ = z;
         return out;
@@ -207,7 +208,8 @@ char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z) 
     if (style == DateField::Style::hours && minutes == 0 && seconds == 0) {
         return out;
     }
-    const bool colon = style == DateField::Style::colon || style == DateField::Style::z;
+    const bool colon = style == DateField::Style::colon || style == DateField::Style::z ||
+                       (style == DateField::Style::hours && extended);
     if (colon) {
         *out++ = ':';
     }
@@ -392,7 +394,7 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
             ++at;
         }
         const char d = at < text.size() ? text[at] : '\0';
-        const bool internalOnly = d == '[' || d == ']' || d == '{' || d == '|';
+        const bool internalOnly = d == '[' || d == ']' || d == '{' || d == '|' || d == '_';
         if (d == '\0' || (kRead.find(d) == std::string_view::npos && !(internal && internalOnly)) ||
             (piece.flexible && std::string_view("mdHI").find(d) == std::string_view::npos)) {
             error = "--date-format '" + std::string(text) + "': '" + std::string(text.substr(k, at + 1 - k)) +
@@ -462,9 +464,9 @@ std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
         // the year optional; RFC 5322's; Java's; syslog's, the year optional.
         "%A %b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|%]" + spaced,
         "%a %b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|%]" + spaced,
-        "%A, %-d %b %Y %H:%M%[:%S%]" + spaced,
-        "%a, %-d %b %Y %H:%M%[:%S%]" + spaced,
-        "%a, %-d %b %y %H:%M%[:%S%]" + spaced,
+        "%A,%_%-d %b %Y %H:%M%[:%S%]" + spaced,
+        "%a,%_%-d %b %Y %H:%M%[:%S%]" + spaced,
+        "%a,%_%-d %b %y %H:%M%[:%S%]" + spaced,
         "%b %-d, %Y %-I:%M:%S %p" + spaced,
         "%b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|%]" + spaced,
     };
@@ -704,6 +706,11 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                     return false;
                 }
                 continue;
+            case '_':
+                while (at < line.size() && line[at] == ' ') {
+                    ++at;  // kept as written
+                }
+                continue;
             case 'z':
                 if (out.hasOffset || !out.zoneName.empty() || !offsetAt(line, at, false, out.offset, style)) {
                     return false;
@@ -821,6 +828,7 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
                 std::string_view name) {
     using Kind = DateField::Kind;
     const char* source = line.data() + date.begin;
+    const bool extended = std::memchr(source, ':', date.end - date.begin) != nullptr;
     std::size_t copied = 0;
     for (std::size_t k = 0; k < date.fieldCount; ++k) {
         const DateField& f = date.fields[k];
@@ -873,10 +881,10 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
                 break;
             }
             case Kind::offset:
-                out = putOffset(out, local.offset, f.style, source[f.begin]);
+                out = putOffset(out, local.offset, f.style, source[f.begin], extended);
                 break;
             case Kind::zoneName:
-                out = name.empty() ? putOffset(out, local.offset, DateField::Style::hoursMinutes, 'Z')
+                out = name.empty() ? putOffset(out, local.offset, DateField::Style::hoursMinutes, 'Z', false)
                                    : std::copy(name.begin(), name.end(), out);
                 break;
         }

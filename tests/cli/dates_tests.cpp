@@ -75,6 +75,7 @@ TEST(Dates, OwnOffsetsAndZoneNamesKeepTheirNotation) {
             {"2016-07-01T12:00:00+02", "2016-07-01T10:00:00+00"},
             {"2016-07-01T12:00:00+0530", "2016-07-01T06:30:00+0000"},
             {"2016-07-01T12:00:00-03:30", "2016-07-01T15:30:00+00:00"},
+            {"2016-07-01T12:00:00-03", "2016-07-01T15:00:00+00"},
             {"2016-07-01 12:00:00 -0700", "2016-07-01 19:00:00 +0000"},
             {"2016-07-01 12:00:00 UTC", "2016-07-01 12:00:00 UTC"},
             {"2016-07-01 12:00:00 GMT", "2016-07-01 12:00:00 UTC"},
@@ -87,6 +88,10 @@ TEST(Dates, OwnOffsetsAndZoneNamesKeepTheirNotation) {
     const Outcome tokyo = test::runWith({u"--in-text", u"--dates", u"--zone", u"Asia/Tokyo"},
                                         "2016-07-01T12:00:00Z\nThu Nov  5 12:27:13 UTC 2015\n");
     EXPECT_EQ(tokyo.out, "2016-07-01T21:00:00+09:00\nThu Nov  5 21:27:13 JST 2015\n");
+    // An offset of hours alone gains its minutes as the date writes its time: with a colon.
+    const Outcome india = test::runWith({u"--in-text", u"--dates", u"--zone", u"Asia/Kolkata"},
+                                        "2016-07-01T12:00:00+02\n");
+    EXPECT_EQ(india.out, "2016-07-01T15:30:00+05:30\n");
 }
 
 TEST(Dates, ANameTheZoneDoesNotGiveThenStaysWithAMessage) {
@@ -123,6 +128,8 @@ TEST(Dates, OtherShapes) {
             {"Date: Wed, 12 Jul 2017 01:28:13 +0200", "Date: Tue, 11 Jul 2017 23:28:13 +0000"},
             {"11 Jul 2017 16:28:13 +0200", "11 Jul 2017 14:28:13 +0000"},
             {"Sat, 1 Jul 2017 16:28 GMT", "Sat, 1 Jul 2017 16:28 UTC"},
+            {"SAT,1 Jul 2017 23:28 +0100", "SAT,1 Jul 2017 22:28 +0000"},
+            {"Sat,  1 Jul 2017 00:28 +0100", "Fri,  30 Jun 2017 23:28 +0000"},
             {"May 18, 2018 1:20:10 PM", "May 18, 2018 11:20:10 AM"},
             {"May 18, 2018 12:20:10 AM", "May 17, 2018 10:20:10 PM"},
             {"May 18, 2018 12:20:10 PM", "May 18, 2018 10:20:10 AM"},

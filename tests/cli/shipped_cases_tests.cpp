@@ -147,6 +147,13 @@ TEST(ShippedCases, TextAndUtf16FilesHoldWhatTheNativeBuildGives) {
     const std::string text = readCaseFile("text.in");
     ASSERT_FALSE(text.empty());
     expectFile("text.out", convertedWith({u"--in-text", u"--zone", u"America/New_York", u"--format=%a %F %T.%3N %Z"}, text));
+    // Dates written for people: a log through New York's repeated hour and a new year.
+    const test::Outcome dates = test::runWith({u"--in-text", u"--dates", u"--from-zone", u"America/New_York", u"--zone",
+                                               u"Europe/Paris", u"--year", u"2008", u"--date-format", u"%y%m%d %H%M%S",
+                                               u"--date-format", u"%Y-%m-%d-%H.%M.%S.%N"},
+                                              readCaseFile("dates.in"));
+    EXPECT_EQ(dates.status, 0) << dates.err;
+    expectFile("dates.out", dates.out);
     std::string utf16 = "\xFF\xFE";
     for (char c : std::string("2008-02-26T10:40:00.7\r\n1969-12-31T23:59:59.25Z\r\n2008-11-02 01:30\r\n")) {
         utf16.push_back(c);
