@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "civil.h"
 #include "in_text.h"
@@ -314,14 +315,13 @@ bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm) {
     if (!hasAmPm && (sameLetters(name, "am") || sameLetters(name, "pm"))) {
         return true;
     }
-    std::string upperName(name);
-    std::transform(upperName.begin(), upperName.end(), upperName.begin(), upper);
-    if (!isZoneName(upperName) && upperName != "UT") {
-        return false;
-    }
     const bool offsetFollows = word + 1 < line.size() && (line[word] == '+' || line[word] == '-') &&
                                isDigit(line[word + 1]);
-    return offsetFollows || upperName != name;
+    const bool upperCase = caseOf(name) == DateField::Style::upper;
+    if (upperCase && !offsetFollows) {
+        return false;  // a name the date would have read, or no zone's
+    }
+    return isZoneName(name);
 }
 
 }  // namespace
@@ -341,17 +341,50 @@ std::optional<std::int32_t> fixedOffsetOfName(std::string_view name) {
     return std::nullopt;
 }
 
-bool isZoneAbbreviation(std::string_view name) {
-    return std::binary_search(std::begin(kZoneAbbreviations), std::end(kZoneAbbreviations), name);
-}
-
 namespace {
 
+// A name of up to 7 bytes as one number, optionally in upper case: the
+// names are looked up among numbers, not strings, at every date's end.
+std::uint64_t keyOfName(std::string_view name, bool toUpper) {
+    std::uint64_t key = name.size();
+    for (std::size_t k = 0; k < name.size() && k < 7; ++k) {
+        key = key << 8 | static_cast<unsigned char>(toUpper ? upper(name[k]) : name[k]);
+    }
+    return key;
+}
+
+struct NameKeys {
+    std::vector<std::uint64_t> exact, upperCase;  // sorted
+    NameKeys() {
+        for (const std::string_view name : kZoneAbbreviations) {
+            exact.push_back(keyOfName(name, false));
+            upperCase.push_back(keyOfName(name, true));
+        }
+        for (const std::string_view name : {"UTC", "GMT", "UT"}) {
+            upperCase.push_back(keyOfName(name, true));
+        }
+        std::sort(exact.begin(), exact.end());
+        std::sort(upperCase.begin(), upperCase.end());
+    }
+};
+
+const NameKeys& nameKeys() {
+    static const NameKeys keys;
+    return keys;
+}
+
+// Whether a zone's name, or UTC, GMT or UT, is called so in upper case.
 bool isZoneName(std::string_view name) {
-    return fixedOffsetOfName(name) || isZoneAbbreviation(name);
+    const std::vector<std::uint64_t>& keys = nameKeys().upperCase;
+    return name.size() <= 6 && std::binary_search(keys.begin(), keys.end(), keyOfName(name, true));
 }
 
 }  // namespace
+
+bool isZoneAbbreviation(std::string_view name) {
+    const std::vector<std::uint64_t>& keys = nameKeys().exact;
+    return name.size() <= 6 && std::binary_search(keys.begin(), keys.end(), keyOfName(name, false));
+}
 
 int weekdayOf(std::int64_t year, int month, int day) {
     const std::int64_t days = daysFromCivil(year, month, day);
@@ -462,13 +495,13 @@ std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
         "%-d %b %y %H:%M%[:%S%]" + spaced,
         // Those that start with a letter: ctime's and date's, the zone and
         // the year optional; RFC 5322's; Java's; syslog's, the year optional.
-        "%A %b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|%]" + spaced,
-        "%a %b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|%]" + spaced,
+        "%A %b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|" + spaced + "%]",
+        "%a %b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|" + spaced + "%]",
         "%A,%_%-d %b %Y %H:%M%[:%S%]" + spaced,
         "%a,%_%-d %b %Y %H:%M%[:%S%]" + spaced,
         "%a,%_%-d %b %y %H:%M%[:%S%]" + spaced,
         "%b %-d, %Y %-I:%M:%S %p" + spaced,
-        "%b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|%]" + spaced,
+        "%b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|" + spaced + "%]",
     };
     if (order != DateOrder::none) {
         for (const char sep : std::string_view("/-.")) {
@@ -540,6 +573,11 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
             return false;
         }
         if (p.directive == '[') {
+            const Piece& lead = pieces_[i + 1];
+            if (lead.directive == 0 && lead.bytes.size() == 1 && (at >= line.size() || line[at] != lead.bytes[0])) {
+                i = p.next - 1u;  // a group that cannot start here, passed over at once
+                continue;
+            }
             // What a group may change: the values, and fields past those it had.
             alignas(FoundDate) unsigned char saved[offsetof(FoundDate, fields)];
             std::memcpy(saved, static_cast<const void*>(&out), sizeof saved);
