@@ -475,6 +475,33 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
             out.leadDigits_[1] = 10;  // more digits may follow at once
         }
     }
+    // The bytes before its first ':', least and most: where its hour's
+    // colon lies from its start, so that starts too near or too far from a
+    // colon are passed over.
+    out.colonBytes_ = {0, 0};
+    for (const Piece& p : out.pieces_) {
+        if (p.directive == 0 && p.bytes == ":") {
+            out.colonFound_ = true;
+            break;
+        }
+        struct Width {
+            char directive;
+            std::uint8_t least, most;
+        };
+        constexpr Width kWidths[] = {{'Y', 4, 4}, {'y', 2, 2}, {'m', 2, 2}, {'d', 2, 2}, {'H', 2, 2}, {'I', 2, 2},
+                                     {'M', 2, 2}, {'S', 2, 2}, {'e', 1, 2}, {'j', 3, 3}, {'b', 3, 3}, {'B', 3, 9},
+                                     {'a', 3, 3}, {'A', 6, 9}, {'p', 2, 2}, {'N', 1, 9}, {'z', 1, 6}, {'Z', 1, 6},
+                                     {0, 1, 1}};
+        std::uint8_t least = 0, most = 255;  // groups and runs of spaces: any
+        for (const Width& w : kWidths) {
+            if (w.directive == p.directive) {
+                least = p.flexible ? 1 : w.least;
+                most = w.most;
+            }
+        }
+        out.colonBytes_[0] = static_cast<std::uint8_t>(std::min(255, out.colonBytes_[0] + least));
+        out.colonBytes_[1] = static_cast<std::uint8_t>(std::min(255, out.colonBytes_[1] + most));
+    }
     out.leadName_ = first.directive == 'b' || first.directive == 'B'   ? 1
                     : first.directive == 'a' || first.directive == 'A' ? 2
                                                                        : 0;
@@ -526,7 +553,10 @@ std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
     return patterns;
 }
 
-bool DatePattern::mayStart(const Lead& lead) const {
+bool DatePattern::mayStart(const Lead& lead, std::size_t colon) const {
+    if (colon != kAnyColon && colonFound_ && (colon < colonBytes_[0] || colon > colonBytes_[1])) {
+        return false;
+    }
     if (startsWithDigit_) {
         return lead.digits >= leadDigits_[0] && lead.digits <= leadDigits_[1] &&
                (leadFollow_.empty() || leadFollow_.find(lead.follow) != std::string::npos);
@@ -549,6 +579,27 @@ DatePattern::Lead DatePattern::leadAt(std::string_view line, std::size_t at) {
     }
     return lead;
 }
+
+namespace {
+
+// Whether a field of the directive may begin with the byte (0 and the
+// group's ends: anything).
+bool mayBegin(char directive, char c) {
+    switch (directive) {
+        case 'Y': case 'y': case 'm': case 'd': case 'H': case 'I': case 'M': case 'S': case 'j': case 'N':
+            return isDigit(c);
+        case 'e':
+            return isDigit(c) || c == ' ';
+        case 'b': case 'B': case 'a': case 'A': case 'p': case 'Z':
+            return isLetter(c);
+        case 'z':
+            return c == '+' || c == '-' || c == 'Z' || c == 'z';
+        default:
+            return true;
+    }
+}
+
+}  // namespace
 
 bool DatePattern::match(std::string_view line, std::size_t at, FoundDate& out) const {
     // The fields past fieldCount are never read: only the rest is cleared.
@@ -573,9 +624,18 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
             return false;
         }
         if (p.directive == '[') {
-            const Piece& lead = pieces_[i + 1];
-            if (lead.directive == 0 && lead.bytes.size() == 1 && (at >= line.size() || line[at] != lead.bytes[0])) {
-                i = p.next - 1u;  // a group that cannot start here, passed over at once
+            // A group that cannot start here is passed over at once: its
+            // leading bytes, and the first byte of the field after them.
+            std::size_t j = i + 1, peek = at;
+            while (pieces_[j].directive == 0 && pieces_[j].bytes.size() == 1 && peek < line.size() &&
+                   line[peek] == pieces_[j].bytes[0]) {
+                ++j;
+                ++peek;
+            }
+            const Piece& lead = pieces_[j];
+            if (peek >= line.size() || (lead.directive == 0 && lead.bytes.size() == 1) ||
+                !mayBegin(lead.directive, line[peek])) {
+                i = p.next - 1u;
                 continue;
             }
             // What a group may change: the values, and fields past those it had.
@@ -798,7 +858,7 @@ bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) co
     const char c = line[at];
     const DatePattern::Lead lead = DatePattern::leadAt(line, at);
     for (const DatePattern& p : own_) {
-        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c)) || !p.mayStart(lead)) {
+        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c)) || !p.mayStart(lead, DatePattern::kAnyColon)) {
             continue;
         }
         if (p.match(line, at, out) && endsAlone(line, out.end) && !qualifiedAfter(line, out.end, out.hasAmPm) &&
@@ -831,7 +891,7 @@ bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate&
             }
             const DatePattern::Lead lead = DatePattern::leadAt(line, s);
             for (const DatePattern& p : digit ? digits_ : letters_) {
-                if (p.mayStart(lead) && p.match(line, s, out) && out.end > c && endsAlone(line, out.end) &&
+                if (p.mayStart(lead, c - s) && p.match(line, s, out) && out.end > c && endsAlone(line, out.end) &&
                     !qualifiedAfter(line, out.end, out.hasAmPm) && settle(out)) {
                     return true;
                 }

@@ -96,8 +96,10 @@ public:
         bool month = false, weekday = false;  // three letters of a name
     };
     static Lead leadAt(std::string_view line, std::size_t at);
-    // False where the shape cannot start so.
-    bool mayStart(const Lead& lead) const;
+    // False where the shape cannot start so, `colon` bytes before the
+    // first colon after (kAnyColon: wherever that is).
+    static constexpr std::size_t kAnyColon = ~std::size_t{0};
+    bool mayStart(const Lead& lead, std::size_t colon) const;
     // Whether its first byte is a digit (else a letter, or a byte of its own).
     bool startsWithDigit() const { return startsWithDigit_; }
     bool startsWithLetter() const { return startsWithLetter_; }
@@ -118,6 +120,8 @@ private:
     std::array<std::uint8_t, 2> leadDigits_{};  // the first field's least and most digits
     std::string leadFollow_;                    // the bytes that may follow them; empty: any
     std::uint8_t leadName_ = 0;                 // 1: a month's name first, 2: a day's
+    std::array<std::uint8_t, 2> colonBytes_{};  // least and most bytes before its first ':'
+    bool colonFound_ = false;
 };
 
 // The dates of a line, left to right, none inside a longer word or number:

@@ -39,6 +39,11 @@ KIND:
            milliseconds among other numbers and words, --in-text, against
            the copy filter; and lines whose only number is a count of whole
            seconds, against dconv -S (both print %FT%T)
+  text-dates  log4j-like lines with a syslog date inside each (Jun 14
+           15:16:01, a second or so apart, through the year),
+           --in-text --dates --from-zone America/New_York --zone UTC --iso,
+           against the copy filter and, up to 2,000,000 lines, dateutils'
+           dconv -S rewriting the same first date of each line
   reverse  the sorted lines as ISO 8601 local times, --to-seconds (the C
            filter reads the same instants as seconds)
   filetime the sorted instants as 18-digit FILETIME counts, --epoch=filetime
@@ -144,6 +149,16 @@ def text_log_line():
     rng.shuffle(parts[1:])
     return " ".join(parts)[:120]
 
+MONTHS = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec".split()
+def dates_log_lines():
+    t = datetime.datetime(2016, 1, 1)
+    levels = ["INFO ", "DEBUG", "WARN ", "ERROR"]
+    for _ in range(lines):
+        t += datetime.timedelta(seconds=rng.randrange(4))
+        yield (f"{rng.choice(levels)} [pool-{rng.randrange(9)}-thread-{rng.randrange(20)}] c.e.server.Handler - "
+               f"request {rng.randrange(100000)} at {MONTHS[t.month - 1]} {t.day:2d} {t:%H:%M:%S} "
+               f"took {rng.randrange(500)} ms")
+
 def dconv_line():
     return f"{rng.randrange(1_500_000_000, 1_700_000_000)} {rng.choice(WORDS)} {rng.choice(WORDS)} done"
 
@@ -159,6 +174,8 @@ def make(kind_of_input):
         return [uuid7_line(ms) for ms in list(sorted_instants())]  # the instants drawn first, as for seconds
     if kind_of_input == "text-log":
         return [text_log_line() for _ in range(lines)]
+    if kind_of_input == "text-dates":
+        return list(dates_log_lines())
     if kind_of_input == "zone-format":
         kind_of_input = "sorted"
     kind_of_input = kind_of_input[len("zone-"):] if kind_of_input.startswith("zone-") else kind_of_input
@@ -284,6 +301,14 @@ if kind == "text-log":
                 "kelvane-convert --in-text (dconv's lines)": main,
                 "dconv -S": ["/usr/bin/dateutils.dconv", "-S", "-i", "%s", "-z", "America/New_York", "-f", "%FT%T"]}
 
+if kind == "text-dates":
+    commands = {"kelvane-convert --in-text --dates --iso": [kelvane, "--in-text", "--dates", "--from-zone",
+                                                            "America/New_York", "--zone", "UTC", "--iso"],
+                "copy filter": yardsticks["copy filter"]}
+    if lines <= 2_000_000:
+        commands["dconv -S"] = ["/usr/bin/dateutils.dconv", "-S", "-i", "%b %d %H:%M:%S", "--from-zone",
+                                "America/New_York", "-z", "UTC", "-f", "%FT%T%Z"]
+
 if kind in ("filetime", "uuid7"):
     option = "--epoch=filetime" if kind == "filetime" else "--id=uuid"
     commands = {f"kelvane-convert {option} --iso": [kelvane, option, "--iso"],
@@ -316,7 +341,7 @@ source["dconv"] = "whole"
 source["kelvane-convert (default line)"] = "texts"
 source["kelvane-convert --iso (seconds)"] = "seconds"
 source["kelvane-convert --in-text (dconv's lines)"] = "dconv lines"
-source["dconv -S"] = "dconv lines"
+source["dconv -S"] = "texts" if kind == "text-dates" else "dconv lines"
 
 # Another zone for the engine's kinds: a POSIX rule's, say.
 if engine_zone != "America/New_York":
