@@ -52,8 +52,9 @@ std::uint32_t keyOfThree(std::string_view line, std::size_t at) {
     if (line.size() - at < 3) {
         return 0;
     }
-    return static_cast<std::uint32_t>(lower(line[at])) << 16 | static_cast<std::uint32_t>(lower(line[at + 1])) << 8 |
-           static_cast<std::uint32_t>(lower(line[at + 2]));
+    // OR 0x20 makes an ASCII letter lower case, and no other byte a letter.
+    const auto l = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(line[k]) | 0x20); };
+    return l(at) << 16 | l(at + 1) << 8 | l(at + 2);
 }
 
 template <std::size_t N>
@@ -317,11 +318,11 @@ bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm) {
     }
     const bool offsetFollows = word + 1 < line.size() && (line[word] == '+' || line[word] == '-') &&
                                isDigit(line[word + 1]);
-    const bool upperCase = caseOf(name) == DateField::Style::upper;
-    if (upperCase && !offsetFollows) {
-        return false;  // a name the date would have read, or no zone's
+    if (!isZoneName(name)) {
+        return false;
     }
-    return isZoneName(name);
+    // A name the date would have read in upper case, but for an offset after it.
+    return offsetFollows || caseOf(name) != DateField::Style::upper;
 }
 
 }  // namespace
@@ -355,6 +356,7 @@ std::uint64_t keyOfName(std::string_view name, bool toUpper) {
 
 struct NameKeys {
     std::vector<std::uint64_t> exact, upperCase;  // sorted
+    std::array<bool, 26 * 26> firstTwo{};         // their first two letters, in upper case
     NameKeys() {
         for (const std::string_view name : kZoneAbbreviations) {
             exact.push_back(keyOfName(name, false));
@@ -362,6 +364,9 @@ struct NameKeys {
         }
         for (const std::string_view name : {"UTC", "GMT", "UT"}) {
             upperCase.push_back(keyOfName(name, true));
+        }
+        for (const std::string_view name : kZoneAbbreviations) {
+            firstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))] = true;
         }
         std::sort(exact.begin(), exact.end());
         std::sort(upperCase.begin(), upperCase.end());
@@ -375,8 +380,12 @@ const NameKeys& nameKeys() {
 
 // Whether a zone's name, or UTC, GMT or UT, is called so in upper case.
 bool isZoneName(std::string_view name) {
-    const std::vector<std::uint64_t>& keys = nameKeys().upperCase;
-    return name.size() <= 6 && std::binary_search(keys.begin(), keys.end(), keyOfName(name, true));
+    const NameKeys& keys = nameKeys();
+    if (name.size() < 2 || name.size() > 6 || !isLetter(name[0]) || !isLetter(name[1]) ||
+        !keys.firstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))]) {
+        return false;  // most words: their first two letters start no name
+    }
+    return std::binary_search(keys.upperCase.begin(), keys.upperCase.end(), keyOfName(name, true));
 }
 
 }  // namespace
@@ -553,9 +562,12 @@ std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
     return patterns;
 }
 
-bool DatePattern::mayStart(const Lead& lead, std::size_t colon) const {
+bool DatePattern::mayStart(const Lead& lead, std::size_t colon, bool colonOnly) const {
     if (colon != kAnyColon && colonFound_ && (colon < colonBytes_[0] || colon > colonBytes_[1])) {
         return false;
+    }
+    if (colonOnly) {
+        return true;
     }
     if (startsWithDigit_) {
         return lead.digits >= leadDigits_[0] && lead.digits <= leadDigits_[1] &&
@@ -590,8 +602,10 @@ bool mayBegin(char directive, char c) {
             return isDigit(c);
         case 'e':
             return isDigit(c) || c == ' ';
-        case 'b': case 'B': case 'a': case 'A': case 'p': case 'Z':
+        case 'b': case 'B': case 'a': case 'A': case 'p':
             return isLetter(c);
+        case 'Z':  // tzdata's names start in upper case; UTC, GMT and UT are read in any
+            return (c >= 'A' && c <= 'Z') || c == 'u' || c == 'g';
         case 'z':
             return c == '+' || c == '-' || c == 'Z' || c == 'z';
         default:
@@ -620,9 +634,6 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
     using Style = DateField::Style;
     for (std::size_t i = first; i < last; ++i) {
         const Piece& p = pieces_[i];
-        if (at - start > FoundDate::kMostBytes) {
-            return false;
-        }
         if (p.directive == '[') {
             // A group that cannot start here is passed over at once: its
             // leading bytes, and the first byte of the field after them.
@@ -633,7 +644,7 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 ++peek;
             }
             const Piece& lead = pieces_[j];
-            if (peek >= line.size() || (lead.directive == 0 && lead.bytes.size() == 1) ||
+            if (peek >= line.size() || (lead.directive == 0 && lead.bytes.find(line[peek]) == std::string::npos) ||
                 !mayBegin(lead.directive, line[peek])) {
                 i = p.next - 1u;
                 continue;
@@ -702,7 +713,14 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 const bool lead = p.directive == 'e' && at < line.size() && line[at] == ' ';
                 const std::size_t digits = lead ? at + 1 : at;
                 const bool one = p.directive == 'e' || p.flexible;
-                if (digitsAt(line, digits, 2, value) && !lead) {
+                if (!one) {
+                    // Most fields: two digits, nothing else to tell.
+                    if (line.size() - at < 2 || !isDigit(line[at]) || !isDigit(line[at + 1])) {
+                        return false;
+                    }
+                    value = (line[at] - '0') * 10 + (line[at + 1] - '0');
+                    at += 2;
+                } else if (digitsAt(line, digits, 2, value) && !lead) {
                     at = digits + 2;
                     style = line[digits] == '0' ? Style::zero
                             : p.flexible        ? Style::none
@@ -808,6 +826,9 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 while (at < line.size() && line[at] == ' ') {
                     ++at;  // kept as written
                 }
+                if (at - start > FoundDate::kMostBytes) {
+                    return false;
+                }
                 continue;
             case 'z':
                 if (out.hasOffset || !out.zoneName.empty() || !offsetAt(line, at, false, out.offset, style)) {
@@ -852,6 +873,17 @@ DateFinder::DateFinder(std::vector<DatePattern> own, DateOrder order) : own_(std
     for (DatePattern& p : DatePattern::builtIn(order)) {
         (p.startsWithDigit() ? digits_ : letters_).push_back(std::move(p));
     }
+    // Each distance's shapes, by index: the lists stay put once made.
+    for (const bool digit : {true, false}) {
+        const std::vector<DatePattern>& patterns = digit ? digits_ : letters_;
+        for (std::size_t d = 0; d < kMostDistance; ++d) {
+            for (std::size_t k = 0; k < patterns.size(); ++k) {
+                if (patterns[k].mayStart({}, d, true)) {
+                    (digit ? digitsAt_ : lettersAt_)[d].push_back(static_cast<std::uint8_t>(k));
+                }
+            }
+        }
+    }
 }
 
 bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) const {
@@ -885,13 +917,20 @@ bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate&
         for (std::size_t s = c >= from + kMostBeforeColon ? c - kMostBeforeColon : from; s < c; ++s) {
             const char first = line[s];
             const bool digit = isDigit(first);
-            if ((!digit && !isLetter(first)) || (s > 0 && (isDigit(line[s - 1]) || isLetter(line[s - 1]))) ||
-                !startsAlone(line, s)) {
+            // Only the shapes of its kind whose colon may lie that far on;
+            // none: passed over before anything is read.
+            if ((!digit && !isLetter(first)) || (s > 0 && (isDigit(line[s - 1]) || isLetter(line[s - 1])))) {
+                continue;
+            }
+            const std::vector<std::uint8_t>& shapes = (digit ? digitsAt_ : lettersAt_)[c - s];
+            if (shapes.empty() || !startsAlone(line, s)) {
                 continue;
             }
             const DatePattern::Lead lead = DatePattern::leadAt(line, s);
-            for (const DatePattern& p : digit ? digits_ : letters_) {
-                if (p.mayStart(lead, c - s) && p.match(line, s, out) && out.end > c && endsAlone(line, out.end) &&
+            for (const std::uint8_t k : shapes) {
+                const DatePattern& p = (digit ? digits_ : letters_)[k];
+                if (p.mayStart(lead, DatePattern::kAnyColon) && p.match(line, s, out) && out.end > c &&
+                    endsAlone(line, out.end) &&
                     !qualifiedAfter(line, out.end, out.hasAmPm) && settle(out)) {
                     return true;
                 }
@@ -902,12 +941,13 @@ bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate&
 }
 
 bool DateFinder::next(std::string_view line, std::size_t from, FoundDate& out) const {
+    if (own_.empty()) {
+        return builtInFrom(line, from, out);
+    }
     FoundDate own;
     bool haveOwn = false;
-    if (!own_.empty()) {
-        for (std::size_t s = from; s < line.size() && !haveOwn; ++s) {
-            haveOwn = startsAlone(line, s) && ownAt(line, s, own);
-        }
+    for (std::size_t s = from; s < line.size() && !haveOwn; ++s) {
+        haveOwn = startsAlone(line, s) && ownAt(line, s, own);
     }
     if (builtInFrom(line, from, out) && (!haveOwn || out.end <= own.begin)) {
         return true;

@@ -98,8 +98,9 @@ public:
     static Lead leadAt(std::string_view line, std::size_t at);
     // False where the shape cannot start so, `colon` bytes before the
     // first colon after (kAnyColon: wherever that is).
+    // With `colonOnly`, by where the colon is alone.
     static constexpr std::size_t kAnyColon = ~std::size_t{0};
-    bool mayStart(const Lead& lead, std::size_t colon) const;
+    bool mayStart(const Lead& lead, std::size_t colon, bool colonOnly = false) const;
     // Whether its first byte is a digit (else a letter, or a byte of its own).
     bool startsWithDigit() const { return startsWithDigit_; }
     bool startsWithLetter() const { return startsWithLetter_; }
@@ -138,6 +139,10 @@ private:
     bool builtInFrom(std::string_view line, std::size_t from, FoundDate& out) const;
 
     std::vector<DatePattern> own_, digits_, letters_;
+    // For each distance d, the built-in shapes (of those that start with a
+    // digit, or a letter) whose first colon may lie d bytes after their start.
+    static constexpr std::size_t kMostDistance = 24;
+    std::array<std::vector<std::uint8_t>, kMostDistance> digitsAt_, lettersAt_;
 };
 
 // What a zone name written alone means on every clock: 0 for UTC, GMT and
