@@ -2,9 +2,16 @@
 // read in the log's zone and written in another, each in its own shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <thread>
+
+#include <unistd.h>
+#endif
 
 #include "cli/modes/dates.h"
 #include "run_converter.h"
@@ -454,6 +461,38 @@ TEST(Dates, EveryThreadCountGivesTheSameBytes) {
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_TRUE(run.out == expected) << "threads " << static_cast<char>(threads[0]) << ", shift " << shift;
         }
+#ifndef _WIN32
+        // From a pipe, in pieces of any size, so that blocks end where the
+        // reads do: the same bytes, with the default threads and with 8.
+        for (const char16_t* threads : {u"8", static_cast<const char16_t*>(nullptr)}) {
+            int ends[2];
+            ASSERT_EQ(::pipe(ends), 0);
+            std::thread writer([&] {
+                std::size_t at = 0, piece = 1;
+                while (at < log.size()) {
+                    piece = piece * 7 % 100003 + 1;
+                    const ssize_t wrote = ::write(ends[1], log.data() + at, std::min(piece, log.size() - at));
+                    if (wrote <= 0) {
+                        break;
+                    }
+                    at += static_cast<std::size_t>(wrote);
+                }
+                ::close(ends[1]);
+            });
+            std::FILE* in = ::fdopen(ends[0], "rb");
+            ASSERT_NE(in, nullptr);
+            test::TempStream out, err;
+            std::vector<std::u16string> a{u"--in-text", u"--dates", u"--zone", u"UTC"};
+            a.insert(a.end(), base.begin(), base.end());
+            if (threads != nullptr) {
+                a.insert(a.end(), {u"--threads", threads});
+            }
+            EXPECT_EQ(runConverter(a, in, out.get(), err.get()), 0) << err.contents();
+            writer.join();
+            std::fclose(in);
+            EXPECT_TRUE(out.contents() == expected) << "a pipe, shift " << shift;
+        }
+#endif
         // The first lines alone, in order, as arguments are taken.
         std::vector<std::u16string> a{u"--in-text", u"--dates", u"--zone", u"UTC"};
         a.insert(a.end(), base.begin(), base.end());
