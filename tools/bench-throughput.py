@@ -42,8 +42,9 @@ KIND:
   text-dates  log4j-like lines with a syslog date inside each (Jun 14
            15:16:01, a second or so apart, through the year),
            --in-text --dates --from-zone America/New_York --zone UTC --iso,
-           against the copy filter and, up to 2,000,000 lines, dateutils'
-           dconv -S rewriting the same first date of each line
+           against --in-text without --dates on the same lines (the
+           stream's own share), the copy filter and, up to 2,000,000 lines,
+           dateutils' dconv -S rewriting the same first date of each line
   reverse  the sorted lines as ISO 8601 local times, --to-seconds (the C
            filter reads the same instants as seconds)
   filetime the sorted instants as 18-digit FILETIME counts, --epoch=filetime
@@ -304,6 +305,7 @@ if kind == "text-log":
 if kind == "text-dates":
     commands = {"kelvane-convert --in-text --dates --iso": [kelvane, "--in-text", "--dates", "--from-zone",
                                                             "America/New_York", "--zone", "UTC", "--iso"],
+                "kelvane-convert --in-text (no --dates)": [kelvane, "--in-text", "--zone", "UTC", "--iso"],
                 "copy filter": yardsticks["copy filter"]}
     if lines <= 2_000_000:
         commands["dconv -S"] = ["/usr/bin/dateutils.dconv", "-S", "-i", "%b %d %H:%M:%S", "--from-zone",
