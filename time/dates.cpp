@@ -321,8 +321,9 @@ bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm) {
     if (!isZoneName(name)) {
         return false;
     }
-    // A name the date would have read in upper case, but for an offset after it.
-    return offsetFollows || caseOf(name) != DateField::Style::upper;
+    // Spelled as tzdata spells it (ChST too), a name the date would have read, but for an offset after it.
+    const bool asWritten = isZoneAbbreviation(name) || name == "UTC" || name == "GMT" || name == "UT";
+    return offsetFollows || !asWritten;
 }
 
 }  // namespace
@@ -526,7 +527,7 @@ std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
         // Those that start with a digit.
         "%Y-%m-%d%{Tt }" + time + zone,
         "%Y/%m/%d " + time + zone,
-        "%d/%b/%Y:%H:%M:%S%[ %z%|%]",
+        "%d/%b/%Y:%H:%M:%S" + spaced,
         "%-d %b %Y %H:%M%[:%S%]" + spaced,
         "%-d %b %y %H:%M%[:%S%]" + spaced,
         // Those that start with a letter: ctime's and date's, the zone and
