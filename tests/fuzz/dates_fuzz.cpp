@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/converter.h"
+#include "cli/run_converter.h"
 #include "time/dates.h"
 
 namespace {
@@ -86,23 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         args.insert(args.end(), {u"--date-format", std::u16string(format.begin(), format.end())});
     }
     // Files, not memory: the converter reads and writes their descriptors.
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
+    kelvane::test::TempStream in(text), out;
     std::FILE* err = std::fopen("/dev/null", "w");
-    check(in != nullptr && out != nullptr && err != nullptr);
-    std::fwrite(text.data(), 1, text.size(), in);
-    std::rewind(in);
-    const int status = kelvane::runConverter(args, in, out, err);
-    std::fflush(out);
-    std::rewind(out);
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
-        output.append(buffer, n);
-    }
-    std::fclose(in);
-    std::fclose(out);
+    check(err != nullptr);
+    const int status = kelvane::runConverter(args, in.get(), out.get(), err);
     std::fclose(err);
+    const std::string output = out.contents();
     // A text's first byte-order mark may make it UTF-16: only then may the lines differ.
     const bool utf16 = text.size() >= 2 && ((static_cast<unsigned char>(text[0]) == 0xFF &&
                                              static_cast<unsigned char>(text[1]) == 0xFE) ||
