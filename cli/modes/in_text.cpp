@@ -64,7 +64,7 @@ bool readBounds(Options& options, ZoneSource& zone, std::string& error) {
     return true;
 }
 
-template <bool kBounded>
+template <bool kBounded, bool kDates>
 bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* why) {
     const std::size_t mark = out.size();
     bool all = true;
@@ -77,10 +77,10 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
     // start; a count within one is the date's. A quick pass that fails
     // leaves the dates' state as it found it, for the full one.
     std::optional<DateRewriter::Mark> datesMark;
-    FoundDate date;
+    FoundDate& date = date_;
     bool haveDate = false;
     std::size_t datesEnd = 0;
-    if (dates_) {
+    if constexpr (kDates) {
         if (why == nullptr) {
             datesMark = dates_->mark();
         }
@@ -115,7 +115,7 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         return true;
     };
     while (counts.next(count)) {
-        if (dates_) {
+        if constexpr (kDates) {
             if (!rewriteDatesBefore(count.end)) {
                 return failed();
             }
@@ -167,8 +167,10 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         out.commit(end);
         copied = count.end;
     }
-    if (dates_ && !rewriteDatesBefore(line.size())) {
-        return failed();
+    if constexpr (kDates) {
+        if (!rewriteDatesBefore(line.size())) {
+            return failed();
+        }
     }
     char* room = out.room(line.size() - copied + 1);
     std::copy(line.begin() + static_cast<std::ptrdiff_t>(copied), line.end(),
@@ -178,13 +180,20 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
     return all;
 }
 
-// Without bounds, as it was before them: not a step more for a count.
+// Without bounds or dates, as it was before them: not a step more for a count.
+bool InTextMode::rewriteAny(std::string_view bytes, LineBuffer& out, std::string* why) {
+    if (dates_) {
+        return bounded_ ? rewrite<true, true>(bytes, out, why) : rewrite<false, true>(bytes, out, why);
+    }
+    return bounded_ ? rewrite<true, false>(bytes, out, why) : rewrite<false, false>(bytes, out, why);
+}
+
 bool InTextMode::quick(std::string_view bytes, LineBuffer& out) {
-    return bounded_ ? rewrite<true>(bytes, out, nullptr) : rewrite<false>(bytes, out, nullptr);
+    return rewriteAny(bytes, out, nullptr);
 }
 
 bool InTextMode::convert(std::string_view bytes, LineBuffer& out, std::string& why) {
-    return bounded_ ? rewrite<true>(bytes, out, &why) : rewrite<false>(bytes, out, &why);
+    return rewriteAny(bytes, out, &why);
 }
 
 bool InTextMode::convert(std::u16string_view text, LineBuffer& out, std::string& why) {

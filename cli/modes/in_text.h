@@ -47,8 +47,9 @@ public:
     }
 
 private:
-    template <bool kBounded>
+    template <bool kBounded, bool kDates>
     bool rewrite(std::string_view line, LineBuffer& out, std::string* why);
+    bool rewriteAny(std::string_view bytes, LineBuffer& out, std::string* why);
     Precision precisionOfCount(const TextCount& count, Unit unit, Instant t) const;
 
     std::optional<Unit> unit_;            // --unit; else by the count's length
@@ -60,6 +61,7 @@ private:
     InstantWriter writer_;
     InstantReader reader_;
     std::optional<DateRewriter> dates_;  // --dates
+    FoundDate date_;                     // the line's date at hand, kept: not made anew a line
 };
 
 // The instants of --since and --until, read as --to-seconds reads a date
