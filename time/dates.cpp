@@ -25,6 +25,17 @@ constexpr std::string_view kZoneAbbreviations[] = {
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
+// 1 for an ASCII digit, 2 for an ASCII letter, 0 for any other byte.
+constexpr std::array<std::uint8_t, 256> kByteClass = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        classes[c] = c >= '0' && c <= '9' ? 1 : (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? 2 : 0;
+    }
+    return classes;
+}();
+unsigned byteClass(char c) {
+    return kByteClass[static_cast<unsigned char>(c)];
+}
 bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -467,6 +478,7 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
         error = "--date-format is empty";
         return false;
     }
+    out.prepareSets();
     const Piece& first = out.pieces_.front();
     out.startsWithDigit_ = std::string_view("YymdHIMSjN").find(first.directive) != std::string_view::npos &&
                            first.directive != 0;
@@ -536,6 +548,7 @@ std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
         "%a %b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|" + spaced + "%]",
         "%A,%_%-d %b %Y %H:%M%[:%S%]" + spaced,
         "%a,%_%-d %b %Y %H:%M%[:%S%]" + spaced,
+        "%A,%_%-d %b %y %H:%M%[:%S%]" + spaced,
         "%a,%_%-d %b %y %H:%M%[:%S%]" + spaced,
         "%b %-d, %Y %-I:%M:%S %p" + spaced,
         "%b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|" + spaced + "%]",
@@ -616,6 +629,37 @@ bool mayBegin(char directive, char c) {
 
 }  // namespace
 
+void DatePattern::prepareSets() {
+    for (Piece& p : pieces_) {
+        p.set = {};
+        for (const char c : p.bytes) {
+            p.set.add(c);
+        }
+    }
+    // A group whose first bytes are not there is passed over at once: it
+    // is a test that may let through a group that then fails, never one
+    // that bars a group that would match.
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        Piece& p = pieces_[i];
+        if (p.directive != '[') {
+            continue;
+        }
+        std::size_t j = i + 1;
+        p.leadingCount = 0;
+        while (p.leadingCount < p.leading.size() && pieces_[j].directive == 0 && pieces_[j].bytes.size() == 1) {
+            p.leading[p.leadingCount++] = pieces_[j++].bytes[0];
+        }
+        const Piece& after = pieces_[j];
+        p.set = {};
+        for (int c = 0; c < 256; ++c) {
+            const char b = static_cast<char>(c);
+            if (after.directive == 0 ? after.set.has(b) : mayBegin(after.directive, b)) {
+                p.set.add(b);
+            }
+        }
+    }
+}
+
 bool DatePattern::match(std::string_view line, std::size_t at, FoundDate& out) const {
     // The fields past fieldCount are never read: only the rest is cleared.
     std::memcpy(static_cast<void*>(&out), &kNoDate, offsetof(FoundDate, fields));
@@ -637,16 +681,13 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
         const Piece& p = pieces_[i];
         if (p.directive == '[') {
             // A group that cannot start here is passed over at once: its
-            // leading bytes, and the first byte of the field after them.
-            std::size_t j = i + 1, peek = at;
-            while (pieces_[j].directive == 0 && pieces_[j].bytes.size() == 1 && peek < line.size() &&
-                   line[peek] == pieces_[j].bytes[0]) {
-                ++j;
-                ++peek;
+            // leading bytes, and the first byte of what follows them.
+            std::size_t peek = at;
+            bool may = true;
+            for (std::size_t k = 0; k < p.leadingCount && may; ++k, ++peek) {
+                may = peek < line.size() && line[peek] == p.leading[k];
             }
-            const Piece& lead = pieces_[j];
-            if (peek >= line.size() || (lead.directive == 0 && lead.bytes.find(line[peek]) == std::string::npos) ||
-                !mayBegin(lead.directive, line[peek])) {
+            if (!may || peek >= line.size() || !p.set.has(line[peek])) {
                 i = p.next - 1u;
                 continue;
             }
@@ -667,8 +708,7 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
             continue;
         }
         if (p.directive == 0) {
-            if (at >= line.size() ||
-                (p.bytes.size() == 1 ? p.bytes[0] != line[at] : p.bytes.find(line[at]) == std::string::npos)) {
+            if (at >= line.size() || !p.set.has(line[at])) {
                 return false;
             }
             ++at;
@@ -881,6 +921,7 @@ DateFinder::DateFinder(std::vector<DatePattern> own, DateOrder order) : own_(std
             for (std::size_t k = 0; k < patterns.size(); ++k) {
                 if (patterns[k].mayStart({}, d, true)) {
                     (digit ? digitsAt_ : lettersAt_)[d].push_back(static_cast<std::uint8_t>(k));
+                    distances_[digit ? 1 : 2] |= std::uint32_t{1} << d;
                 }
             }
         }
@@ -902,6 +943,47 @@ bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) co
     return false;
 }
 
+// A weekday's name just before a date without one, then a comma, spaces
+// or both ("Wed 12 Jul 2017", "Wednesday,  12 Jul 2017"), is the date's:
+// left out, it would name the old day beside the new date.
+void withWeekdayBefore(std::string_view line, std::size_t from, FoundDate& out) {
+    if (out.weekday >= 0 || out.fieldCount == FoundDate::kMostFields) {
+        return;
+    }
+    std::size_t gap = out.begin;
+    while (gap > from && line[gap - 1] == ' ') {
+        --gap;
+    }
+    if (gap > from && line[gap - 1] == ',') {
+        --gap;
+    }
+    std::size_t name = gap;
+    while (name > from && isLetter(line[name - 1]) && gap - name < 9) {
+        --name;
+    }
+    if (gap == out.begin || name == gap || !startsAlone(line, name) || out.end - name > FoundDate::kMostBytes) {
+        return;
+    }
+    std::size_t length = 0;
+    const bool shortName = gap - name == 3;
+    const int k = nameAt(line, name, kDayNames, kDayKeys, shortName, length);
+    if (k < 0 || length != gap - name) {
+        return;
+    }
+    const auto shift = static_cast<std::uint16_t>(out.begin - name);
+    std::copy_backward(out.fields.begin(), out.fields.begin() + out.fieldCount,
+                       out.fields.begin() + out.fieldCount + 1);
+    ++out.fieldCount;
+    for (std::size_t f = 1; f < out.fieldCount; ++f) {
+        out.fields[f].begin = static_cast<std::uint16_t>(out.fields[f].begin + shift);
+        out.fields[f].end = static_cast<std::uint16_t>(out.fields[f].end + shift);
+    }
+    out.fields[0] = {DateField::Kind::weekdayName, caseOf(line.substr(name, length)), !shortName, 0,
+                     static_cast<std::uint16_t>(length)};
+    out.weekday = static_cast<std::int8_t>(k);
+    out.begin = name;
+}
+
 // Every built-in shape has a time, HH:MM or H:MM: each colon between digits
 // is looked at, and the few places before it where such a date may start.
 bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate& out) const {
@@ -915,26 +997,30 @@ bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate&
         if (!isDigit(line[c - 1]) || !isDigit(line[c + 1]) || !isDigit(line[c + 2])) {
             continue;
         }
-        for (std::size_t s = c >= from + kMostBeforeColon ? c - kMostBeforeColon : from; s < c; ++s) {
-            const char first = line[s];
-            const bool digit = isDigit(first);
-            // Only the shapes of its kind whose colon may lie that far on;
-            // none: passed over before anything is read.
-            if ((!digit && !isLetter(first)) || (s > 0 && (isDigit(line[s - 1]) || isLetter(line[s - 1])))) {
+        const std::size_t first = c >= from + kMostBeforeColon ? c - kMostBeforeColon : from;
+        auto found = [&](std::size_t s, const DatePattern& p, const DatePattern::Lead& lead) {
+            return p.mayStart(lead, DatePattern::kAnyColon) && p.match(line, s, out) && out.end > c &&
+                   endsAlone(line, out.end) && !qualifiedAfter(line, out.end, out.hasAmPm) && settle(out);
+        };
+        unsigned before = first > 0 ? byteClass(line[first - 1]) : 0;
+        for (std::size_t s = first; s < c; ++s) {
+            // Only where an ASCII word starts, and shapes of its kind have
+            // their colon that far on: all else is passed over at once.
+            const unsigned kind = byteClass(line[s]);
+            const bool wordStart = kind != 0 && before == 0;
+            before = kind;
+            if (!wordStart || (distances_[kind] >> (c - s) & 1) == 0 || !startsAlone(line, s)) {
                 continue;
             }
+            const bool digit = kind == 1;
             const std::vector<std::uint8_t>& shapes = (digit ? digitsAt_ : lettersAt_)[c - s];
-            if (shapes.empty() || !startsAlone(line, s)) {
-                continue;
-            }
             const DatePattern::Lead lead = DatePattern::leadAt(line, s);
             for (const std::uint8_t k : shapes) {
-                const DatePattern& p = (digit ? digits_ : letters_)[k];
-                if (p.mayStart(lead, DatePattern::kAnyColon) && p.match(line, s, out) && out.end > c &&
-                    endsAlone(line, out.end) &&
-                    !qualifiedAfter(line, out.end, out.hasAmPm) && settle(out)) {
-                    return true;
+                if (!found(s, (digit ? digits_ : letters_)[k], lead)) {
+                    continue;
                 }
+                withWeekdayBefore(line, from, out);
+                return true;
             }
         }
     }

@@ -106,12 +106,31 @@ public:
     bool startsWithLetter() const { return startsWithLetter_; }
 
 private:
+    // Bytes, each looked up in one step.
+    struct ByteSet {
+        std::array<std::uint64_t, 4> bits{};
+        void add(char c) {
+            const auto u = static_cast<unsigned char>(c);
+            bits[u >> 6] |= std::uint64_t{1} << (u & 63);
+        }
+        bool has(char c) const {
+            const auto u = static_cast<unsigned char>(c);
+            return (bits[u >> 6] >> (u & 63) & 1) != 0;
+        }
+    };
     struct Piece {
         char directive = 0;  // 0: one of `bytes`; '[' and ']': an optional group's ends
         bool flexible = false;  // '-': 1 or 2 digits
         std::uint8_t next = 0;  // of '[': the piece after its ']'
+        // Of '[': the single bytes it starts with, after which only a byte
+        // of `set` may stand if it is to match; of a byte: `bytes`.
+        std::uint8_t leadingCount = 0;
+        std::array<char, 4> leading{};
+        ByteSet set;
         std::string bytes;
     };
+    // Each piece's `set` and `leading`, once all are read.
+    void prepareSets();
     static bool parseAny(std::string_view text, bool internal, DatePattern& out, std::string& error);
     bool matchPieces(std::size_t first, std::size_t last, std::string_view line, std::size_t& at,
                      std::size_t start, FoundDate& out) const;
@@ -143,6 +162,9 @@ private:
     // digit, or a letter) whose first colon may lie d bytes after their start.
     static constexpr std::size_t kMostDistance = 24;
     std::array<std::vector<std::uint8_t>, kMostDistance> digitsAt_, lettersAt_;
+    // Bit d: a list at distance d; by the class of the first byte (1: a digit, 2: a letter).
+    std::array<std::uint32_t, 3> distances_{};
+    static_assert(kMostDistance <= 32);
 };
 
 // What a zone name written alone means on every clock: 0 for UTC, GMT and

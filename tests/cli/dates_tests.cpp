@@ -157,6 +157,15 @@ TEST(Dates, OtherShapes) {
             {"Sunday Dec 04 20:47:44 2005", "Sunday Dec 04 19:47:44 2005"},
             {"Monday, 05 Dec 2005 00:47:44 +0100", "Sunday, 04 Dec 2005 23:47:44 +0000"},
             {"Dec 31 20:00:00 2015-11-02 01:15:05 x", "Dec 31 19:00:00 2015-11-02 00:15:05 x"},
+            // A weekday before a date is the date's, however far back its name starts.
+            {"Wednesday, 12 Jul 2017 00:28:13 +0100", "Tuesday, 11 Jul 2017 23:28:13 +0000"},
+            {"Wednesday,    12 Jul 2017 00:28:13 +0100", "Tuesday,    11 Jul 2017 23:28:13 +0000"},
+            {"Wednesday, 12 Jul 17 00:28:13 +0100", "Tuesday, 11 Jul 17 23:28:13 +0000"},
+            {"on Wed 2017-07-12 00:28:13", "on Tue 2017-07-11 22:28:13"},
+            {"WED,2017-07-12 00:28:13", "TUE,2017-07-11 22:28:13"},
+            {"Wedding 2017-07-12 00:28:13", "Wedding 2017-07-11 22:28:13"},
+            {"xWed 2017-07-12 00:28:13", "xWed 2017-07-11 22:28:13"},
+            {"Wed: 2017-07-12 00:28:13", "Wed: 2017-07-11 22:28:13"},
         },
         kBerlin);
 }
@@ -185,12 +194,18 @@ TEST(Dates, NeverDates) {
 }
 
 TEST(Dates, WeekdayThatDisagreesStaysWithAMessage) {
-    const Outcome run = dates("Mon Dec  4 04:47:44 2005\n", kBerlin);
-    EXPECT_EQ(run.out, "Mon Dec  4 04:47:44 2005\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("line 1: 'Mon Dec  4 04:47:44 2005' names a Monday, but 2005-12-04 is a Sunday"),
-              std::string::npos)
-        << run.err;
+    const struct {
+        std::string line, message;
+    } cases[] = {
+        {"Mon Dec  4 04:47:44 2005", "'Mon Dec  4 04:47:44 2005' names a Monday, but 2005-12-04 is a Sunday"},
+        {"at Fri, 2005-12-04 04:47:44", "'Fri, 2005-12-04 04:47:44' names a Friday, but 2005-12-04 is a Sunday"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = dates(c.line + "\n", kBerlin);
+        EXPECT_EQ(run.out, c.line + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("line 1: " + c.message), std::string::npos) << run.err;
+    }
 }
 
 TEST(Dates, TwoDigitYearsAndDateOrders) {
