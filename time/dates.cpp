@@ -542,14 +542,10 @@ std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
         "%d/%b/%Y:%H:%M:%S" + spaced,
         "%-d %b %Y %H:%M%[:%S%]" + spaced,
         "%-d %b %y %H:%M%[:%S%]" + spaced,
-        // Those that start with a letter: ctime's and date's, the zone and
-        // the year optional; RFC 5322's; Java's; syslog's, the year optional.
-        "%A %b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|" + spaced + "%]",
-        "%a %b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|" + spaced + "%]",
-        "%A,%_%-d %b %Y %H:%M%[:%S%]" + spaced,
-        "%a,%_%-d %b %Y %H:%M%[:%S%]" + spaced,
-        "%A,%_%-d %b %y %H:%M%[:%S%]" + spaced,
-        "%a,%_%-d %b %y %H:%M%[:%S%]" + spaced,
+        // Those that start with a letter: Java's; syslog's, the zone and
+        // the year optional. A weekday before any shape is its own
+        // (withWeekdayBefore): so ctime's and date's are syslog's, RFC 5322's
+        // the one above with its day first.
         "%b %-d, %Y %-I:%M:%S %p" + spaced,
         "%b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|" + spaced + "%]",
     };
@@ -961,7 +957,9 @@ void withWeekdayBefore(std::string_view line, std::size_t from, FoundDate& out) 
     while (name > from && isLetter(line[name - 1]) && gap - name < 9) {
         --name;
     }
-    if (gap == out.begin || name == gap || !startsAlone(line, name) || out.end - name > FoundDate::kMostBytes) {
+    const std::size_t letters = gap - name;
+    if (gap == out.begin || (letters != 3 && (letters < 6 || letters > 9)) || !startsAlone(line, name) ||
+        out.end - name > FoundDate::kMostBytes) {
         return;
     }
     std::size_t length = 0;
@@ -987,7 +985,7 @@ void withWeekdayBefore(std::string_view line, std::size_t from, FoundDate& out) 
 // Every built-in shape has a time, HH:MM or H:MM: each colon between digits
 // is looked at, and the few places before it where such a date may start.
 bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate& out) const {
-    constexpr std::size_t kMostBeforeColon = 22;  // "Tue, 11 Jul 2017 16:" and room
+    constexpr std::size_t kMostBeforeColon = 16;  // "May 18, 2018 12:" and room
     for (std::size_t c = from + 1; c + 2 < line.size(); ++c) {
         const void* hit = std::memchr(line.data() + c, ':', line.size() - 2 - c);
         if (hit == nullptr) {
