@@ -479,6 +479,19 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
         return false;
     }
     out.prepareSets();
+    // Where a line's read may take up the last one's: after the last byte
+    // of the first run of fields that read only the bytes up to it, each
+    // at most one byte past its own end.
+    out.resume_ = 0;
+    for (std::size_t k = 0; k < out.pieces_.size() && k < 255; ++k) {
+        const char d = out.pieces_[k].directive;
+        if (d != 0 && std::string_view("YymdeHIMSjbBaAp").find(d) == std::string_view::npos) {
+            break;
+        }
+        if (d == 0 && out.pieces_[k].bytes != "%" && k >= 2) {
+            out.resume_ = static_cast<std::uint8_t>(k + 1);
+        }
+    }
     const Piece& first = out.pieces_.front();
     out.startsWithDigit_ = std::string_view("YymdHIMSjN").find(first.directive) != std::string_view::npos &&
                            first.directive != 0;
@@ -657,12 +670,33 @@ void DatePattern::prepareSets() {
 }
 
 bool DatePattern::match(std::string_view line, std::size_t at, FoundDate& out) const {
-    // The fields past fieldCount are never read: only the rest is cleared.
-    std::memcpy(static_cast<void*>(&out), &kNoDate, offsetof(FoundDate, fields));
-    out.fieldCount = 0;
-    out.begin = at;
     std::size_t end = at;
-    if (!matchPieces(0, pieces_.size(), line, end, at, out)) {
+    if (memo_.size != 0 && line.size() - at >= memo_.size &&
+        std::memcmp(line.data() + at, memo_.bytes.data(), memo_.size) == 0) {
+        // The same bytes as the last line's before resume_: read alike.
+        std::memcpy(static_cast<void*>(&out), &memo_.date,
+                    offsetof(FoundDate, fields) + memo_.date.fieldCount * sizeof(DateField));
+        out.begin = at;
+        end = at + memo_.size;
+    } else {
+        // The fields past fieldCount are never read: only the rest is cleared.
+        std::memcpy(static_cast<void*>(&out), &kNoDate, offsetof(FoundDate, fields));
+        out.fieldCount = 0;
+        out.begin = at;
+        if (resume_ != 0) {
+            if (!matchPieces(0, resume_, line, end, at, out)) {
+                return false;
+            }
+            memo_.size = static_cast<std::uint8_t>(std::min(end - at, memo_.bytes.size()));
+            std::memcpy(memo_.bytes.data(), line.data() + at, memo_.size);
+            if (end - at != memo_.size) {
+                memo_.size = 0;  // too long to keep
+            }
+            std::memcpy(static_cast<void*>(&memo_.date), &out,
+                        offsetof(FoundDate, fields) + out.fieldCount * sizeof(DateField));
+        }
+    }
+    if (!matchPieces(resume_, pieces_.size(), line, end, at, out)) {
         return false;
     }
     out.end = end;

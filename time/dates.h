@@ -136,6 +136,16 @@ private:
                      std::size_t start, FoundDate& out) const;
 
     std::vector<Piece> pieces_;
+    // Pieces before resume_ (0: none) read the bytes they stand on alone,
+    // the same way wherever they stand: a line whose bytes there are the
+    // last match's takes its read of them.
+    std::uint8_t resume_ = 0;
+    struct Memo {
+        std::array<char, FoundDate::kMostBytes + 1> bytes{};
+        std::uint8_t size = 0;
+        FoundDate date;
+    };
+    mutable Memo memo_;  // each thread has patterns of its own
     bool startsWithDigit_ = false, startsWithLetter_ = false;
     std::array<std::uint8_t, 2> leadDigits_{};  // the first field's least and most digits
     std::string leadFollow_;                    // the bytes that may follow them; empty: any

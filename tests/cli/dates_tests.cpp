@@ -239,6 +239,26 @@ TEST(Dates, TwoDigitYearsAndDateOrders) {
     }
 }
 
+// A line whose date starts with the same bytes as the last line's is read
+// as if alone, whatever follows them.
+TEST(Dates, LinesThatStartTheirDatesAlikeAreEachReadWhole) {
+    const std::string lines[] = {
+        "Jun 14 15:16:01 2015 a",   "Jun 14 15:16:61 2015 b", "Jun 14 15:16:02.5 c",
+        "Jun 14 15:16 d",           "Jun 14 15:16:03 +0100 e", "Jun 14 15:17:03 2015 f",
+        "2016-07-01 12:00:00 g",    "2016-07-01 12:00 h",     "2016-07-01 12:99:00 i",
+        "2016-07-01 12:00:00Z j",   "2016-07-01 12:00:00,12 k", "2016-07-01T12:00:00 l",
+        "11 Jul 2017 16:28:13 m",   "11 Jul 2017 16:28 +0200 n", "11 Jul 2017 16:2 o",
+        "May 18, 2018 1:20:10 PM p", "May 18, 2018 1:20:10 AM q", "May 18, 2018 1:20:10 r",
+    };
+    std::string together, alone;
+    for (const std::string& line : lines) {
+        together += line + "\n";
+        alone += dates(line + "\n", kBerlin).out;
+    }
+    EXPECT_EQ(dates(together, kBerlin).out, alone);
+    EXPECT_NE(alone, together);  // most lines were rewritten
+}
+
 TEST(Dates, TheUsersShapesComeFirst) {
     struct FormatCase {
         std::u16string format;
