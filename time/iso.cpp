@@ -2,6 +2,7 @@
 #include "iso.h"
 
 #include <cstring>
+#include <limits>
 
 #include "convert/digit_pairs.h"
 
@@ -61,8 +62,26 @@ char* writeIso(char* out, const LocalDateTime& local, std::uint32_t nanoseconds,
     return putOffset(out, local.offset);
 }
 
+namespace {
+
+// Minutes since 1970 of a local time in seconds, rounded down.
+std::int64_t minuteOf(std::int64_t seconds) {
+    return seconds >= 0 ? seconds / 60 : (seconds - 59) / 60;
+}
+
+}  // namespace
+
 char* writeIso(char* out, Instant t, Precision precision, ZoneSource& zone, IsoMemo& memo,
                LocalFailure& failure) {
+    std::int32_t offset = 0;
+    if (t.seconds != memo.seconds && memo.seconds != std::numeric_limits<std::int64_t>::min() &&
+        zone.offsetAt(t.seconds, offset) == ZoneAnswer::ok && offset == memo.offsetSeconds &&
+        minuteOf(t.seconds + offset) == minuteOf(memo.seconds + offset)) {
+        // The last one's minute at the same offset: only its seconds differ.
+        putDigits(memo.dateTime.data() + 17,
+                  static_cast<std::uint32_t>(t.seconds + offset - 60 * minuteOf(t.seconds + offset)), 2);
+        memo.seconds = t.seconds;
+    }
     if (t.seconds != memo.seconds) {
         LocalDateTime local;
         failure = localDateTimeOf(t.seconds, zone, local);
@@ -73,6 +92,7 @@ char* writeIso(char* out, Instant t, Precision precision, ZoneSource& zone, IsoM
         memo.offsetLength =
             static_cast<std::uint8_t>(putOffset(memo.offset.data(), local.offset) - memo.offset.data());
         memo.seconds = t.seconds;
+        memo.offsetSeconds = local.offset;
     }
     failure = LocalFailure::none;
     // Copies of known size: the offset's room is written whole.

@@ -24,6 +24,7 @@ struct IsoMemo {
     std::array<char, 19> dateTime{};                                  // "YYYY-MM-DDTHH:MM:SS"
     std::array<char, 9> offset{};                                     // "+HH:MM:SS"
     std::uint8_t offsetLength = 0;
+    std::int32_t offsetSeconds = 0;  // of `seconds`
 };
 
 // The ISO form of an instant rounded to the precision into `out` (room for

@@ -317,3 +317,32 @@ TEST(FormatBounds, LongFormatsAndWideWidthsFitTheirRoom) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// ISO lines of one minute after another take only their seconds from the
+// line before: the same as each alone, across a change at a minute
+// (New York's) and one within it (Monrovia's at 00:44:30 UTC).
+TEST(IsoLines, SecondsOfOneMinuteAsEachAlone) {
+    const struct {
+        const char16_t* zone;
+        std::int64_t from;
+    } cases[] = {{u"Africa/Monrovia", 63'593'000}, {u"America/New_York", 1'225'605'502}};
+    for (const auto& c : cases) {
+        std::string together, alone;
+        for (std::int64_t s = c.from; s < c.from + 200; s += 7) {
+            const std::string line = std::to_string(s) + "." + std::to_string(s % 10) + "\n";
+            together += line;
+            alone += test::runWith({u"--zone", c.zone, u"--iso"}, line).out;
+        }
+        const test::Outcome run = test::runWith({u"--zone", c.zone, u"--iso"}, together);
+        EXPECT_EQ(run.out, alone);
+        EXPECT_NE(run.out.find(c.from == 63'593'000 ? "00:44:30.000+00:00" : "01:00:00.000-05:00"),
+                  std::string::npos)
+            << run.out;
+    }
+}
+
+}  // namespace
+}  // namespace kelvane
