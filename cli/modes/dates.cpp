@@ -132,9 +132,19 @@ bool DateRewriter::resolve(const FoundDate& date, Disambiguation disambiguation,
     return r.failure == WallTimeFailure::none;
 }
 
+std::int64_t DateRewriter::wallSecondsOf(const FoundDate& date) {
+    if (date.year != lastYear_ || date.month != lastMonth_ || date.day != lastDay_) {
+        lastDays_ = daysFromCivil(date.year, date.month, date.day);
+        lastYear_ = date.year;
+        lastMonth_ = date.month;
+        lastDay_ = date.day;
+    }
+    return lastDays_ * 86400 + date.hour * 3600 + date.minute * 60 + date.second;
+}
+
 // The instant of a date whose year is known.
 bool DateRewriter::instantOf(const FoundDate& date, Instant& t, std::string& why) {
-    const std::int64_t wall = civilSeconds(date.year, date.month, date.day, date.hour, date.minute, date.second);
+    const std::int64_t wall = wallSecondsOf(date);
     t.nanoseconds = date.nanoseconds;
     if (date.hasOffset) {
         t.seconds = wall - date.offset;
@@ -225,8 +235,7 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
             block_.firstYearless = date;
         }
         block_.sawYearless = true;
-        state_.yearless = YearlessDate{
-            date.year, civilSeconds(date.year, date.month, date.day, date.hour, date.minute, date.second)};
+        state_.yearless = YearlessDate{date.year, wallSecondsOf(date)};
     }
     const std::string_view text = line.substr(date.begin, date.end - date.begin);
     auto fail = [&](const std::string& reason) -> char* {

@@ -136,6 +136,10 @@ private:
     std::int64_t lastHour_ = 0;
     std::int32_t hourOffset_ = 0;
     bool haveHour_ = false;
+    // The wall seconds of a date, its day's count kept for the next date of the same day.
+    std::int64_t wallSecondsOf(const FoundDate& date);
+    std::int64_t lastDays_ = 0;
+    std::int32_t lastYear_ = 0, lastMonth_ = 0, lastDay_ = 0;  // 0: none yet
 };
 
 // The user's --date-format shapes, read; false with the usage error.
