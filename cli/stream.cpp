@@ -211,19 +211,23 @@ namespace {
 
 // Room for a block's usual lines, so that they seldom move.
 constexpr std::size_t kLinesRoom = 4 * BlockReader::kBlock;
-// The blocks read for threads, and what a thread takes at a time. Each
-// piece costs the reading thread a hand-over and a write, each block a
-// read; each slot's pages are first touched once, at 10 µs a page on a
-// virtual machine. Measured on 1,000,000 and 10,000,000 lines against
-// blocks of 64 to 256 KiB and pieces of 8 to 64 KiB: on Linux small ones
-// are best, under Wine, whose reads and writes cost several times more,
-// large ones (230 ms against 170 on 10,000,000 lines).
+// The blocks read for threads, and what a thread takes at a time: a
+// quarter of a block. Each piece costs the reading thread a hand-over and a
+// write, each block a read; each slot's pages are first touched once, at
+// 10 µs a page on a virtual machine. So blocks start small, and once a
+// stream has proved long they grow: its reads and writes, a few µs each on
+// a virtual machine, then cost the reading thread, on which all wait, more
+// than the pages. Measured on log lines: 64 KiB are best to 1,000,000
+// (19.0 ms against 26.1 for 256 KiB), 256 KiB on 10,000,000 (0.26 s
+// against 0.35 to 0.53 with --dates); under Wine, whose reads and writes
+// cost several times more, 256 KiB from the start (230 ms against 170 on
+// 10,000,000 lines).
 #ifdef _WIN32
 constexpr std::size_t kThreadBlock = 4 * BlockReader::kBlock;
 #else
 constexpr std::size_t kThreadBlock = BlockReader::kBlock;
 #endif
-constexpr std::size_t kPiece = kThreadBlock / 4;
+constexpr std::size_t kLongBlock = 4 * BlockReader::kBlock;
 
 // Each block goes to the pool's threads in the reader's own buffer, which
 // is handed over to stay until the block's last piece is written; the
@@ -250,6 +254,7 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
     std::deque<std::pair<BlockReader::Buffer, std::size_t>> held;
     std::vector<BlockReader::Buffer> spare;
     std::unique_ptr<Pool> pool;
+    std::size_t read = 0;  // bytes of lines handed on
     auto writeOldest = [&] {
         Pool::Slot& slot = pool->oldest();
         if (!slot.converted || !settled(slot.firstNumber)) {
@@ -294,15 +299,16 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
             }
             // Two blocks a thread: each has its next while the oldest waits to be written.
             pool = std::make_unique<Pool>(std::move(converts), convert, 2 * std::size_t{threads} + 2,
-                                          4 * kPiece);
+                                          kThreadBlock);
         }
         // In pieces of whole lines: the blocks in flight, and the pages
         // they touch, are a quarter of the size.
+        const std::size_t piece = reader.block() / 4;
         for (std::size_t start = 0; start < block.size() && !out.failed();) {
             std::size_t end = block.size();
-            if (block.size() - start > kPiece) {
+            if (block.size() - start > piece) {
                 const void* lf =
-                    std::memchr(block.data() + start + kPiece - 1, '\n', block.size() - (start + kPiece - 1));
+                    std::memchr(block.data() + start + piece - 1, '\n', block.size() - (start + piece - 1));
                 end = lf == nullptr
                           ? block.size()
                           : static_cast<std::size_t>(static_cast<const char*>(lf) - block.data()) + 1;
@@ -324,6 +330,10 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
             spare.pop_back();
         }
         held.emplace_back(reader.handOver(std::move(next)), pool->sent());
+        read += block.size();
+        if (sharing.longFrom != 0 && read >= sharing.longFrom) {
+            reader.setBlock(kLongBlock);
+        }
     }
     while (pool != nullptr && pool->outstanding() != 0 && !out.failed()) {
         writeOldest();

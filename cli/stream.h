@@ -63,6 +63,9 @@ public:
     // that they stay where they are, and `spare` (empty: a new one) taken in
     // its place, with the bytes read after those lines.
     Buffer handOver(Buffer spare);
+    // The bytes of a block: those of the next ones may change.
+    std::size_t block() const { return block_; }
+    void setBlock(std::size_t block) { block_ = block; }
     // The last lines given were all the input had then.
     bool caughtUp() const { return caughtUp_; }
     // No lines after those given.
@@ -170,6 +173,10 @@ struct Run {
     int readError = 0;
 };
 
+// Blocks for threads start small and grow once a stream has proved long:
+// the pages of large ones cost more than they save on a short stream.
+inline constexpr std::size_t kLongFrom = std::size_t{128} << 20;
+
 // Where a stream's blocks are converted besides the reading thread.
 struct Sharing {
     // Threads that convert, the reading one among them; 0: as threadsToUse()
@@ -184,6 +191,8 @@ struct Sharing {
     // lines before otherwise than they were converted from, and the block
     // is converted again by the reading thread.
     std::function<bool(std::size_t firstNumber)> settle;
+    // Bytes read before the blocks for threads grow (0: never).
+    std::size_t longFrom = kLongFrom;
 };
 
 // A regular file with fewer bytes left is converted by the reading thread

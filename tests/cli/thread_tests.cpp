@@ -277,6 +277,35 @@ bool numberLines(std::string_view block, std::size_t firstNumber, LineBuffer& li
     return all;
 }
 
+// Before and after its blocks grow, a stream through threads gives the
+// lines, numbers and messages one thread gives.
+TEST(Threads, TheSameBytesOnceBlocksGrow) {
+    std::string input;
+    for (int number = 1; input.size() < (std::size_t{6} << 20); ++number) {
+        input += number % 50'000 == 0 ? "bad\n" : std::string(number % 97, 'x') + "\n";
+    }
+    const Worker::Convert convert = [](std::string_view block, std::size_t first, LineBuffer& lines,
+                                       std::string& messages) {
+        return numberLines(block, first, lines, messages, false);
+    };
+    std::string want, wantWhy;
+    for (const unsigned threads : {1u, 4u}) {
+        TempStream in(input), out, err;
+        Output output(out.get());
+        const Sharing sharing{threads, [&] { return convert; }, {}, std::size_t{1} << 20};
+        const kelvane::Run run = convertStream(in.get(), convert, 64, output, err.get(), false, sharing);
+        EXPECT_FALSE(run.allConverted);
+        if (threads == 1) {
+            want = out.contents();
+            wantWhy = err.contents();
+            EXPECT_NE(wantWhy.find("line 100000 is bad"), std::string::npos);
+        } else {
+            EXPECT_TRUE(out.contents() == want) << differs(out.contents(), want);
+            EXPECT_EQ(err.contents(), wantWhy);
+        }
+    }
+}
+
 // Blocks of 1 to 3,000 lines, so that threads finish out of turn: each comes
 // back in the order sent, with its own lines, numbers and messages; one
 // that a thread failed comes back as sent, for the caller to convert.
