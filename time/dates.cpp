@@ -310,11 +310,16 @@ bool endsAlone(std::string_view line, std::size_t end) {
 bool isZoneName(std::string_view name);
 
 // What after a date would change its meaning, were it not read: " AM" or
-// " PM" after one that has none, a zone's name in a case of its own
-// ("est"), or one an offset follows ("UTC+1").
-bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm) {
+// " PM" after one that has none, an offset not read after one that has
+// none (" +25:00", " +02:60"), a zone's name in a case of its own ("est"),
+// or one an offset follows ("UTC+1").
+bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm, bool hasOffset) {
     if (line.size() - end < 3 || line[end] != ' ') {
         return false;
+    }
+    if (!hasOffset && (line[end + 1] == '+' || line[end + 1] == '-') && isDigit(line[end + 2]) &&
+        end + 3 < line.size() && isDigit(line[end + 3])) {
+        return true;
     }
     std::size_t word = end + 1;
     while (word < line.size() && isLetter(line[word]) && word - end <= 7) {
@@ -965,7 +970,7 @@ bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) co
         if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c)) || !p.mayStart(lead, DatePattern::kAnyColon)) {
             continue;
         }
-        if (p.match(line, at, out) && endsAlone(line, out.end) && !qualifiedAfter(line, out.end, out.hasAmPm) &&
+        if (p.match(line, at, out) && endsAlone(line, out.end) && !qualifiedAfter(line, out.end, out.hasAmPm, out.hasOffset) &&
             settle(out)) {
             return true;
         }
@@ -1032,7 +1037,7 @@ bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate&
         const std::size_t first = c >= from + kMostBeforeColon ? c - kMostBeforeColon : from;
         auto found = [&](std::size_t s, const DatePattern& p, const DatePattern::Lead& lead) {
             return p.mayStart(lead, DatePattern::kAnyColon) && p.match(line, s, out) && out.end > c &&
-                   endsAlone(line, out.end) && !qualifiedAfter(line, out.end, out.hasAmPm) && settle(out);
+                   endsAlone(line, out.end) && !qualifiedAfter(line, out.end, out.hasAmPm, out.hasOffset) && settle(out);
         };
         unsigned before = first > 0 ? byteClass(line[first - 1]) : 0;
         for (std::size_t s = first; s < c; ++s) {
