@@ -970,13 +970,15 @@ bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) co
         if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c)) || !p.mayStart(lead, DatePattern::kAnyColon)) {
             continue;
         }
-        if (p.match(line, at, out) && endsAlone(line, out.end) && !qualifiedAfter(line, out.end, out.hasAmPm, out.hasOffset) &&
-            settle(out)) {
+        if (p.match(line, at, out) && endsAlone(line, out.end) &&
+            !qualifiedAfter(line, out.end, out.hasAmPm, out.hasOffset) && settle(out)) {
             return true;
         }
     }
     return false;
 }
+
+namespace {
 
 // A weekday's name just before a date without one, then a comma, spaces
 // or both ("Wed 12 Jul 2017", "Wednesday,  12 Jul 2017"), is the date's:
@@ -1021,6 +1023,8 @@ void withWeekdayBefore(std::string_view line, std::size_t from, FoundDate& out) 
     out.begin = name;
 }
 
+}  // namespace
+
 // Every built-in shape has a time, HH:MM or H:MM: each colon between digits
 // is looked at, and the few places before it where such a date may start.
 bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate& out) const {
@@ -1037,7 +1041,8 @@ bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate&
         const std::size_t first = c >= from + kMostBeforeColon ? c - kMostBeforeColon : from;
         auto found = [&](std::size_t s, const DatePattern& p, const DatePattern::Lead& lead) {
             return p.mayStart(lead, DatePattern::kAnyColon) && p.match(line, s, out) && out.end > c &&
-                   endsAlone(line, out.end) && !qualifiedAfter(line, out.end, out.hasAmPm, out.hasOffset) && settle(out);
+                   endsAlone(line, out.end) && !qualifiedAfter(line, out.end, out.hasAmPm, out.hasOffset) &&
+                   settle(out);
         };
         unsigned before = first > 0 ? byteClass(line[first - 1]) : 0;
         for (std::size_t s = first; s < c; ++s) {
