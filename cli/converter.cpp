@@ -183,16 +183,14 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         warnOf(choice, err);
     }
     ZoneSource* zone = choice.zone.get();
+    const LeapSeconds* leaps = nullptr;
     if (options.epoch == Epoch::gps) {
-        const LeapSeconds* leaps = nullptr;
         std::string where;
         if (!systemLeapSeconds(leaps, where)) {
             writeBytes(err, "kelvane-convert: cannot read the leap seconds of GPS time from " + where + "\n");
             return 2;
         }
-        if (const std::string warning = expiryWarning(*leaps, systemServices().clock()); !warning.empty()) {
-            writeBytes(err, "kelvane-convert: warning: " + warning + "\n");
-        }
+        leaps->startRun();
     }
     if (options.dates) {
         // Dates are read in --from-zone, else where the converter would convert without --zone.
@@ -215,27 +213,42 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
             }
         }
         sources->from = std::move(from.zone);
+        sources->toName = choice.name;
+        sources->toDescribed = choice.described;
         sources->carry = std::make_shared<DateCarry>(options.year, now + offset);
         options.dateSources = std::move(sources);
     }
     if (options.mode == Mode::inText && !readBounds(options, *zone, error)) {
         return usageError(err, error);
     }
+    int status = 2;
     switch (options.mode) {
         case Mode::dialogLine:
-            return runMode<DialogLineMode>(args, options, *zone, in, out, err);
+            status = runMode<DialogLineMode>(args, options, *zone, in, out, err);
+            break;
         case Mode::exactLine:
-            return runMode<ExactLineMode>(args, options, *zone, in, out, err);
+            status = runMode<ExactLineMode>(args, options, *zone, in, out, err);
+            break;
         case Mode::iso:
-            return runMode<IsoMode>(args, options, *zone, in, out, err);
+            status = runMode<IsoMode>(args, options, *zone, in, out, err);
+            break;
         case Mode::format:
-            return runMode<FormatMode>(args, options, *zone, in, out, err);
+            status = runMode<FormatMode>(args, options, *zone, in, out, err);
+            break;
         case Mode::inText:
-            return runMode<InTextMode>(args, options, *zone, in, out, err);
+            status = runMode<InTextMode>(args, options, *zone, in, out, err);
+            break;
         case Mode::toSeconds:
-            return runMode<ToSecondsMode>(args, options, *zone, in, out, err);
+            status = runMode<ToSecondsMode>(args, options, *zone, in, out, err);
+            break;
     }
-    return 2;
+    // Only times after the list's end can miss a leap second: said once, at the end.
+    if (leaps != nullptr && leaps->passedItsEnd()) {
+        if (const std::string warning = expiryWarning(*leaps, systemServices().clock()); !warning.empty()) {
+            writeBytes(err, "kelvane-convert: warning: " + warning + "\n");
+        }
+    }
+    return status;
 }
 
 }  // namespace kelvane

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "time/dates.h"
 #include "time/shown.h"
 #include "time/zone/system_zone.h"
 #include "time/zone/time_zone.h"
@@ -52,6 +53,18 @@ bool load(std::string name, bool windowsKeys, zone::TimeZone& out, std::string& 
     return false;
 }
 
+// The name a zone loaded as `kind` is written by after a date.
+std::string nameOf(const std::string& shown, const std::string& kind) {
+    std::string bytes;
+    if ((kind.empty() || kind.starts_with(", Windows key")) && zone::readZone(shown, bytes)) {
+        return shown;
+    }
+    if (kind == ", a POSIX rule" && posixRuleWithSummerAt(shown, 0) == shown.size()) {
+        return shown;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice, std::string& error) {
@@ -65,6 +78,7 @@ bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice
             return false;
         }
         choice.described = shown + " (--zone" + kind + ")";
+        choice.name = nameOf(shown, kind);
     } else if (const char* tz = std::getenv("TZ"); tz != nullptr && tz[0] != '\0') {
         if (!load(tz, false, *engine, why, shown, kind)) {
             error = "TZ '" + shownValue(tz) + "' " +
@@ -73,10 +87,13 @@ bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice
             return false;
         }
         choice.described = shown + " (TZ" + kind + ")";
+        choice.name = nameOf(shown, kind);
     } else {
         std::unique_ptr<ZoneSource> other;
         switch (zone::loadSystemZone(*engine, other, choice.described, why)) {
             case zone::SystemZoneFound::engine:
+                // "Europe/Paris (the system's zone, ...)": the name where the database has it.
+                choice.name = nameOf(choice.described.substr(0, choice.described.find(" (")), "");
                 break;
             case zone::SystemZoneFound::other:
                 choice.zone = std::move(other);

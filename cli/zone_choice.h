@@ -14,6 +14,10 @@ struct ZoneChoice {
     std::unique_ptr<ZoneSource> zone;
     // The zone and where it came from: "Europe/Paris (--zone)".
     std::string described;
+    // Its name as a date may carry it and the database reads it back: an
+    // IANA name, or a POSIX rule with summer time; empty for none (a zone
+    // file, a rule like "JST-9", the run-time's local time).
+    std::string name;
     // Where the platform's local time stands in for the system's zone: why,
     // for standard error once.
     std::string warning;

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "civil.h"
@@ -135,14 +136,15 @@ bool addField(FoundDate& out, DateField::Kind kind, DateField::Style style, std:
     return true;
 }
 
-// An offset at `at`: Z (unless `needMinutes`), then +hh, +hhmm or +hh:mm
-// (with `needMinutes`, the last two only), hours to 23, minutes to 59.
-bool offsetAt(std::string_view line, std::size_t& at, bool needMinutes, std::int32_t& offset,
-              DateField::Style& style) {
+// An offset at `at`: Z, or a sign and an hour of one or two digits, then
+// nothing, ":mm" or "mm" (+h, +hh, +h:mm, +hh:mm, +hmm, +hhmm), hours to
+// 23, minutes to 59, no digit after.
+bool offsetAt(std::string_view line, std::size_t& at, std::int32_t& offset, DateField::Style& style,
+              bool& unpadded) {
     if (at >= line.size()) {
         return false;
     }
-    if (!needMinutes && (line[at] == 'Z' || line[at] == 'z')) {
+    if (line[at] == 'Z' || line[at] == 'z') {
         ++at;
         offset = 0;
         style = DateField::Style::z;
@@ -152,29 +154,62 @@ bool offsetAt(std::string_view line, std::size_t& at, bool needMinutes, std::int
         return false;
     }
     const int sign = line[at] == '-' ? -1 : 1;
-    std::int32_t hours = 0, minutes = 0;
-    std::size_t end = at + 1;
-    if (!digitsAt(line, end, 2, hours) || hours > 23) {
+    std::size_t end = at + 1, digits = 0;
+    while (end + digits < line.size() && isDigit(line[end + digits]) && digits < 5) {
+        ++digits;
+    }
+    if (digits == 0 || digits > 4) {
         return false;
     }
-    end += 2;
-    if (end < line.size() && line[end] == ':' && digitsAt(line, end + 1, 2, minutes)) {
+    // Three digits are an hour and its minutes (+530), four two of each.
+    const std::size_t hourDigits = digits == 3 ? 1 : digits == 4 ? 2 : digits;
+    std::int32_t hours = 0, minutes = 0;
+    digitsAt(line, end, hourDigits, hours);
+    end += hourDigits;
+    if (digits >= 3) {
+        digitsAt(line, end, 2, minutes);
+        end += 2;
+        style = DateField::Style::hoursMinutes;
+    } else if (end < line.size() && line[end] == ':' && digitsAt(line, end + 1, 2, minutes)) {
         style = DateField::Style::colon;
         end += 3;
-    } else if (digitsAt(line, end, 2, minutes)) {
-        style = DateField::Style::hoursMinutes;
-        end += 2;
-    } else if (needMinutes) {
-        return false;
     } else {
         style = DateField::Style::hours;
     }
-    if (minutes > 59 || (end < line.size() && isDigit(line[end]))) {
+    if (hours > 23 || minutes > 59 || (end < line.size() && isDigit(line[end]))) {
         return false;
     }
     offset = sign * (hours * 3600 + minutes * 60);
+    unpadded = hourDigits == 1;
     at = end;
     return true;
+}
+
+// A zone's name at `at`, as tzdata spells them: parts of letters, digits,
+// "_", "+" and "-", each starting with a letter, between slashes; with
+// `needSlash` two parts at least, the first in upper case. Its bytes, or 0.
+std::size_t zoneNameAt(std::string_view line, std::size_t at, bool needSlash) {
+    std::size_t end = at, slashes = 0;
+    bool partStart = true;
+    while (end < line.size() && end - at <= 64) {
+        const char c = line[end];
+        if (partStart && !isLetter(c)) {
+            return 0;
+        }
+        if (c == '/') {
+            partStart = true;
+            ++slashes;
+        } else if (isLetter(c) || isDigit(c) || c == '_' || c == '+' || c == '-') {
+            partStart = false;
+        } else {
+            break;
+        }
+        ++end;
+    }
+    if (end == at || partStart || (needSlash && (slashes == 0 || !(line[at] >= 'A' && line[at] <= 'Z')))) {
+        return 0;
+    }
+    return end - at;
 }
 
 char* putDigits(char* out, std::int64_t value, int width) {
@@ -208,8 +243,10 @@ char* putName(char* out, std::string_view name, DateField::Style style) {
     return out;
 }
 
-// `extended`: the date has colons, so an offset that needs minutes takes one too.
-char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z, bool extended) {
+// `extended`: the date has colons, so an offset that needs minutes takes
+// one too; `unpadded`: an hour below 10 in one digit. Null for seconds in
+// a notation without colons (+hhmm), which has no place for them.
+char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z, bool extended, bool unpadded) {
     if (style == DateField::Style::z && offset == 0) {
         *out++ = z;
         return out;
@@ -217,20 +254,21 @@ char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z, 
     *out++ = offset < 0 ? '-' : '+';
     const std::int32_t magnitude = offset < 0 ? -offset : offset;
     const std::int32_t hours = magnitude / 3600, minutes = magnitude / 60 % 60, seconds = magnitude % 60;
-    out = putDigits(out, hours, 2);
+    out = putNumber(out, hours, unpadded ? DateField::Style::none : DateField::Style::zero);
     if (style == DateField::Style::hours && minutes == 0 && seconds == 0) {
         return out;
     }
     const bool colon = style == DateField::Style::colon || style == DateField::Style::z ||
                        (style == DateField::Style::hours && extended);
+    if (seconds != 0 && !colon) {
+        return nullptr;
+    }
     if (colon) {
         *out++ = ':';
     }
     out = putDigits(out, minutes, 2);
     if (seconds != 0) {
-        if (colon) {
-            *out++ = ':';
-        }
+        *out++ = ':';
         out = putDigits(out, seconds, 2);
     }
     return out;
@@ -317,9 +355,20 @@ bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm, bool h
     if (line.size() - end < 3 || line[end] != ' ') {
         return false;
     }
-    if (!hasOffset && (line[end + 1] == '+' || line[end + 1] == '-') && isDigit(line[end + 2]) &&
-        end + 3 < line.size() && isDigit(line[end + 3])) {
+    if (!hasOffset && (line[end + 1] == '+' || line[end + 1] == '-') && isDigit(line[end + 2])) {
         return true;
+    }
+    if (hasOffset && line[end + 1] == '(') {
+        // A comment of one word after an offset, not read: a name that may no longer hold.
+        std::size_t close = end + 2;
+        while (close < line.size() && (isLetter(line[close]) || isDigit(line[close]) || line[close] == '+' ||
+                                       line[close] == '-') &&
+               close - end < 40) {
+            ++close;
+        }
+        if (close > end + 2 && close < line.size() && line[close] == ')') {
+            return true;
+        }
     }
     std::size_t word = end + 1;
     while (word < line.size() && isLetter(line[word]) && word - end <= 7) {
@@ -412,6 +461,74 @@ bool isZoneAbbreviation(std::string_view name) {
     return name.size() <= 6 && std::binary_search(keys.begin(), keys.end(), keyOfName(name, false));
 }
 
+std::size_t posixRuleWithSummerAt(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    // A name: three letters or more, or <...> of letters, digits and signs.
+    auto name = [&] {
+        const std::size_t from = end;
+        if (end < text.size() && text[end] == '<') {
+            while (++end < text.size() && end - from <= 16 &&
+                   (isLetter(text[end]) || isDigit(text[end]) || text[end] == '+' || text[end] == '-')) {
+            }
+            if (end < text.size() && text[end] == '>' && end - from >= 4) {
+                ++end;
+                return true;
+            }
+        } else {
+            while (end < text.size() && isLetter(text[end]) && end - from <= 16) {
+                ++end;
+            }
+            if (end - from >= 3) {
+                return true;
+            }
+        }
+        end = from;
+        return false;
+    };
+    // An offset: a sign, one or two digits of hours, then :mm and :ss.
+    auto offset = [&] {
+        const std::size_t from = end;
+        if (end < text.size() && (text[end] == '+' || text[end] == '-')) {
+            ++end;
+        }
+        std::size_t digits = 0;
+        while (end < text.size() && isDigit(text[end]) && digits < 3) {
+            ++end;
+            ++digits;
+        }
+        if (digits == 0 || digits > 2) {
+            end = from;
+            return false;
+        }
+        for (int k = 0; k < 2 && end + 2 < text.size() && text[end] == ':' && isDigit(text[end + 1]) &&
+                        isDigit(text[end + 2]);
+             ++k) {
+            end += 3;
+        }
+        return true;
+    };
+    if (!name() || !offset() || !name()) {
+        return 0;
+    }
+    offset();
+    // Its rules: ",M3.5.0,M10.5.0/3" and the like, cut where a word's letters and digits end.
+    if (end + 1 < text.size() && text[end] == ',') {
+        std::size_t last = end;
+        for (std::size_t k = end; k < text.size() && k - at <= 64; ++k) {
+            const char c = text[k];
+            if (!(isLetter(c) || isDigit(c) || c == '.' || c == ',' || c == '/' || c == ':' || c == '+' ||
+                  c == '-')) {
+                break;
+            }
+            if (isLetter(c) || isDigit(c)) {
+                last = k + 1;
+            }
+        }
+        end = last;
+    }
+    return end - at;
+}
+
 int weekdayOf(std::int64_t year, int month, int day) {
     const std::int64_t days = daysFromCivil(year, month, day);
     return static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
@@ -428,9 +545,16 @@ bool DatePattern::parse(std::string_view text, DatePattern& out, std::string& er
         month |= p.directive == 'm' || p.directive == 'b' || p.directive == 'B' || p.directive == 'j';
     }
     if (!hour || !day || !month) {
-        error = "--date-format '" + std::string(text) + "' has no " +
-                (!hour ? "hour (%H or %I)" : !day ? "day (%d, %e or %j)" : "month (%m, %b or %B)") +
-                ": a date without a time of day is no instant";
+        // Each field it lacks, named: an instant needs all three.
+        std::string lacks;
+        for (const auto& [has, name] : {std::pair{month, "month (%m, %b or %B)"}, std::pair{day, "day (%d, %e or %j)"},
+                                        std::pair{hour, "hour (%H or %I)"}}) {
+            if (!has) {
+                lacks.append(lacks.empty() ? "" : " and no ").append(name);
+            }
+        }
+        error = "--date-format '" + std::string(text) + "' has no " + lacks +
+                ": a date needs its month, day and hour to name an instant";
         return false;
     }
     return true;
@@ -453,7 +577,7 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
             ++at;
         }
         const char d = at < text.size() ? text[at] : '\0';
-        const bool internalOnly = d == '[' || d == ']' || d == '{' || d == '|' || d == '_';
+        const bool internalOnly = d == '[' || d == ']' || d == '{' || d == '|' || d == '_' || d == 'Q';
         if (d == '\0' || (kRead.find(d) == std::string_view::npos && !(internal && internalOnly)) ||
             (piece.flexible && std::string_view("mdHI").find(d) == std::string_view::npos)) {
             error = "--date-format '" + std::string(text) + "': '" + std::string(text.substr(k, at + 1 - k)) +
@@ -484,6 +608,15 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
         return false;
     }
     out.prepareSets();
+    out.flexibleNumbers_ = std::any_of(out.pieces_.begin(), out.pieces_.end(),
+                                       [](const Piece& p) { return p.flexible || p.directive == 'e'; });
+    // Seconds that may follow the minutes: ":%S" in a group right after %M.
+    out.optionalSeconds_ = false;
+    for (std::size_t k = 1; k + 2 < out.pieces_.size(); ++k) {
+        out.optionalSeconds_ |= out.pieces_[k - 1].directive == 'M' && out.pieces_[k].directive == '[' &&
+                                out.pieces_[k + 1].directive == 0 && out.pieces_[k + 1].bytes == ":" &&
+                                out.pieces_[k + 2].directive == 'S';
+    }
     // Where a line's read may take up the last one's: after the last byte
     // of the first run of fields that read only the bytes up to it, each
     // at most one byte past its own end.
@@ -530,7 +663,7 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
         };
         constexpr Width kWidths[] = {{'Y', 4, 4}, {'y', 2, 2}, {'m', 2, 2}, {'d', 2, 2}, {'H', 2, 2}, {'I', 2, 2},
                                      {'M', 2, 2}, {'S', 2, 2}, {'e', 1, 2}, {'j', 3, 3}, {'b', 3, 3}, {'B', 3, 9},
-                                     {'a', 3, 3}, {'A', 6, 9}, {'p', 2, 2}, {'N', 1, 9}, {'z', 1, 6}, {'Z', 1, 6},
+                                     {'a', 3, 3}, {'A', 6, 9}, {'p', 2, 2}, {'N', 1, 9}, {'z', 1, 6}, {'Z', 1, 6}, {'Q', 1, 255},
                                      {0, 1, 1}};
         std::uint8_t least = 0, most = 255;  // groups and runs of spaces: any
         for (const Width& w : kWidths) {
@@ -550,9 +683,12 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
 
 std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
     const std::string time = "%H:%M%[:%S%[%{.,}%N%]%]";
-    // An offset or a zone's name after a time, attached (ISO's) or after a space.
-    const std::string spaced = "%[ %z%|%]%[ %Z%|%]";
-    const std::string zone = "%[%z%|%]" + spaced;
+    // An offset or a zone after a time, attached (ISO's) or after a space:
+    // an offset, Java's [Zone] right after it, then an abbreviation (Go's),
+    // mail's (NAME) or a zone's IANA name.
+    const std::string named = "%[ %Z%|%]%[ (%Z)%|%]%[ %Q%|%]";
+    const std::string spaced = "%[ %z%|%[[%Q]%|%]%]" + named;
+    const std::string zone = "%[%z%|%[[%Q]%|%]%]" + spaced;
     std::vector<std::string> shapes = {
         // Those that start with a digit.
         "%Y-%m-%d%{Tt }" + time + zone,
@@ -636,6 +772,8 @@ bool mayBegin(char directive, char c) {
             return (c >= 'A' && c <= 'Z') || c == 'u' || c == 'g';
         case 'z':
             return c == '+' || c == '-' || c == 'Z' || c == 'z';
+        case 'Q':
+            return isLetter(c) || c == '<';
         default:
             return true;
     }
@@ -705,6 +843,10 @@ bool DatePattern::match(std::string_view line, std::size_t at, FoundDate& out) c
         return false;
     }
     out.end = end;
+    out.flexibleNumbers = flexibleNumbers_;
+    out.secondsMayFollow = optionalSeconds_ &&
+                           std::none_of(out.fields.begin(), out.fields.begin() + out.fieldCount,
+                                        [](const DateField& f) { return f.kind == DateField::Kind::second; });
     return true;
 }
 
@@ -753,6 +895,7 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
         std::int32_t value = 0;
         Style style = Style::zero;
         Kind kind = Kind::year;
+        bool unpadded = false, padHidden = false;
         switch (p.directive) {
             case 'Y':
                 if (!digitsAt(line, at, 4, out.year)) {
@@ -798,6 +941,7 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                     at += 2;
                 } else if (digitsAt(line, digits, 2, value) && !lead) {
                     at = digits + 2;
+                    padHidden = line[digits] != '0';
                     style = line[digits] == '0' ? Style::zero
                             : p.flexible        ? Style::none
                             : p.directive == 'e' ? Style::space
@@ -907,7 +1051,7 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 }
                 continue;
             case 'z':
-                if (out.hasOffset || !out.zoneName.empty() || !offsetAt(line, at, false, out.offset, style)) {
+                if (out.hasOffset || !out.zoneName.empty() || !offsetAt(line, at, out.offset, style, unpadded)) {
                     return false;
                 }
                 out.hasOffset = true;
@@ -935,12 +1079,29 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 kind = Kind::zoneName;
                 break;
             }
+            case 'Q': {
+                // In brackets (Java's) any zone's name; else a name with a
+                // slash or a rule with summer time. Which zone it is, if
+                // any, the rewriter asks the database.
+                const std::size_t length = at > 0 && line[at - 1] == '[' ? zoneNameAt(line, at, false)
+                                           : zoneNameAt(line, at, true) != 0 ? zoneNameAt(line, at, true)
+                                                                             : posixRuleWithSummerAt(line, at);
+                if (!out.zoneName.empty() || !out.zoneId.empty() || length == 0 || length > 64) {
+                    return false;
+                }
+                out.zoneId = line.substr(at, length);
+                at += length;
+                kind = Kind::zoneId;
+                break;
+            }
             default:
                 return false;
         }
         if (!addField(out, kind, style, begin, at, start)) {
             return false;
         }
+        out.fields[out.fieldCount - 1].unpadded = unpadded;
+        out.fields[out.fieldCount - 1].padHidden = padHidden;
     }
     return true;
 }
@@ -966,12 +1127,14 @@ DateFinder::DateFinder(std::vector<DatePattern> own, DateOrder order) : own_(std
 bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) const {
     const char c = line[at];
     const DatePattern::Lead lead = DatePattern::leadAt(line, at);
-    for (const DatePattern& p : own_) {
+    for (std::size_t k = 0; k < own_.size(); ++k) {
+        const DatePattern& p = own_[k];
         if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c)) || !p.mayStart(lead, DatePattern::kAnyColon)) {
             continue;
         }
         if (p.match(line, at, out) && endsAlone(line, out.end) &&
             !qualifiedAfter(line, out.end, out.hasAmPm, out.hasOffset) && settle(out)) {
+            out.shape = static_cast<std::uint8_t>(std::min<std::size_t>(k, FoundDate::kNoShape));
             return true;
         }
     }
@@ -1061,6 +1224,8 @@ bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate&
                 if (!found(s, (digit ? digits_ : letters_)[k], lead)) {
                     continue;
                 }
+                out.shape = static_cast<std::uint8_t>(
+                    std::min<std::size_t>(own_.size() + (digit ? 0 : digits_.size()) + k, FoundDate::kNoShape));
                 withWeekdayBefore(line, from, out);
                 return true;
             }
@@ -1088,14 +1253,25 @@ bool DateFinder::next(std::string_view line, std::size_t from, FoundDate& out) c
 }
 
 std::size_t mostDateBytes(const FoundDate& date, std::size_t nameBytes) {
-    return date.end - date.begin + 10 * date.fieldCount + nameBytes;
+    return date.end - date.begin + 10 * date.fieldCount + 3 + nameBytes;  // 3: seconds put in
 }
 
 char* writeDate(char* out, std::string_view line, const FoundDate& date, const LocalDateTime& local,
-                std::string_view name) {
+                std::string_view name, std::string_view id, DateWriteFailure& failure) {
     using Kind = DateField::Kind;
+    failure = DateWriteFailure::none;
     const char* source = line.data() + date.begin;
     const bool extended = std::memchr(source, ':', date.end - date.begin) != nullptr;
+    bool hasMinute = false, hasSecond = false;
+    for (std::size_t k = 0; k < date.fieldCount; ++k) {
+        hasMinute |= date.fields[k].kind == Kind::minute;
+        hasSecond |= date.fields[k].kind == Kind::second;
+    }
+    // A time finer than the shape shows: an offset's seconds or minutes, never cut.
+    if ((!hasMinute && local.minute != 0) || (!hasSecond && local.second != 0 && !date.secondsMayFollow)) {
+        failure = DateWriteFailure::noSeconds;
+        return nullptr;
+    }
     std::size_t copied = 0;
     for (std::size_t k = 0; k < date.fieldCount; ++k) {
         const DateField& f = date.fields[k];
@@ -1107,6 +1283,7 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
                 break;
             case Kind::year2:
                 if (local.year < 1969 || local.year > 2068) {
+                    failure = DateWriteFailure::twoDigitYear;
                     return nullptr;
                 }
                 out = putDigits(out, local.year % 100, 2);
@@ -1130,6 +1307,10 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
                 break;
             case Kind::minute:
                 out = putNumber(out, local.minute, f.style);
+                if (!hasSecond && local.second != 0) {
+                    *out++ = ':';
+                    out = putDigits(out, local.second, 2);
+                }
                 break;
             case Kind::second:
                 out = putNumber(out, local.second, f.style);
@@ -1148,12 +1329,19 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
                 break;
             }
             case Kind::offset:
-                out = putOffset(out, local.offset, f.style, source[f.begin], extended);
+                out = putOffset(out, local.offset, f.style, source[f.begin], extended, f.unpadded);
                 break;
             case Kind::zoneName:
-                out = name.empty() ? putOffset(out, local.offset, DateField::Style::hoursMinutes, 'Z', false)
+                out = name.empty() ? putOffset(out, local.offset, DateField::Style::hoursMinutes, 'Z', false, false)
                                    : std::copy(name.begin(), name.end(), out);
                 break;
+            case Kind::zoneId:
+                out = std::copy(id.begin(), id.end(), out);
+                break;
+        }
+        if (out == nullptr) {
+            failure = DateWriteFailure::offsetSeconds;
+            return nullptr;
         }
     }
     return std::copy(source + copied, line.data() + date.end, out);

@@ -36,6 +36,7 @@ struct DateField {
         weekdayName,
         offset,
         zoneName,
+        zoneId,  // an IANA name ("Europe/Paris") or a POSIX rule with summer time ("EST5EDT")
     };
     enum class Style : std::uint8_t {
         zero, space, none,     // a number's padding
@@ -46,6 +47,8 @@ struct DateField {
     Style style = Style::zero;
     bool longName = false;      // January, Monday, not Jan, Mon
     std::uint16_t begin = 0, end = 0;  // its bytes, from the date's first
+    bool unpadded = false;      // an offset's hour without its zero: +5:30
+    bool padHidden = false;     // one or two digits, written with two ("14"): its padding not shown
 };
 
 // A date found in a line: its bytes, its fields as read (a 12-hour clock
@@ -67,6 +70,13 @@ struct FoundDate {
     std::int32_t offset = 0;  // local time less UTC, in seconds
     // Any other zone name, to be read against the zone (within the line).
     std::string_view zoneName;
+    // A zone written by its IANA name or POSIX rule (within the line).
+    std::string_view zoneId;
+    // A shape whose seconds may follow its minutes, though this date has none.
+    bool secondsMayFollow = false;
+    bool flexibleNumbers = false;  // a shape with %e or %-d and the like, padded as the log pads them
+    std::uint8_t shape = kNoShape;  // which of its finder's shapes, for what the log showed of it
+    static constexpr std::uint8_t kNoShape = 255;
     std::uint8_t fieldCount = 0;
     std::array<DateField, kMostFields> fields{};  // last: a match clears what lies before
 };
@@ -75,9 +85,14 @@ struct FoundDate {
 // digits: 69..99 are 19xx, 00..68 20xx) %m %d %H %I %M %S (2 digits each;
 // with '-', as %-d, 1 or 2) %e (a day as " 4", "04", "4" or "14") %j (3
 // digits) %b %B %a %A (English names, any case) %p (AM or PM, any case) %z
-// (Z, +hh, +hhmm or +hh:mm) %Z (UTC, GMT, UT or a zone abbreviation of
-// tzdata) %N (1 to 9 digits of a fraction) %%; every other byte stands for
-// itself.
+// (Z, or a sign and an hour of one or two digits, then nothing, :mm or mm:
+// +h, +hh, +h:mm, +hh:mm, +hmm, +hhmm) %Z (UTC, GMT, UT or a zone
+// abbreviation of tzdata) %N (1 to 9 digits of a fraction) %%; every other
+// byte stands for itself. The built-in shapes use a few more, their own:
+// %[ and %] an optional group, %{..} one of those bytes, %| where a date
+// may end, %_ a run of spaces, and %Q a zone's IANA name with a slash
+// ("Europe/Paris") or a POSIX rule with summer time ("EST5EDT"), or in
+// brackets any zone's name ("[UTC]").
 class DatePattern {
 public:
     // False, saying why, for a text that cannot be read back.
@@ -149,6 +164,8 @@ private:
     bool startsWithDigit_ = false, startsWithLetter_ = false;
     std::array<std::uint8_t, 2> leadDigits_{};  // the first field's least and most digits
     std::string leadFollow_;                    // the bytes that may follow them; empty: any
+    bool optionalSeconds_ = false;              // ":%S" in a group right after its minutes
+    bool flexibleNumbers_ = false;              // %e, %-d and the like
     std::uint8_t leadName_ = 0;                 // 1: a month's name first, 2: a day's
     std::array<std::uint8_t, 2> colonBytes_{};  // least and most bytes before its first ':'
     bool colonFound_ = false;
@@ -183,19 +200,34 @@ std::optional<std::int32_t> fixedOffsetOfName(std::string_view name);
 // Whether tzdata's zones ever call a time so.
 bool isZoneAbbreviation(std::string_view name);
 
+// The bytes at `at` of a POSIX TZ rule with summer time ("EST5EDT",
+// "CET-1CEST,M3.5.0,M10.5.0/3", "<+03>-3<+04>"): a standard name, an
+// offset and a summer name, then whatever of a rule follows; 0 for none.
+// A name and an offset alone ("UTC+1") are left out: people read those
+// both ways.
+std::size_t posixRuleWithSummerAt(std::string_view text, std::size_t at);
+
 // 0..6 from Sunday.
 int weekdayOf(std::int64_t year, int month, int day);
 
-// The most bytes writeDate() writes for the date whose new zone name has
-// `nameBytes` bytes.
+// The most bytes writeDate() writes for the date whose new zone name and
+// zone id have `nameBytes` bytes.
 std::size_t mostDateBytes(const FoundDate& date, std::size_t nameBytes);
+// Why a date's shape cannot hold a local date and time.
+enum class DateWriteFailure : std::uint8_t {
+    none,
+    twoDigitYear,   // a year outside 1969..2068
+    offsetSeconds,  // an offset with seconds in a notation without colons (+hhmm)
+    noSeconds,      // seconds where the shape has none
+};
 // The date's bytes with each field given the local date and time's value,
 // in the field's own style, the weekday worked out again, an offset in its
-// notation (Z only for 0) and a zone name as `name` (the offset's digits
-// where it is empty). Null where the shape cannot hold the date: a
-// two-digit year outside 1969..2068.
+// notation (Z only for 0), a zone name as `name` (the offset's digits
+// where it is empty), a zone id as `id`, and seconds after the minutes of
+// a date written without them where the new time has some. Null where the
+// shape cannot hold the date, with the reason in `failure`.
 char* writeDate(char* out, std::string_view line, const FoundDate& date, const LocalDateTime& local,
-                std::string_view name);
+                std::string_view name, std::string_view id, DateWriteFailure& failure);
 
 // The year of a date written without one: the first such date takes the
 // year that puts it at most a day after `now` (a wall time, in seconds

@@ -354,10 +354,16 @@ std::int64_t LeapSeconds::utcOfGps(std::int64_t gps) const {
         }
         gpsLessUtc = e.taiLessUtc - 19;
     }
+    if (asUnix - gpsLessUtc > expires_) {
+        passedEnd_.store(true, std::memory_order_relaxed);
+    }
     return asUnix - gpsLessUtc;
 }
 
 std::int64_t LeapSeconds::gpsOfUtc(std::int64_t utc) const {
+    if (utc > expires_) {
+        passedEnd_.store(true, std::memory_order_relaxed);
+    }
     std::int32_t gpsLessUtc = entries_[0].taiLessUtc - 19;
     for (std::size_t k = 0; k < count_; ++k) {
         const Entry& e = entries_[k];

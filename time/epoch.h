@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -69,6 +70,11 @@ public:
     std::int64_t gpsOfUtc(std::int64_t utc) const;
     // The list's expiry, in seconds since 1970.
     std::int64_t expires() const { return expires_; }
+    // Whether a time past the expiry was converted, by any thread: only
+    // those may miss a leap second announced since.
+    bool passedItsEnd() const { return passedEnd_.load(std::memory_order_relaxed); }
+    // A run's own record: the list is read once a process.
+    void startRun() const { passedEnd_.store(false, std::memory_order_relaxed); }
 
 private:
     struct Entry {
@@ -79,11 +85,12 @@ private:
     std::array<Entry, 128> entries_{};
     std::size_t count_ = 0;
     std::int64_t expires_ = 0;
+    mutable std::atomic<bool> passedEnd_{false};
 };
 
 // Empty while `now` is within the list's life; past its expiry, the
-// warning a run of GPS times gives: a leap second announced since would be
-// missing from its answers.
+// warning a run that converted GPS times after it gives: a leap second
+// announced since would be missing from their answers.
 std::string expiryWarning(const LeapSeconds& list, std::int64_t now);
 
 // The system's list (the copy built in on Windows); false where it cannot

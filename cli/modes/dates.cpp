@@ -10,12 +10,15 @@
 #include "time/civil.h"
 #include "time/names.h"
 #include "time/shown.h"
+#include "time/zone/time_zone.h"
+#include "time/zone/zone_files.h"
 #include "to_seconds.h"
 
 namespace kelvane {
 
-DateState DateCarry::guess() {
+DateState DateCarry::guess(std::uint64_t& generation) {
     Held held(lock_);
+    generation = generation_;
     return settled_;
 }
 
@@ -25,10 +28,13 @@ void DateCarry::record(std::size_t firstNumber, Block block) {
 }
 
 std::int32_t DateCarry::yearOf(const DateState& state, const FoundDate& date) const {
+    if (year_ && !state.yearlessSeen) {
+        return *year_;
+    }
     if (state.yearless) {
         return yearAfter(*state.yearless, date);
     }
-    return year_ ? *year_ : yearOfFirstYearless(date, now_);
+    return yearOfFirstYearless(date, now_);
 }
 
 bool DateCarry::takesLater(const Instant& earlier, const Instant& later, const std::optional<Instant>& last) {
@@ -47,20 +53,45 @@ bool DateCarry::settle(std::size_t firstNumber) {
     }
     const Block block = std::move(found->second);
     blocks_.erase(found);
-    if (block.firstYearless && yearOf(settled_, *block.firstYearless) != block.firstYearless->year) {
+    const bool exact = block.generation == generation_;
+    if (!exact && block.paddingUnsure) {
         return false;
     }
-    for (const Fold& fold : block.folds) {
-        if (takesLater(fold.earlier, fold.later, settled_.last) != fold.tookLater) {
+    if (!exact && block.firstYearless) {
+        DateState before = settled_;
+        if (block.yearBefore) {
+            before.yearless = block.yearBefore;
+        }
+        if (yearOf(before, *block.firstYearless) != block.firstYearless->year) {
             return false;
         }
     }
-    if (block.sawYearless) {
+    for (const Fold& fold : block.folds) {
+        if (!exact && takesLater(fold.earlier, fold.later, settled_.last) != fold.tookLater) {
+            return false;
+        }
+    }
+    for (std::size_t k = 0; !exact && k < block.paddingUsed.count; ++k) {
+        const Padding::Entry& used = block.paddingUsed.entries[k];
+        const Padding::Entry* known = settled_.padding.find(used.shape, used.kind);
+        const bool wasKnown = known != nullptr && known->known;
+        if (wasKnown != used.known || (wasKnown && known->style != used.style)) {
+            return false;
+        }
+    }
+    if (block.sawYear) {
         settled_.yearless = block.end.yearless;
+    }
+    if (block.sawYearless) {
+        settled_.yearlessSeen = true;
     }
     if (block.sawRewrite) {
         settled_.last = block.end.last;
     }
+    for (std::size_t k = 0; k < block.paddingShown.count; ++k) {
+        settled_.padding.set(block.paddingShown.entries[k]);
+    }
+    ++generation_;
     return true;
 }
 
@@ -105,11 +136,13 @@ DateRewriter::DateRewriter(const Options& options, ZoneSource& to)
     if (options.precisionGiven) {
         precision_ = options.precision;
     }
+    toName_ = options.dateSources->toName;
+    toDescribed_ = options.dateSources->toDescribed;
 }
 
 void DateRewriter::beginBlock() {
-    state_ = carry_->guess();
     block_ = {};
+    state_ = carry_->guess(block_.generation);
     inBlock_ = true;
 }
 
@@ -120,7 +153,7 @@ void DateRewriter::endBlock(std::size_t firstNumber) {
     inBlock_ = false;
 }
 
-bool DateRewriter::resolve(const FoundDate& date, Disambiguation disambiguation, Resolution& r) {
+bool DateRewriter::resolve(const FoundDate& date, Disambiguation disambiguation, ZoneSource& zone, Resolution& r) {
     WallTime wall;
     wall.year = date.year;
     wall.month = date.month;
@@ -128,7 +161,7 @@ bool DateRewriter::resolve(const FoundDate& date, Disambiguation disambiguation,
     wall.hour = date.hour;
     wall.minute = date.minute;
     wall.second = date.second;
-    r = resolveWallTime(wall, disambiguation, from_);
+    r = resolveWallTime(wall, disambiguation, zone);
     return r.failure == WallTimeFailure::none;
 }
 
@@ -142,21 +175,148 @@ std::int64_t DateRewriter::wallSecondsOf(const FoundDate& date) {
     return lastDays_ * 86400 + date.hour * 3600 + date.minute * 60 + date.second;
 }
 
-// The instant of a date whose year is known.
-bool DateRewriter::instantOf(const FoundDate& date, Instant& t, std::string& why) {
+namespace {
+
+// ±hh:mm, with :ss where there are some, as --iso writes an offset.
+std::string offsetText(std::int32_t offset) {
+    const std::int32_t magnitude = offset < 0 ? -offset : offset;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 3600 % 100,
+                  magnitude / 60 % 60);
+    std::string shown = text;
+    if (magnitude % 60 != 0) {
+        std::snprintf(text, sizeof text, ":%02d", magnitude % 60);
+        shown += text;
+    }
+    return shown;
+}
+
+// The first parts of the database's names ("Europe", "America", "Etc"):
+// a name after a date that starts so is meant as a zone's.
+const std::vector<std::string>& zoneAreas() {
+    static const std::vector<std::string> areas = [] {
+        std::vector<std::string> found;
+        for (const std::string& name : zone::zoneNames()) {
+            const std::size_t slash = name.find('/');
+            if (slash != std::string::npos) {
+                found.push_back(name.substr(0, slash));
+            }
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }();
+    return areas;
+}
+
+bool isPaddable(DateField::Kind kind) {
+    using Kind = DateField::Kind;
+    return kind == Kind::day || kind == Kind::month || kind == Kind::hour || kind == Kind::hour12;
+}
+
+}  // namespace
+
+ZoneSource* DateRewriter::namedZone(std::string_view name, bool& known) {
+    for (const Named& n : named_) {
+        if (n.name == name) {
+            known = n.known;
+            return n.zone.get();
+        }
+    }
+    Named n{std::string(name), std::make_unique<zone::TimeZone>(), false};
+    std::string bytes, error;
+    bool loaded = false;
+    if (zone::isZoneName(n.name) && !zone::isLeapSecondZone(n.name) && zone::readZone(n.name, bytes)) {
+        loaded = static_cast<zone::TimeZone&>(*n.zone).loadTzif(bytes, error);
+    } else if (posixRuleWithSummerAt(n.name, 0) == n.name.size()) {
+        loaded = static_cast<zone::TimeZone&>(*n.zone).loadRule(n.name);
+    }
+    const std::size_t slash = n.name.find('/');
+    n.known = loaded || (slash != std::string::npos &&
+                         std::binary_search(zoneAreas().begin(), zoneAreas().end(), n.name.substr(0, slash)));
+    if (!loaded) {
+        n.zone.reset();
+    }
+    // A log names few zones: past 64, the last place is taken again.
+    if (named_.size() == 64) {
+        named_.pop_back();
+    }
+    named_.push_back(std::move(n));
+    known = named_.back().known;
+    return named_.back().zone.get();
+}
+
+void DateRewriter::pad(FoundDate& date) {
+    if (!date.flexibleNumbers || date.shape == FoundDate::kNoShape) {
+        return;
+    }
+    for (std::size_t k = 0; k < date.fieldCount; ++k) {
+        DateField& f = date.fields[k];
+        if (!isPaddable(f.kind)) {
+            continue;
+        }
+        if (!f.padHidden) {
+            const Padding::Entry shown{date.shape, f.kind, f.style, true};
+            state_.padding.set(shown);
+            block_.paddingShown.set(shown);
+            continue;
+        }
+        const Padding::Entry* seen = state_.padding.find(date.shape, f.kind);
+        // Taken from before the block, unless the block showed it already: held against the true state.
+        if (inBlock_ && block_.paddingShown.find(date.shape, f.kind) == nullptr &&
+            block_.paddingUsed.find(date.shape, f.kind) == nullptr &&
+            !block_.paddingUsed.set({date.shape, f.kind, seen != nullptr ? seen->style : DateField::Style::zero,
+                                     seen != nullptr && seen->known})) {
+            block_.paddingUnsure = true;
+        }
+        if (seen != nullptr && seen->known) {
+            f.style = seen->style;
+        }
+    }
+}
+
+// The instant of a date whose year is known, read in `zone`.
+bool DateRewriter::instantOf(const FoundDate& date, ZoneSource& zone, const std::string& described, Instant& t,
+                             std::string& why) {
     const std::int64_t wall = wallSecondsOf(date);
     t.nanoseconds = date.nanoseconds;
     if (date.hasOffset) {
         t.seconds = wall - date.offset;
+        std::int32_t zoneOffset = 0;
+        // A zone named beside the offset that is at another offset then: one of them is wrong.
+        if (!date.zoneId.empty() && zone.offsetAt(t.seconds, zoneOffset) == ZoneAnswer::ok &&
+            zoneOffset != date.offset) {
+            why = "pairs the offset " + offsetText(date.offset) + " with " + described + ", which is at " +
+                  offsetText(zoneOffset) + " then";
+            return false;
+        }
+        // So too a name that the zone, or RFC 5322, gives another offset then.
+        if (!date.zoneName.empty()) {
+            bool isDst = false;
+            std::optional<std::int32_t> named;
+            std::string where;
+            if (zone.abbreviationAt(t.seconds, isDst) == date.zoneName &&
+                zone.offsetAt(t.seconds, zoneOffset) == ZoneAnswer::ok) {
+                named = zoneOffset;
+                where = " in " + described + " then";
+            } else {
+                named = fixedOffsetOfName(date.zoneName);
+            }
+            if (named && *named != date.offset) {
+                why = "pairs the offset " + offsetText(date.offset) + " with " + std::string(date.zoneName) +
+                      ", which is " + offsetText(*named) + where;
+                return false;
+            }
+        }
         return true;
     }
     Resolution earlier, later;
     if (!date.zoneName.empty()) {
         // A name the zone gives that wall time picks its offset, even in a repeated hour.
-        if (resolve(date, Disambiguation::earlier, earlier) && resolve(date, Disambiguation::later, later)) {
+        if (resolve(date, Disambiguation::earlier, zone, earlier) && resolve(date, Disambiguation::later, zone, later)) {
             for (const Resolution* r : {&earlier, &later}) {
                 bool isDst = false;
-                if (r->change <= 0 && from_.abbreviationAt(r->seconds, isDst) == date.zoneName) {
+                if (r->change <= 0 && zone.abbreviationAt(r->seconds, isDst) == date.zoneName) {
                     t.seconds = r->seconds;
                     return true;
                 }
@@ -168,29 +328,29 @@ bool DateRewriter::instantOf(const FoundDate& date, Instant& t, std::string& why
         }
         why.clear();
         why.append("names the zone ").append(shownValue(date.zoneName)).append(", which ");
-        why.append(fromDescribed_).append(" does not call that time");
+        why.append(described).append(" does not call that time");
         return false;
     }
     // Most lines share their hour with the last one: its offset, where the
     // hour had one throughout (no zone changes twice within an hour).
     const std::int64_t hour = wall - ((wall % 3600) + 3600) % 3600;
-    if (haveHour_ && hour == lastHour_) {
+    if (hourZone_ == &zone && hour == lastHour_) {
         t.seconds = wall - hourOffset_;
         return true;
     }
     Resolution r;
     if (disambiguation_) {
-        if (!resolve(date, *disambiguation_, r)) {
-            why = whyNoWallTime(r, r.failure, from_);
+        if (!resolve(date, *disambiguation_, zone, r)) {
+            why = whyNoWallTime(r, r.failure, zone);
             return false;
         }
     } else {
-        if (!resolve(date, Disambiguation::earlier, earlier)) {
-            why = whyNoWallTime(earlier, earlier.failure, from_);
+        if (!resolve(date, Disambiguation::earlier, zone, earlier)) {
+            why = whyNoWallTime(earlier, earlier.failure, zone);
             return false;
         }
         r = earlier;
-        if (earlier.change < 0 && resolve(date, Disambiguation::later, later)) {
+        if (earlier.change < 0 && resolve(date, Disambiguation::later, zone, later)) {
             const bool tookLater = DateCarry::takesLater({earlier.seconds, date.nanoseconds},
                                                          {later.seconds, date.nanoseconds}, state_.last);
             if (inBlock_ && !block_.sawRewrite) {
@@ -200,22 +360,22 @@ bool DateRewriter::instantOf(const FoundDate& date, Instant& t, std::string& why
             if (tookLater) {
                 r = later;
             }
-        } else if (earlier.change > 0 && !resolve(date, Disambiguation::compatible, r)) {
-            why = whyNoWallTime(r, r.failure, from_);
+        } else if (earlier.change > 0 && !resolve(date, Disambiguation::compatible, zone, r)) {
+            why = whyNoWallTime(r, r.failure, zone);
             return false;
         }
     }
     t.seconds = r.seconds;
-    haveHour_ = false;
+    hourZone_ = nullptr;
     if (r.change == 0) {
         FoundDate first = date, last = date;
         first.minute = first.second = 0;
         last.minute = last.second = 59;
         Resolution a, b;
-        if (resolve(first, Disambiguation::earlier, a) && resolve(last, Disambiguation::earlier, b) &&
+        if (resolve(first, Disambiguation::earlier, zone, a) && resolve(last, Disambiguation::earlier, zone, b) &&
             a.change == 0 && b.change == 0 && hour - a.seconds == wall - r.seconds &&
             hour + 3599 - b.seconds == wall - r.seconds) {
-            haveHour_ = true;
+            hourZone_ = &zone;
             lastHour_ = hour;
             hourOffset_ = static_cast<std::int32_t>(wall - r.seconds);
         }
@@ -233,10 +393,16 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
         }
         if (inBlock_ && !block_.sawYearless) {
             block_.firstYearless = date;
+            if (block_.sawYear) {
+                block_.yearBefore = state_.yearless;
+            }
         }
         block_.sawYearless = true;
-        state_.yearless = YearlessDate{date.year, wallSecondsOf(date)};
+        state_.yearlessSeen = true;
     }
+    // The year of the dates without one after it, whatever its shape.
+    block_.sawYear = true;
+    state_.yearless = YearlessDate{date.year, wallSecondsOf(date)};
     const std::string_view text = line.substr(date.begin, date.end - date.begin);
     auto fail = [&](const std::string& reason) -> char* {
         why.clear();
@@ -254,9 +420,28 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
             return fail(reason.append(kDayNames[weekday]));
         }
     }
+    // A zone it names by its IANA name or rule is the one it is read in.
+    ZoneSource* zone = &from_;
+    std::string zoneDescribed;
+    if (!date.zoneId.empty()) {
+        bool known = false;
+        if (ZoneSource* named = namedZone(date.zoneId, known)) {
+            zone = named;
+            zoneDescribed.assign(date.zoneId);
+        } else if (known) {
+            return fail("names the zone '" + shownValue(date.zoneId) + "', which the zone database does not hold");
+        } else {
+            // Words that only look like a zone's name: text after the date.
+            date.zoneId = {};
+            const auto id = std::find_if(date.fields.begin(), date.fields.begin() + date.fieldCount,
+                                         [](const DateField& f) { return f.kind == DateField::Kind::zoneId; });
+            std::copy(id + 1, date.fields.begin() + date.fieldCount, id);
+            --date.fieldCount;
+        }
+    }
     Instant t;
     std::string reason;
-    if (!instantOf(date, t, reason)) {
+    if (!instantOf(date, *zone, zone == &from_ ? fromDescribed_ : zoneDescribed, t, reason)) {
         return fail(reason);
     }
     if (bounded_ && (t < since_ || !(t < until_))) {
@@ -275,6 +460,7 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
         LocalDateTime local;
         failure = localDateTimeOf(t.seconds, to_, local);
         if (failure == LocalFailure::none) {
+            pad(date);
             std::string_view name;
             const bool named = std::any_of(date.fields.begin(), date.fields.begin() + date.fieldCount,
                                            [](const DateField& f) { return f.kind == DateField::Kind::zoneName; });
@@ -282,11 +468,26 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
             if (named) {
                 name = to_.abbreviationAt(t.seconds, isDst);
             }
-            char* room = out.room(before.size() + mostDateBytes(date, name.size()) + 1);
+            if (!date.zoneId.empty() && toName_.empty()) {
+                return fail("names its zone, and " + toDescribed_ +
+                            " has no name to write in its place (--zone NAME gives one)");
+            }
+            char* room = out.room(before.size() + mostDateBytes(date, name.size() + toName_.size()) + 1);
             room = std::copy(before.begin(), before.end(), room);
-            end = writeDate(room, line, date, local, name);
-            if (end == nullptr) {
-                return fail("falls in " + std::to_string(local.year) + ", which its two-digit year cannot hold");
+            DateWriteFailure shape = DateWriteFailure::none;
+            end = writeDate(room, line, date, local, name, toName_, shape);
+            char time[16];
+            std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.hour, local.minute, local.second);
+            switch (shape) {
+                case DateWriteFailure::none:
+                    break;
+                case DateWriteFailure::twoDigitYear:
+                    return fail("falls in " + std::to_string(local.year) + ", which its two-digit year cannot hold");
+                case DateWriteFailure::offsetSeconds:
+                    return fail("falls at the offset " + offsetText(local.offset) +
+                                ", whose seconds its offset's notation cannot hold");
+                case DateWriteFailure::noSeconds:
+                    return fail(std::string("falls at ") + time + ", which its shape cannot show");
             }
         }
     }

@@ -2,6 +2,7 @@
 // in the log's zone and written in the user's, each in its own shape.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -21,11 +22,53 @@ namespace kelvane {
 
 struct Options;
 
-// What a date depends on of the lines before it: the last date written
-// without a year, and the last date rewritten.
+// How each shape's numbers of one or two digits were padded, as the log
+// last showed them (" 4", "04" or "4"), for the dates whose two digits do
+// not show it. A log writes few shapes: past kMost, no more are kept.
+struct Padding {
+    struct Entry {
+        std::uint8_t shape = 0;
+        DateField::Kind kind = DateField::Kind::day;
+        DateField::Style style = DateField::Style::zero;
+        bool known = false;  // false: none shown yet
+    };
+    static constexpr std::size_t kMost = 8;
+    std::array<Entry, kMost> entries{};
+    std::uint8_t count = 0;
+
+    const Entry* find(std::uint8_t shape, DateField::Kind kind) const {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (entries[k].shape == shape && entries[k].kind == kind) {
+                return &entries[k];
+            }
+        }
+        return nullptr;
+    }
+    // False where there is no room for another.
+    bool set(const Entry& entry) {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (entries[k].shape == entry.shape && entries[k].kind == entry.kind) {
+                entries[k] = entry;
+                return true;
+            }
+        }
+        if (count == kMost) {
+            return false;
+        }
+        entries[count++] = entry;
+        return true;
+    }
+};
+
+// What a date depends on of the lines before it: the year and wall time of
+// the last date (written with a year or given one), whether a date without
+// one came yet (--year goes to the first), the last date rewritten, and
+// the padding each shape showed.
 struct DateState {
     std::optional<YearlessDate> yearless;
+    bool yearlessSeen = false;
     std::optional<Instant> last;
+    Padding padding;
 };
 
 // The years and repeated hours of dates depend on the lines before, yet
@@ -43,15 +86,22 @@ public:
     };
     struct Block {
         DateState end;
-        bool sawYearless = false, sawRewrite = false;
+        bool sawYear = false, sawYearless = false, sawRewrite = false;
         std::optional<FoundDate> firstYearless;  // with the year it was given
+        std::optional<YearlessDate> yearBefore;  // the block's own year before it, from a date with one
         std::vector<Fold> folds;                // judged before its first date rewritten
+        Padding paddingUsed;                    // taken from before the block (or none known)
+        bool paddingUnsure = false;             // more taken than paddingUsed holds
+        Padding paddingShown;                   // shown in the block, the last of each
+        std::uint64_t generation = 0;           // of the state it was converted from
     };
 
     // `year`: --year; `now`: the present as a wall time of the log's zone (as if UTC).
     DateCarry(std::optional<std::int32_t> year, std::int64_t now) : year_(year), now_(now) {}
 
-    DateState guess();
+    // The state after the last block settled, and its generation: a block
+    // converted from the state of the generation it settles in needs no check.
+    DateState guess(std::uint64_t& generation);
     void record(std::size_t firstNumber, Block block);
     // False where the block's lines depend on the lines before otherwise
     // than its thread took them to: it is to be converted again.
@@ -68,6 +118,7 @@ private:
     std::int64_t now_;
     Lock lock_;
     DateState settled_;                     // after the last block settled
+    std::uint64_t generation_ = 0;          // blocks settled
     std::map<std::size_t, Block> blocks_;  // converted, not yet settled
 };
 
@@ -75,6 +126,8 @@ private:
 struct DateSources {
     std::shared_ptr<ZoneSource> from;  // a copy for each thread where it has one
     std::string described;             // for messages: "America/New_York (--from-zone)"
+    std::string toName;                // the zone written in, as a date names it (ZoneChoice::name)
+    std::string toDescribed;
     std::shared_ptr<DateCarry> carry;
 };
 
@@ -98,25 +151,41 @@ public:
     // A line's state, taken back where a line is converted again.
     struct Mark {
         DateState state;
-        bool sawYearless, sawRewrite, hadFirstYearless;
+        bool sawYear, sawYearless, sawRewrite, hadFirstYearless;
         std::size_t folds;
+        Padding paddingUsed, paddingShown;
+        bool paddingUnsure;
     };
     Mark mark() const {
-        return {state_, block_.sawYearless, block_.sawRewrite, block_.firstYearless.has_value(), block_.folds.size()};
+        return {state_,           block_.sawYear,          block_.sawYearless,
+                block_.sawRewrite, block_.firstYearless.has_value(), block_.folds.size(),
+                block_.paddingUsed, block_.paddingShown, block_.paddingUnsure};
     }
     void restore(const Mark& mark) {
         state_ = mark.state;
+        block_.sawYear = mark.sawYear;
         block_.sawYearless = mark.sawYearless;
         block_.sawRewrite = mark.sawRewrite;
         if (!mark.hadFirstYearless) {
             block_.firstYearless.reset();
+            block_.yearBefore.reset();
         }
         block_.folds.resize(mark.folds);
+        block_.paddingUsed = mark.paddingUsed;
+        block_.paddingShown = mark.paddingShown;
+        block_.paddingUnsure = mark.paddingUnsure;
     }
 
 private:
-    bool instantOf(const FoundDate& date, Instant& t, std::string& why);
-    bool resolve(const FoundDate& date, Disambiguation disambiguation, Resolution& r);
+    bool instantOf(const FoundDate& date, ZoneSource& zone, const std::string& described, Instant& t,
+                   std::string& why);
+    bool resolve(const FoundDate& date, Disambiguation disambiguation, ZoneSource& zone, Resolution& r);
+    // A zone a date names by its IANA name or rule: null where the
+    // database has none, with `known` false where the name is no zone's
+    // at all (text that only looks like one).
+    ZoneSource* namedZone(std::string_view name, bool& known);
+    // The date's padding hidden by its digits, as its shape last showed it; and what it shows.
+    void pad(FoundDate& date);
 
     DateFinder finder_;
     std::shared_ptr<ZoneSource> ownFrom_;  // this thread's copy, if any
@@ -132,10 +201,18 @@ private:
     DateState state_;
     DateCarry::Block block_;
     bool inBlock_ = false;
-    // The last wall hour resolved with one offset throughout, and that offset.
+    // The last wall hour resolved with one offset throughout, its zone and that offset.
     std::int64_t lastHour_ = 0;
     std::int32_t hourOffset_ = 0;
-    bool haveHour_ = false;
+    const ZoneSource* hourZone_ = nullptr;
+    std::string toName_, toDescribed_;
+    // The zones dates have named, loaded once each (a few in any log).
+    struct Named {
+        std::string name;
+        std::unique_ptr<ZoneSource> zone;  // null: no zone
+        bool known;  // a zone's name, if not one the database holds
+    };
+    std::vector<Named> named_;
     // The wall seconds of a date, its day's count kept for the next date of the same day.
     std::int64_t wallSecondsOf(const FoundDate& date);
     std::int64_t lastDays_ = 0;

@@ -158,7 +158,7 @@ TEST(Dates, OtherShapes) {
             {"Monday, 05 Dec 2005 00:47:44 +0100", "Sunday, 04 Dec 2005 23:47:44 +0000"},
             {"Dec 31 20:00:00 2015-11-02 01:15:05 x", "Dec 31 19:00:00 2015-11-02 00:15:05 x"},
             {"2016-07-01 12:00:00+02:00 -12 items", "2016-07-01 10:00:00+00:00 -12 items"},
-            {"2016-07-01 12:00:00 -1 retry", "2016-07-01 10:00:00 -1 retry"},
+            {"2016-07-01 12:00:00 -1 retry", "2016-07-01 13:00:00 +0 retry"},  // an offset of one digit
             // A weekday before a date is the date's, however far back its name starts.
             {"Wednesday, 12 Jul 2017 00:28:13 +0100", "Tuesday, 11 Jul 2017 23:28:13 +0000"},
             {"Wednesday,    12 Jul 2017 00:28:13 +0100", "Tuesday,    11 Jul 2017 23:28:13 +0000"},
@@ -553,6 +553,10 @@ TEST(Dates, EveryThreadCountGivesTheSameBytes) {
 // A block converted from a state that turns out wrong is found out.
 TEST(Dates, ABlockFromAWrongGuessIsConvertedAgain) {
     DateCarry carry(2015, 0);
+    auto guessed = [&carry] {
+        std::uint64_t generation = 0;
+        return carry.guess(generation);
+    };
     FoundDate january;
     january.month = 1;
     january.day = 2;
@@ -560,7 +564,7 @@ TEST(Dates, ABlockFromAWrongGuessIsConvertedAgain) {
     // Block 1 ends in December 2015; block 2 was converted before that was
     // known, so its January took the year of --year.
     DateCarry::Block first;
-    first.sawYearless = true;
+    first.sawYear = first.sawYearless = true;
     first.end.yearless = YearlessDate{2015, civilSeconds(2015, 12, 31, 23, 0, 0)};
     FoundDate december = january;
     december.month = 12;
@@ -568,21 +572,21 @@ TEST(Dates, ABlockFromAWrongGuessIsConvertedAgain) {
     first.firstYearless = december;
     carry.record(1, first);
     DateCarry::Block second;
-    second.sawYearless = true;
+    second.sawYear = second.sawYearless = true;
     january.year = 2015;
     second.firstYearless = january;
     second.end.yearless = YearlessDate{2015, civilSeconds(2015, 1, 2, 3, 0, 0)};
     carry.record(100, second);
     EXPECT_TRUE(carry.settle(1));
     EXPECT_FALSE(carry.settle(100));
-    EXPECT_EQ(carry.guess().yearless->year, 2015);  // the state of block 1's end, for the second try
+    EXPECT_EQ(guessed().yearless->year, 2015);  // the state of block 1's end, for the second try
     // Converted again from it, it holds.
     january.year = 2016;
     second.firstYearless = january;
     second.end.yearless = YearlessDate{2016, civilSeconds(2016, 1, 2, 3, 0, 0)};
     carry.record(100, second);
     EXPECT_TRUE(carry.settle(100));
-    EXPECT_EQ(carry.guess().yearless->year, 2016);
+    EXPECT_EQ(guessed().yearless->year, 2016);
     // A repeated hour judged on a last date that was not the last.
     DateCarry::Block third;
     third.folds.push_back({{1000, 0}, {4600, 0}, false});

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "run_converter.h"
+#include "time/civil.h"
 #include "time/epoch.h"
 
 namespace kelvane {
@@ -411,6 +414,42 @@ TEST(Epochs, AnExpiredLeapSecondListIsSaidOnceItsDateHasPassed) {
         EXPECT_EQ(expiryWarning(list, c.now), c.warning) << c.now;
     }
     EXPECT_EQ(list.utcOfGps(1167264018), 1483228800);  // 2017-01-01T00:00:00Z, 18 s after 1980's 19
+}
+
+std::string isoOf(std::int64_t seconds) {
+    const CivilDay day = civilFromDays(seconds / 86400);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", static_cast<int>(day.year), day.month,
+                  day.day, static_cast<int>(seconds % 86400 / 3600), static_cast<int>(seconds % 3600 / 60),
+                  static_cast<int>(seconds % 60));
+    return text;
+}
+
+// Only times after the installed list's end are warned of, once a run,
+// forwards and back: its expiry ±1 second.
+TEST(Epochs, OnlyTimesAfterTheLeapSecondListsEndAreWarnedOf) {
+    const LeapSeconds* list = nullptr;
+    std::string where;
+    ASSERT_TRUE(systemLeapSeconds(list, where)) << where;
+    const std::int64_t end = list->expires();
+    const bool expired = !expiryWarning(*list, std::time(nullptr)).empty();
+    const std::string warning = "kelvane-convert: warning: the leap-second list expired";
+    const std::string inside = std::to_string(list->gpsOfUtc(end)), after = std::to_string(list->gpsOfUtc(end + 1));
+    const test::Outcome before = test::runWith({u"--epoch=gps", u"--zone", u"UTC", u"--iso", u"1388102418",
+                                                u16(inside)});
+    EXPECT_EQ(before.status, 0);
+    EXPECT_EQ(before.out.substr(0, 20), "2024-01-01T00:00:00.");
+    EXPECT_EQ(before.err, "");
+    for (const std::vector<std::u16string>& args :
+         {std::vector<std::u16string>{u"--epoch=gps", u"--zone", u"UTC", u"--iso", u16(after), u16(after)},
+          std::vector<std::u16string>{u"--epoch=gps", u"--zone", u"UTC", u"--to-seconds",
+                                      u16(isoOf(end + 1))}}) {
+        const test::Outcome run = test::runWith(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::size_t at = run.err.find(warning);
+        EXPECT_EQ(at != std::string::npos, expired) << run.err;
+        EXPECT_EQ(run.err.find(warning, at + 1), std::string::npos) << run.err;  // once
+    }
 }
 
 TEST(Identifiers, EachGivesTheTimeOfItsPublishedExamples) {
