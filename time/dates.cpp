@@ -359,11 +359,12 @@ bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm, bool h
         return true;
     }
     if (hasOffset && line[end + 1] == '(') {
-        // A comment of one word after an offset, not read: a name that may no longer hold.
+        // A comment after an offset that is written as a zone's name ("(XYZ)",
+        // "(+03)") and not read: a name that may no longer hold.
         std::size_t close = end + 2;
-        while (close < line.size() && (isLetter(line[close]) || isDigit(line[close]) || line[close] == '+' ||
-                                       line[close] == '-') &&
-               close - end < 40) {
+        while (close < line.size() && ((line[close] >= 'A' && line[close] <= 'Z') || isDigit(line[close]) ||
+                                       line[close] == '+' || line[close] == '-') &&
+               close - end < 10) {
             ++close;
         }
         if (close > end + 2 && close < line.size() && line[close] == ')') {

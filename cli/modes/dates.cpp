@@ -71,9 +71,16 @@ bool DateCarry::settle(std::size_t firstNumber) {
             return false;
         }
     }
+    // What the block showed must fit beside what was known, as it did in the block.
+    Padding padding = settled_.padding;
+    for (std::size_t k = 0; k < block.paddingShown.count; ++k) {
+        if (!padding.set(block.paddingShown.entries[k]) && !exact) {
+            return false;
+        }
+    }
     for (std::size_t k = 0; !exact && k < block.paddingUsed.count; ++k) {
         const Padding::Entry& used = block.paddingUsed.entries[k];
-        const Padding::Entry* known = settled_.padding.find(used.shape, used.kind);
+        const Padding::Entry* known = settled_.padding.find(used.shape, used.fields, used.kind);
         const bool wasKnown = known != nullptr && known->known;
         if (wasKnown != used.known || (wasKnown && known->style != used.style)) {
             return false;
@@ -88,9 +95,7 @@ bool DateCarry::settle(std::size_t firstNumber) {
     if (block.sawRewrite) {
         settled_.last = block.end.last;
     }
-    for (std::size_t k = 0; k < block.paddingShown.count; ++k) {
-        settled_.padding.set(block.paddingShown.entries[k]);
-    }
+    settled_.padding = padding;
     ++generation_;
     return true;
 }
@@ -209,6 +214,8 @@ const std::vector<std::string>& zoneAreas() {
     return areas;
 }
 
+static_assert(static_cast<unsigned>(DateField::Kind::zoneId) < 16, "a kind is a bit of Padding::Entry::fields");
+
 bool isPaddable(DateField::Kind kind) {
     using Kind = DateField::Kind;
     return kind == Kind::day || kind == Kind::month || kind == Kind::hour || kind == Kind::hour12;
@@ -250,22 +257,28 @@ void DateRewriter::pad(FoundDate& date) {
     if (!date.flexibleNumbers || date.shape == FoundDate::kNoShape) {
         return;
     }
+    std::uint16_t fields = 0;
+    for (std::size_t k = 0; k < date.fieldCount; ++k) {
+        fields |= static_cast<std::uint16_t>(1u << static_cast<unsigned>(date.fields[k].kind));
+    }
     for (std::size_t k = 0; k < date.fieldCount; ++k) {
         DateField& f = date.fields[k];
         if (!isPaddable(f.kind)) {
             continue;
         }
         if (!f.padHidden) {
-            const Padding::Entry shown{date.shape, f.kind, f.style, true};
-            state_.padding.set(shown);
-            block_.paddingShown.set(shown);
+            const Padding::Entry shown{date.shape, fields, f.kind, f.style, true};
+            if (!state_.padding.set(shown) || !block_.paddingShown.set(shown)) {
+                block_.paddingUnsure = true;
+            }
             continue;
         }
-        const Padding::Entry* seen = state_.padding.find(date.shape, f.kind);
+        const Padding::Entry* seen = state_.padding.find(date.shape, fields, f.kind);
         // Taken from before the block, unless the block showed it already: held against the true state.
-        if (inBlock_ && block_.paddingShown.find(date.shape, f.kind) == nullptr &&
-            block_.paddingUsed.find(date.shape, f.kind) == nullptr &&
-            !block_.paddingUsed.set({date.shape, f.kind, seen != nullptr ? seen->style : DateField::Style::zero,
+        if (inBlock_ && block_.paddingShown.find(date.shape, fields, f.kind) == nullptr &&
+            block_.paddingUsed.find(date.shape, fields, f.kind) == nullptr &&
+            !block_.paddingUsed.set({date.shape, fields, f.kind,
+                                     seen != nullptr ? seen->style : DateField::Style::zero,
                                      seen != nullptr && seen->known})) {
             block_.paddingUnsure = true;
         }

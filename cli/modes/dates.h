@@ -24,21 +24,24 @@ struct Options;
 
 // How each shape's numbers of one or two digits were padded, as the log
 // last showed them (" 4", "04" or "4"), for the dates whose two digits do
-// not show it. A log writes few shapes: past kMost, no more are kept.
+// not show it. A log writes few shapes: past kMost, no more are learned.
 struct Padding {
+    // A shape is the finder's shape with the fields a date of it has: a
+    // syslog date, and Apache's with a weekday and a year, pad apart.
     struct Entry {
         std::uint8_t shape = 0;
+        std::uint16_t fields = 0;  // bit k: a field of Kind k
         DateField::Kind kind = DateField::Kind::day;
         DateField::Style style = DateField::Style::zero;
         bool known = false;  // false: none shown yet
     };
-    static constexpr std::size_t kMost = 8;
+    static constexpr std::size_t kMost = 16;
     std::array<Entry, kMost> entries{};
     std::uint8_t count = 0;
 
-    const Entry* find(std::uint8_t shape, DateField::Kind kind) const {
+    const Entry* find(std::uint8_t shape, std::uint16_t fields, DateField::Kind kind) const {
         for (std::size_t k = 0; k < count; ++k) {
-            if (entries[k].shape == shape && entries[k].kind == kind) {
+            if (entries[k].shape == shape && entries[k].fields == fields && entries[k].kind == kind) {
                 return &entries[k];
             }
         }
@@ -47,7 +50,7 @@ struct Padding {
     // False where there is no room for another.
     bool set(const Entry& entry) {
         for (std::size_t k = 0; k < count; ++k) {
-            if (entries[k].shape == entry.shape && entries[k].kind == entry.kind) {
+            if (entries[k].shape == entry.shape && entries[k].fields == entry.fields && entries[k].kind == entry.kind) {
                 entries[k] = entry;
                 return true;
             }
@@ -91,7 +94,7 @@ public:
         std::optional<YearlessDate> yearBefore;  // the block's own year before it, from a date with one
         std::vector<Fold> folds;                // judged before its first date rewritten
         Padding paddingUsed;                    // taken from before the block (or none known)
-        bool paddingUnsure = false;             // more taken than paddingUsed holds
+        bool paddingUnsure = false;             // more taken, or shown, than the lists hold
         Padding paddingShown;                   // shown in the block, the last of each
         std::uint64_t generation = 0;           // of the state it was converted from
     };

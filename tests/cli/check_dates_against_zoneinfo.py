@@ -100,8 +100,38 @@ class Written:
         self.kind, self.wall, self.style, self.zone = kind, wall, style, zone
         self.frac, self.prefix, self.suffix = frac, prefix, suffix
 
-    def text(self, wall, zone_text, after_comma=None, rfc_day_pad=None):
+    def pad_key(self):
+        """The shape as the converter tells shapes apart for their padding: its fields."""
+        s = self.style
+        if self.kind == "rfc":
+            return ("rfc", s["weekday"], s.get("seconds", True), self.zone[0])
+        if self.kind == "ctime":
+            return ("ctime", self.zone is not None)
+        return (self.kind,)
+
+    def pads(self, learned):
+        """The day's and hour's padding on output: their own where their digits show it, else the
+        last one the shape showed in the stream, else the shape's usual one (the style's)."""
+        s = self.style
+        if "day_pad" not in s:
+            return {}
+        hour = self.wall.hour % 12 or 12
+        out = {"day": s["day_pad"] if self.wall.day < 10 else learned.get(self.pad_key() + ("day",), s["day_pad"])}
+        if "hour_pad" in s:
+            out["hour"] = s["hour_pad"] if hour < 10 else learned.get(self.pad_key() + ("hour",), s["hour_pad"])
+        return out
+
+    def learn(self, learned):
+        s = self.style
+        if "day_pad" in s and self.wall.day < 10:
+            learned[self.pad_key() + ("day",)] = s["day_pad"]
+        if "hour_pad" in s and (self.wall.hour % 12 or 12) < 10:
+            learned[self.pad_key() + ("hour",)] = s["hour_pad"]
+
+    def text(self, wall, zone_text, after_comma=None, rfc_day_pad=None, pads=None):
         s, w = self.style, wall
+        if pads:
+            s = dict(s, day_pad=pads["day"], **({"hour_pad": pads["hour"]} if "hour" in pads else {}))
         hms = f"{w.hour:02d}:{w.minute:02d}" + (f":{w.second:02d}" if s.get("seconds", True) else "")
         if self.kind in ("iso", "slash"):
             dash = "-" if self.kind == "iso" else "/"
@@ -178,7 +208,7 @@ class Written:
         first, second = (self.wall - timedelta(seconds=offset_at_wall(self.wall, zone, f)) for f in (0, 1))
         return "" if first == second else "repeated" if first < second else "skipped"
 
-    def expected(self, utc, zone, mode):
+    def expected(self, utc, zone, mode, pads=None):
         """The texts the whole line may become; None where the comparison leaves it out."""
         wall, offset, abbreviation = local(utc, zone)
         if mode == "iso":
@@ -197,7 +227,7 @@ class Written:
             zone_text = self.zone_text(offset, abbreviation)
             if zone_text is None:
                 return None
-            bodies = [self.text(wall, zone_text)]
+            bodies = [self.text(wall, zone_text, pads=pads)]
             # Folding white space after the comma may be read as the day's padding too.
             if self.kind == "rfc" and self.style["weekday"] and self.style["after_comma"] == "  ":
                 bodies.append(self.text(wall, zone_text, after_comma=" ", rfc_day_pad=" "))
@@ -233,7 +263,7 @@ def random_instant_wall(offset):
 
 
 def day_pad(wall, usual, others):
-    # A two-digit day shows no padding, so a one-digit result takes the shape's usual one.
+    # A two-digit day shows no padding: a one-digit result takes what the shape showed last, or its usual one.
     return usual if wall.day >= 10 else rng.choice(others)
 
 
@@ -400,12 +430,15 @@ for from_name, dates, extra in batches:
                 if status != 0 or errors or len(lines) != len(dates):
                     failures.append((label, f"exit status {status}, {len(lines)} lines for {len(dates)}",
                                      "", errors.strip()[:400]))
+                learned = {}
                 for d, candidates, got in zip(dates, instants, lines):
                     if not candidates:
                         raise RuntimeError(f"no instant for {d.input_line()!r} in {from_name}")
                     wanted = []
+                    pads = d.pads(learned)
+                    d.learn(learned)
                     for utc in candidates:
-                        texts = d.expected(utc, to_zone, mode)
+                        texts = d.expected(utc, to_zone, mode, pads)
                         if texts is None:
                             break
                         for text in texts:
