@@ -305,6 +305,11 @@ TEST(Dates, UsageErrors) {
         {{u"--in-text", u"--dates", u"--date-order", u"ydm"}, "unknown date order 'ydm' (dmy, mdy or ymd)"},
         {{u"--in-text", u"--dates", u"--date-format", u"%Y-%m-%d"}, "has no hour (%H or %I)"},
         {{u"--in-text", u"--dates", u"--date-format", u"%H:%M %d"}, "has no month"},
+        {{u"--in-text", u"--dates", u"--date-format", u"%d %H:%M"},
+         "--date-format '%d %H:%M' has no month (%m, %b or %B): a date needs its month, day and hour to name an "
+         "instant"},
+        {{u"--in-text", u"--dates", u"--date-format", u"%H:%M"},
+         "has no month (%m, %b or %B) and no day (%d, %e or %j): a date needs"},
         {{u"--in-text", u"--dates", u"--date-format", u"%H %Q"}, "'%Q' is not a directive it reads back"},
         {{u"--in-text", u"--dates", u"--date-format", u"%m %d %H %"}, "'%' is not a directive it reads back"},
         {{u"--in-text", u"--dates", u"--date-format", u"%-Y %m %d %H"}, "'%-Y' is not a directive"},
@@ -547,6 +552,296 @@ TEST(Dates, EveryThreadCountGivesTheSameBytes) {
         }
         const Outcome args = test::runWith(a);
         EXPECT_TRUE(args.out == expected.substr(0, args.out.size()) && !args.out.empty()) << shift;
+    }
+}
+
+// Lines through --in-text --dates with their own options: each line's output, and its message where it stays.
+struct RunCase {
+    std::string in, out, message;  // message: empty for none, the status then 0
+};
+
+void expectRuns(const std::vector<std::u16string>& args, const std::vector<RunCase>& cases) {
+    std::vector<std::u16string> all{u"--in-text", u"--dates"};
+    all.insert(all.end(), args.begin(), args.end());
+    for (const RunCase& c : cases) {
+        const Outcome run = test::runWith(all, c.in + "\n");
+        EXPECT_EQ(run.out, c.out + "\n") << c.in;
+        if (c.message.empty()) {
+            EXPECT_EQ(run.status, 0) << c.in << ": " << run.err;
+            EXPECT_EQ(run.err, "") << c.in;
+        } else {
+            EXPECT_EQ(run.status, 1) << c.in;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << c.in << ": " << run.err;
+        }
+    }
+}
+
+// Monrovia was -00:44:30 until 1972-01-07 00:44:30 UTC; Amsterdam +01:19:32
+// in the summer of 1937 until June 30, then +01:20.
+TEST(Dates, SecondsAnOffsetHasAreWrittenWhereTheShapeHoldsThem) {
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Africa/Monrovia"},
+               {
+                   {"1971-06-01 12:00 x", "1971-06-01 11:15:30 x", ""},
+                   {"1972-01-07 00:44 x", "1972-01-06 23:59:30 x", ""},
+                   {"1972-01-07 00:45 x", "1972-01-07 00:45 x", ""},
+                   {"1971-06-01T12:00+00:00", "1971-06-01T11:15:30-00:44:30", ""},
+                   {"1971-06-01T12:00Z", "1971-06-01T11:15:30-00:44:30", ""},
+                   {"1971-06-01 12:00 GMT", "1971-06-01 11:15:30 MMT", ""},
+                   {"1 Jun 1971 12:00 +0000", "1 Jun 1971 12:00 +0000",
+                    "'1 Jun 1971 12:00 +0000' falls at the offset -00:44:30, whose seconds its offset's notation "
+                    "cannot hold"},
+                   {"Tue, 1 Jun 1971 12:00:00 +0000", "Tue, 1 Jun 1971 12:00:00 +0000", "-00:44:30"},
+                   {"1971-06-01T12:00+0000", "1971-06-01T12:00+0000", "-00:44:30"},
+               });
+    expectRuns({u"--from-zone", u"Africa/Monrovia", u"--zone", u"UTC"},
+               {
+                   {"1972-01-06 23:59 x", "1972-01-07 00:43:30 x", ""},
+                   {"1972-01-07 00:45 x", "1972-01-07 00:45 x", ""},
+               });
+    // The same seconds on both sides: none to write.
+    expectRuns({u"--from-zone", u"Africa/Monrovia", u"--zone", u"Africa/Monrovia"},
+               {{"1971-06-01 12:00 x", "1971-06-01 12:00 x", ""}});
+    expectRuns({u"--from-zone", u"Europe/Amsterdam", u"--zone", u"UTC"},
+               {
+                   {"1937-06-01 12:00", "1937-06-01 10:40:28", ""},
+                   {"1937-07-01 12:00", "1937-07-01 10:40", ""},
+               });
+    // A shape of the user's without seconds, or without minutes, cannot show them.
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Africa/Monrovia", u"--date-format", u"%d.%m.%Y %H:%M"},
+               {{"01.06.1971 12:00", "01.06.1971 12:00",
+                 "'01.06.1971 12:00' falls at 11:15:30, which its shape cannot show"}});
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Asia/Kolkata", u"--date-format", u"%Y-%m-%d %Hh"},
+               {{"2016-07-01 12h", "2016-07-01 12h", "'2016-07-01 12h' falls at 17:30:00, which its shape cannot show"},
+                {"2016-07-01 12h", "2016-07-01 12h", "17:30:00"}});
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Asia/Tokyo", u"--date-format", u"%Y-%m-%d %Hh"},
+               {{"2016-07-01 12h", "2016-07-01 21h", ""}});
+}
+
+// An offset in each notation, attached and after a space, and its limits.
+TEST(Dates, OffsetsOfEveryNotationAreRead) {
+    expectRuns({u"--from-zone", u"Europe/Berlin", u"--zone", u"UTC"},
+               {
+                   {"10/Oct/2000:13:55:36 -7:00", "10/Oct/2000:20:55:36 +0:00", ""},
+                   {"2017-07-12 10:00:00 +5:30", "2017-07-12 04:30:00 +0:00", ""},
+                   {"Tue, 11 Jul 2017 16:28:13 -5", "Tue, 11 Jul 2017 21:28:13 +0", ""},
+                   {"2017-07-12T10:00:00+5:30", "2017-07-12T04:30:00+0:00", ""},
+                   {"2017-07-12T10:00:00-5", "2017-07-12T15:00:00+0", ""},
+                   {"2017-07-12 10:00:00 +530", "2017-07-12 04:30:00 +000", ""},
+                   {"2017-07-12 10:00:00 +053", "2017-07-12 09:07:00 +000", ""},
+                   {"2017-07-12 10:00:00 -0", "2017-07-12 10:00:00 +0", ""},
+                   {"2017-07-12 10:00:00 +23:59", "2017-07-11 10:01:00 +00:00", ""},
+                   {"2017-07-12 10:00:00 +24:00", "2017-07-12 10:00:00 +24:00", ""},
+                   {"2017-07-12 10:00:00 +2400", "2017-07-12 10:00:00 +2400", ""},
+                   {"2017-07-12 10:00:00 +9:59", "2017-07-12 00:01:00 +0:00", ""},
+                   {"2017-07-12 10:00:00 +9:60", "2017-07-12 10:00:00 +9:60", ""},
+                   {"2017-07-12 10:00:00 +959", "2017-07-12 00:01:00 +000", ""},
+                   {"2017-07-12 10:00:00 +960", "2017-07-12 10:00:00 +960", ""},
+                   {"2017-07-12 10:00:00 +12345", "2017-07-12 10:00:00 +12345", ""},
+                   {"2017-07-12T10:00:00+9:60", "2017-07-12T10:00:00+9:60", ""},
+               });
+    // Into an offset of two digits and minutes: the one-digit hour stays unpadded where it can.
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Asia/Kolkata"},
+               {
+                   {"2017-07-12 10:00:00 +0", "2017-07-12 15:30:00 +5:30", ""},
+                   {"2017-07-12 10:00:00 +000", "2017-07-12 15:30:00 +530", ""},
+               });
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Pacific/Auckland"},
+               {{"2017-07-12 10:00:00 +0", "2017-07-12 22:00:00 +12", ""}});
+}
+
+// Zones named after a date: read in, and written as the zone written in.
+TEST(Dates, ZonesNamedAfterADateAreItsOwn) {
+    expectRuns({u"--from-zone", u"America/New_York", u"--zone", u"Asia/Tokyo", u"--year", u"2015"},
+               {
+                   {"2015-10-18 18:01:47 Europe/Paris", "2015-10-19 01:01:47 Asia/Tokyo", ""},
+                   {"2015-10-18 18:01:47 America/Argentina/Buenos_Aires x", "2015-10-19 06:01:47 Asia/Tokyo x", ""},
+                   {"2015-10-18 18:01:47 EST5EDT", "2015-10-19 07:01:47 Asia/Tokyo", ""},
+                   {"2015-10-18 18:01:47 CET-1CEST,M3.5.0,M10.5.0/3.", "2015-10-19 01:01:47 Asia/Tokyo.", ""},
+                   {"Oct 18 18:01:47 Europe/Paris host", "Oct 19 01:01:47 Asia/Tokyo host", ""},
+                   {"2015-10-18T18:01:47-04:00[America/New_York]", "2015-10-19T07:01:47+09:00[Asia/Tokyo]", ""},
+                   {"2015-10-18T22:01:47Z[UTC] x", "2015-10-19T07:01:47+09:00[Asia/Tokyo] x", ""},
+                   {"Sun, 18 Oct 2015 18:01:47 -0400 (EDT)", "Mon, 19 Oct 2015 07:01:47 +0900 (JST)", ""},
+                   {"Sun, 18 Oct 2015 18:01:47 -0400 (comment)", "Mon, 19 Oct 2015 07:01:47 +0900 (comment)", ""},
+                   // Not zones: text after the date, as before.
+                   {"2015-10-18 18:01:47 INFO/main", "2015-10-19 07:01:47 INFO/main", ""},
+                   {"2015-10-18 18:01:47 Europe", "2015-10-19 07:01:47 Europe", ""},
+                   {"2015-10-18T18:01:47-04:00[main] x", "2015-10-19T07:01:47+09:00[main] x", ""},
+                   // Names that cannot be read: the date stays.
+                   {"2015-10-18 18:01:47 UTC+1", "2015-10-18 18:01:47 UTC+1", ""},
+                   {"Sun, 18 Oct 2015 18:01:47 -0400 (XYZT)", "Sun, 18 Oct 2015 18:01:47 -0400 (XYZT)", ""},
+                   {"2015-10-18 18:01:47 Europe/Pariss", "2015-10-18 18:01:47 Europe/Pariss",
+                    "'2015-10-18 18:01:47 Europe/Pariss' names the zone 'Europe/Pariss', which the zone database "
+                    "does not hold"},
+                   {"2015-10-18T18:01:47-05:00[America/New_York]", "2015-10-18T18:01:47-05:00[America/New_York]",
+                    "pairs the offset -05:00 with America/New_York, which is at -04:00 then"},
+               });
+    expectRuns({u"--from-zone", u"America/New_York", u"--zone", u"Asia/Tokyo", u"--iso"},
+               {{"2015-10-18 18:01:47 Europe/Paris x", "2015-10-19T01:01:47+09:00 x", ""}});
+    // Written in a zone with no name to write: the date stays.
+    expectRuns({u"--from-zone", u"America/New_York", u"--zone", u"JST-9"},
+               {{"2015-10-18 18:01:47 Europe/Paris", "2015-10-18 18:01:47 Europe/Paris",
+                 "names its zone, and JST-9 (--zone, a POSIX rule) has no name to write in its place"},
+                {"2015-10-18 18:01:47 x", "2015-10-19 07:01:47 x", ""}});
+}
+
+// An offset beside a name the zone, or RFC 5322, gives another offset then.
+TEST(Dates, AnOffsetAndANameThatDisagreeLeaveTheDate) {
+    expectRuns({u"--from-zone", u"Europe/Berlin", u"--zone", u"UTC"},
+               {
+                   {"2017-07-12 00:28:00 +0100 CEST", "2017-07-12 00:28:00 +0100 CEST",
+                    "'2017-07-12 00:28:00 +0100 CEST' pairs the offset +01:00 with CEST, which is +02:00 in "
+                    "Europe/Berlin (--from-zone) then"},
+                   {"2017-07-12 00:28:00 +0200 CEST", "2017-07-11 22:28:00 +0000 UTC", ""},
+                   {"2017-12-12 00:28:00 +0100 CET", "2017-12-11 23:28:00 +0000 UTC", ""},
+                   {"2017-07-12 00:28:00 +0000 EST", "2017-07-12 00:28:00 +0000 EST",
+                    "pairs the offset +00:00 with EST, which is -05:00"},
+                   {"2017-07-12 00:28:00 -0500 EST", "2017-07-12 05:28:00 +0000 UTC", ""},
+                   {"2017-07-12 00:28:00 +0900 JST", "2017-07-11 15:28:00 +0000 UTC", ""},  // not Berlin's: Go's
+                   {"Tue, 11 Jul 2017 16:28:13 +0100 (CEST)", "Tue, 11 Jul 2017 16:28:13 +0100 (CEST)",
+                    "pairs the offset +01:00 with CEST"},
+                   {"Tue, 11 Jul 2017 16:28:13 +0200 (CEST)", "Tue, 11 Jul 2017 14:28:13 +0000 (UTC)", ""},
+               });
+}
+
+TEST(Dates, AYearlessDateTakesTheYearOfTheLastDateWithOne) {
+    // The README's mixed log, without --year.
+    expectRuns({u"--from-zone", u"W. Europe Standard Time", u"--zone", u"UTC", u"--iso"},
+               {{"2024-06-14 15:16:01, Info CBS start\nJun 14 15:16:02 web1 sshd[812]: login\n"
+                 "2024-06-14T22:16:03.250+09:00 app1 done",
+                 "2024-06-14T13:16:01+00:00, Info CBS start\n2024-06-14T13:16:02+00:00 web1 sshd[812]: login\n"
+                 "2024-06-14T13:16:03.250+00:00 app1 done",
+                 ""}});
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"UTC", u"--format", u"%F"},
+               {
+                   // Then the 180-day rule, from the dated one.
+                   {"2023-12-31 23:59:00 a\nJan  1 00:00:30 b\nDec 31 00:00:00 c",
+                    "2023-12-31 a\n2024-01-01 b\n2024-12-31 c", ""},
+                   {"Wed, 05 Jun 2019 10:00:00 +0000 a\nJun  6 10:00:00 b", "2019-06-05 a\n2019-06-06 b", ""},
+               });
+    // --year gives the first date without one; the dated ones then go on.
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"UTC", u"--format", u"%F", u"--year", u"2020"},
+               {
+                   {"Jun 14 10:00:00 a\n2024-06-14 10:00:00 b\nJun 15 10:00:00 c", "2020-06-14 a\n2024-06-14 b\n2024-06-15 c",
+                    ""},
+                   {"2024-06-14 10:00:00 b\nJun 15 10:00:00 c\nJun 16 10:00:00 d", "2024-06-14 b\n2020-06-15 c\n2020-06-16 d",
+                    ""},
+               });
+}
+
+TEST(Dates, AHiddenPaddingIsTheOneTheLogShowed) {
+    expectRuns({u"--from-zone", u"Europe/Berlin", u"--zone", u"UTC"},
+               {
+                   {"[Sun Dec 04 04:47:44 2005] a\n[Sat Dec 10 00:47:44 2005] b",
+                    "[Sun Dec 04 03:47:44 2005] a\n[Fri Dec 09 23:47:44 2005] b", ""},
+                   // None shown yet: as the shape pads.
+                   {"[Sat Dec 10 00:47:44 2005] b", "[Fri Dec  9 23:47:44 2005] b", ""},
+                   // Syslog's dates and Apache's pad apart, though one shape reads both.
+                   {"[Sun Dec 04 04:47:44 2005] a\nDec 10 00:47:44 b", "[Sun Dec 04 03:47:44 2005] a\nDec  9 23:47:44 b",
+                    ""},
+                   {"Dec 04 04:47:44 a\nDec 10 00:47:44 b", "Dec 04 03:47:44 a\nDec 09 23:47:44 b", ""},
+                   {"Dec 04 04:47:44 a\nDec  5 04:47:44 b\nDec 10 00:47:44 c",
+                    "Dec 04 03:47:44 a\nDec  5 03:47:44 b\nDec  9 23:47:44 c", ""},
+                   // The day and the 12-hour clock's hour each their own.
+                   {"May 09, 2018 01:20:10 PM a\nMay 10, 2018 11:20:10 AM b",
+                    "May 09, 2018 11:20:10 AM a\nMay 10, 2018 09:20:10 AM b", ""},
+                   {"May 9, 2018 1:20:10 PM a\nMay 10, 2018 01:20:10 AM b",
+                    "May 9, 2018 11:20:10 AM a\nMay 9, 2018 11:20:10 PM b", ""},
+               });
+}
+
+// A log through a new year and a day's padding at every place against the
+// blocks: syslog's days padded with a space, Apache's with a zero, the
+// years only from the dated lines. Each comes back as its instant, the same
+// for every thread count, from a file and from a pipe.
+TEST(Dates, YearsAndPaddingAreTheSameForEveryThreadCount) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    std::string log, shaped, iso;
+    std::int64_t t = civilSeconds(2015, 12, 25, 0, 0, 0);
+    unsigned step = 11;
+    for (int k = 0; k < 60000; ++k) {
+        step = step * 1103515245u + 12345u;
+        t += 20 + static_cast<std::int64_t>(step >> 16) % 33;
+        const CivilDay u = civilFromDays(t / 86400);
+        // New York: EST all the while.
+        const std::int64_t wall = t - 5 * 3600;
+        const CivilDay w = civilFromDays(wall / 86400);
+        const int us = static_cast<int>(t % 86400), ws = static_cast<int>(wall % 86400);
+        char in[128], out[128], at[64];
+        std::snprintf(at, sizeof at, "%04d-%02d-%02dT%02d:%02d:%02d-05:00", static_cast<int>(w.year), w.month,
+                      w.day, ws / 3600, ws / 60 % 60, ws % 60);
+        if (k % 500 == 0) {
+            std::snprintf(in, sizeof in, "%04d-%02d-%02dT%02d:%02d:%02dZ sync %d\n", static_cast<int>(u.year),
+                          u.month, u.day, us / 3600, us / 60 % 60, us % 60, k);
+            std::snprintf(out, sizeof out, "%s sync %d\n", at, k);
+        } else if (k % 97 == 5) {
+            std::snprintf(in, sizeof in, "[%s %s %02d %02d:%02d:%02d %04d] [error] %d\n",
+                          kDays[weekdayOf(u.year, u.month, u.day)], kMonths[u.month - 1], u.day, us / 3600,
+                          us / 60 % 60, us % 60, static_cast<int>(u.year), k);
+            std::snprintf(out, sizeof out, "[%s %s %02d %02d:%02d:%02d %04d] [error] %d\n",
+                          kDays[weekdayOf(w.year, w.month, w.day)], kMonths[w.month - 1], w.day, ws / 3600,
+                          ws / 60 % 60, ws % 60, static_cast<int>(w.year), k);
+        } else {
+            std::snprintf(in, sizeof in, "%s %2d %02d:%02d:%02d host app[%d]\n", kMonths[u.month - 1], u.day,
+                          us / 3600, us / 60 % 60, us % 60, k);
+            std::snprintf(out, sizeof out, "%s %2d %02d:%02d:%02d host app[%d]\n", kMonths[w.month - 1], w.day,
+                          ws / 3600, ws / 60 % 60, ws % 60, k);
+        }
+        log += in;
+        shaped += out;
+        // --iso: every date as its instant.
+        std::snprintf(out, sizeof out, k % 500 == 0 ? "%s sync %d\n" : k % 97 == 5 ? "[%s] [error] %d\n" : "%s host app[%d]\n",
+                      at, k);
+        iso += out;
+    }
+    ASSERT_NE(shaped.find("Jan 09 "), std::string::npos);  // Apache's, hidden in "Jan 10"
+    ASSERT_NE(shaped.find("Jan  9 "), std::string::npos);
+    const std::vector<std::u16string> from{u"--from-zone", u"UTC", u"--zone", u"America/New_York"};
+    for (const bool asIso : {false, true}) {
+        std::vector<std::u16string> base = from;
+        if (asIso) {
+            base.push_back(u"--iso");
+        }
+        const std::string& expected = asIso ? iso : shaped;
+        for (const char16_t* threads : {u"1", u"2", u"3", u"8"}) {
+            std::vector<std::u16string> a{u"--in-text", u"--dates"};
+            a.insert(a.end(), base.begin(), base.end());
+            a.insert(a.end(), {u"--threads", threads});
+            const Outcome run = test::runWith(a, log);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(run.out == expected) << "threads " << static_cast<char>(threads[0]) << ", iso " << asIso;
+        }
+#ifndef _WIN32
+        for (const char16_t* threads : {u"8", static_cast<const char16_t*>(nullptr)}) {
+            int ends[2];
+            ASSERT_EQ(::pipe(ends), 0);
+            std::thread writer([&] {
+                std::size_t at = 0, piece = 1;
+                while (at < log.size()) {
+                    piece = piece * 7 % 100003 + 1;
+                    const ssize_t wrote = ::write(ends[1], log.data() + at, std::min(piece, log.size() - at));
+                    if (wrote <= 0) {
+                        break;
+                    }
+                    at += static_cast<std::size_t>(wrote);
+                }
+                ::close(ends[1]);
+            });
+            std::FILE* in = ::fdopen(ends[0], "rb");
+            ASSERT_NE(in, nullptr);
+            test::TempStream out, err;
+            std::vector<std::u16string> a{u"--in-text", u"--dates"};
+            a.insert(a.end(), base.begin(), base.end());
+            if (threads != nullptr) {
+                a.insert(a.end(), {u"--threads", threads});
+            }
+            EXPECT_EQ(runConverter(a, in, out.get(), err.get()), 0) << err.contents();
+            writer.join();
+            std::fclose(in);
+            EXPECT_TRUE(out.contents() == expected) << "a pipe, iso " << asIso;
+        }
+#endif
     }
 }
 
