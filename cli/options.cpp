@@ -100,23 +100,30 @@ constexpr HelpRow kOptionRows[] = {
      "(2015-10-18T18:01:47Z, 2015-10-18 18:01:47,978,\n"
      "2012/03/19 10:11:59, seconds\n"
      "optional, a fraction of 1 to 9 digits, then Z, +02:00,\n"
-     "+0200, +02 or a zone name), syslog (Jun  4 15:16:01),\n"
+     "+0200, +02, +2:00, +200, +2, Java's [Zone], a zone\n"
+     "name, mail's (NAME) or an IANA name such as\n"
+     "Europe/Paris), syslog (Jun  4 15:16:01),\n"
      "ctime and date's (Sun Dec 04 04:47:44 2005, Thu Nov  5\n"
      "12:27:13 UTC 2015), Common Log Format\n"
      "(10/Oct/2000:13:55:36 -0700), RFC 5322 (Tue, 11 Jul\n"
      "2017 16:28:13 +0200) and Java's (May 18, 2018 1:20:10\n"
      "PM), names in English in any case. Each keeps its own\n"
      "shape (the weekday worked out again, an offset in its\n"
-     "notation) unless --iso or --format says; --iso's\n"
-     "precision is the date's own. A date alone, a time\n"
-     "alone or an impossible date stays as it is"},
+     "notation, a zone named as the zone written in, a\n"
+     "padding its digits hide as the log last showed it,\n"
+     "seconds added where an offset has some) unless --iso\n"
+     "or --format says; --iso's precision is the date's own.\n"
+     "A date alone, a time alone or an impossible date stays\n"
+     "as it is"},
     {"--from-zone=Z",
      "with --dates, the zone a date without an offset is read\n"
      "in: every form --zone takes (the default: the zone the\n"
-     "converter takes without --zone). A zone name the zone\n"
-     "gives that time (EST, EDT) picks that offset; RFC\n"
-     "5322's EST ... PDT, UTC, GMT and UT stand for theirs;\n"
-     "any other leaves the date as it is, with a message"},
+     "converter takes without --zone). A zone named after\n"
+     "the date (Europe/Paris, EST5EDT) is read in instead; a\n"
+     "zone name the zone gives that time (EST, EDT) picks\n"
+     "that offset; RFC 5322's EST ... PDT, UTC, GMT and UT\n"
+     "stand for theirs; any other, or a name and an offset\n"
+     "that disagree, leaves the date as it is, with a message"},
     {"--date-format=FMT",
      "with --dates, a shape of the user's, tried before the\n"
      "others, any number of times, in --format's directives:\n"
@@ -130,10 +137,11 @@ constexpr HelpRow kOptionRows[] = {
      "stay as they are"},
     {"--year=Y",
      "with --dates, the year of the first date written with\n"
-     "none (the default: the year that puts it at most a day\n"
-     "after now); a later one that would fall more than 180\n"
-     "days before the one before it is in the next year. A\n"
-     "two-digit year is 1969 to 2068"},
+     "none (the default: that of the last date before it\n"
+     "that has one, else the year that puts it at most a day\n"
+     "after now); a later one takes the year of the date\n"
+     "before it, or the next where it would fall more than\n"
+     "180 days before. A two-digit year is 1969 to 2068"},
     {"--precision=P", "with --iso, the fraction's digits: s (none), ms (the\ndefault), us or ns"},
     {"--disambiguation=D",
      "with --to-seconds or a day count (--epoch=excel,\n"
