@@ -133,6 +133,7 @@ bool addField(FoundDate& out, DateField::Kind kind, DateField::Style style, std:
     }
     out.fields[out.fieldCount++] = {kind, style, longName, static_cast<std::uint16_t>(begin - start),
                                     static_cast<std::uint16_t>(end - start)};
+    out.kinds |= kindBit(kind);
     return true;
 }
 
@@ -773,8 +774,8 @@ bool mayBegin(char directive, char c) {
             return (c >= 'A' && c <= 'Z') || c == 'u' || c == 'g';
         case 'z':
             return c == '+' || c == '-' || c == 'Z' || c == 'z';
-        case 'Q':
-            return isLetter(c) || c == '<';
+        case 'Q':  // tzdata's names and POSIX rules start in upper case, or <+03>
+            return (c >= 'A' && c <= 'Z') || c == '<';
         default:
             return true;
     }
@@ -845,9 +846,7 @@ bool DatePattern::match(std::string_view line, std::size_t at, FoundDate& out) c
     }
     out.end = end;
     out.flexibleNumbers = flexibleNumbers_;
-    out.secondsMayFollow = optionalSeconds_ &&
-                           std::none_of(out.fields.begin(), out.fields.begin() + out.fieldCount,
-                                        [](const DateField& f) { return f.kind == DateField::Kind::second; });
+    out.secondsMayFollow = optionalSeconds_ && (out.kinds & kindBit(DateField::Kind::second)) == 0;
     return true;
 }
 
@@ -1184,6 +1183,7 @@ void withWeekdayBefore(std::string_view line, std::size_t from, FoundDate& out) 
     out.fields[0] = {DateField::Kind::weekdayName, caseOf(line.substr(name, length)), !shortName, 0,
                      static_cast<std::uint16_t>(length)};
     out.weekday = static_cast<std::int8_t>(k);
+    out.kinds |= kindBit(DateField::Kind::weekdayName);
     out.begin = name;
 }
 
@@ -1263,11 +1263,8 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
     failure = DateWriteFailure::none;
     const char* source = line.data() + date.begin;
     const bool extended = std::memchr(source, ':', date.end - date.begin) != nullptr;
-    bool hasMinute = false, hasSecond = false;
-    for (std::size_t k = 0; k < date.fieldCount; ++k) {
-        hasMinute |= date.fields[k].kind == Kind::minute;
-        hasSecond |= date.fields[k].kind == Kind::second;
-    }
+    const bool hasMinute = (date.kinds & kindBit(Kind::minute)) != 0,
+               hasSecond = (date.kinds & kindBit(Kind::second)) != 0;
     // A time finer than the shape shows: an offset's seconds or minutes, never cut.
     if ((!hasMinute && local.minute != 0) || (!hasSecond && local.second != 0 && !date.secondsMayFollow)) {
         failure = DateWriteFailure::noSeconds;

@@ -51,6 +51,11 @@ struct DateField {
     bool padHidden = false;     // one or two digits, written with two ("14"): its padding not shown
 };
 
+constexpr std::uint16_t kindBit(DateField::Kind kind) {
+    return static_cast<std::uint16_t>(1u << static_cast<unsigned>(kind));
+}
+static_assert(static_cast<unsigned>(DateField::Kind::zoneId) < 16, "a kind is a bit of FoundDate::kinds");
+
 // A date found in a line: its bytes, its fields as read (a 12-hour clock
 // already on 24 hours), and each field's place and style.
 struct FoundDate {
@@ -77,6 +82,7 @@ struct FoundDate {
     bool flexibleNumbers = false;  // a shape with %e or %-d and the like, padded as the log pads them
     std::uint8_t shape = kNoShape;  // which of its finder's shapes, for what the log showed of it
     static constexpr std::uint8_t kNoShape = 255;
+    std::uint16_t kinds = 0;  // bit k: a field of Kind k
     std::uint8_t fieldCount = 0;
     std::array<DateField, kMostFields> fields{};  // last: a match clears what lies before
 };

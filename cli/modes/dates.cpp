@@ -147,6 +147,8 @@ DateRewriter::DateRewriter(const Options& options, ZoneSource& to)
 
 void DateRewriter::beginBlock() {
     block_ = {};
+    paddingMarked_ = false;
+    paddingBefore_.reset();
     state_ = carry_->guess(block_.generation);
     inBlock_ = true;
 }
@@ -214,8 +216,6 @@ const std::vector<std::string>& zoneAreas() {
     return areas;
 }
 
-static_assert(static_cast<unsigned>(DateField::Kind::zoneId) < 16, "a kind is a bit of Padding::Entry::fields");
-
 bool isPaddable(DateField::Kind kind) {
     using Kind = DateField::Kind;
     return kind == Kind::day || kind == Kind::month || kind == Kind::hour || kind == Kind::hour12;
@@ -257,17 +257,20 @@ void DateRewriter::pad(FoundDate& date) {
     if (!date.flexibleNumbers || date.shape == FoundDate::kNoShape) {
         return;
     }
-    std::uint16_t fields = 0;
-    for (std::size_t k = 0; k < date.fieldCount; ++k) {
-        fields |= static_cast<std::uint16_t>(1u << static_cast<unsigned>(date.fields[k].kind));
-    }
+    const std::uint16_t fields = date.kinds;
     for (std::size_t k = 0; k < date.fieldCount; ++k) {
         DateField& f = date.fields[k];
         if (!isPaddable(f.kind)) {
             continue;
         }
         if (!f.padHidden) {
+            // Most dates show what the last of their shape showed: nothing to learn.
+            if (const Padding::Entry* known = block_.paddingShown.find(date.shape, fields, f.kind);
+                known != nullptr && known->style == f.style) {
+                continue;
+            }
             const Padding::Entry shown{date.shape, fields, f.kind, f.style, true};
+            touchPadding();
             if (!state_.padding.set(shown) || !block_.paddingShown.set(shown)) {
                 block_.paddingUnsure = true;
             }
@@ -276,11 +279,13 @@ void DateRewriter::pad(FoundDate& date) {
         const Padding::Entry* seen = state_.padding.find(date.shape, fields, f.kind);
         // Taken from before the block, unless the block showed it already: held against the true state.
         if (inBlock_ && block_.paddingShown.find(date.shape, fields, f.kind) == nullptr &&
-            block_.paddingUsed.find(date.shape, fields, f.kind) == nullptr &&
-            !block_.paddingUsed.set({date.shape, fields, f.kind,
-                                     seen != nullptr ? seen->style : DateField::Style::zero,
-                                     seen != nullptr && seen->known})) {
-            block_.paddingUnsure = true;
+            block_.paddingUsed.find(date.shape, fields, f.kind) == nullptr) {
+            touchPadding();
+            if (!block_.paddingUsed.set({date.shape, fields, f.kind,
+                                         seen != nullptr ? seen->style : DateField::Style::zero,
+                                         seen != nullptr && seen->known})) {
+                block_.paddingUnsure = true;
+            }
         }
         if (seen != nullptr && seen->known) {
             f.style = seen->style;
@@ -450,6 +455,7 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
                                          [](const DateField& f) { return f.kind == DateField::Kind::zoneId; });
             std::copy(id + 1, date.fields.begin() + date.fieldCount, id);
             --date.fieldCount;
+            date.kinds &= static_cast<std::uint16_t>(~kindBit(DateField::Kind::zoneId));
         }
     }
     Instant t;
@@ -475,8 +481,7 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
         if (failure == LocalFailure::none) {
             pad(date);
             std::string_view name;
-            const bool named = std::any_of(date.fields.begin(), date.fields.begin() + date.fieldCount,
-                                           [](const DateField& f) { return f.kind == DateField::Kind::zoneName; });
+            const bool named = (date.kinds & kindBit(DateField::Kind::zoneName)) != 0;
             bool isDst = false;
             if (named) {
                 name = to_.abbreviationAt(t.seconds, isDst);
@@ -489,8 +494,6 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
             room = std::copy(before.begin(), before.end(), room);
             DateWriteFailure shape = DateWriteFailure::none;
             end = writeDate(room, line, date, local, name, toName_, shape);
-            char time[16];
-            std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.hour, local.minute, local.second);
             switch (shape) {
                 case DateWriteFailure::none:
                     break;
@@ -499,8 +502,11 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
                 case DateWriteFailure::offsetSeconds:
                     return fail("falls at the offset " + offsetText(local.offset) +
                                 ", whose seconds its offset's notation cannot hold");
-                case DateWriteFailure::noSeconds:
+                case DateWriteFailure::noSeconds: {
+                    char time[16];
+                    std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.hour, local.minute, local.second);
                     return fail(std::string("falls at ") + time + ", which its shape cannot show");
+                }
             }
         }
     }

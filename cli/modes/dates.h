@@ -153,19 +153,23 @@ public:
     void endBlock(std::size_t firstNumber);
     // A line's state, taken back where a line is converted again.
     struct Mark {
-        DateState state;
+        std::optional<YearlessDate> yearless;
+        bool yearlessSeen;
+        std::optional<Instant> last;
         bool sawYear, sawYearless, sawRewrite, hadFirstYearless;
         std::size_t folds;
-        Padding paddingUsed, paddingShown;
-        bool paddingUnsure;
     };
-    Mark mark() const {
-        return {state_,           block_.sawYear,          block_.sawYearless,
-                block_.sawRewrite, block_.firstYearless.has_value(), block_.folds.size(),
-                block_.paddingUsed, block_.paddingShown, block_.paddingUnsure};
+    Mark mark() {
+        paddingMarked_ = true;
+        paddingBefore_.reset();
+        return {state_.yearless,   state_.yearlessSeen, state_.last,
+                block_.sawYear,    block_.sawYearless,  block_.sawRewrite,
+                block_.firstYearless.has_value(), block_.folds.size()};
     }
     void restore(const Mark& mark) {
-        state_ = mark.state;
+        state_.yearless = mark.yearless;
+        state_.yearlessSeen = mark.yearlessSeen;
+        state_.last = mark.last;
         block_.sawYear = mark.sawYear;
         block_.sawYearless = mark.sawYearless;
         block_.sawRewrite = mark.sawRewrite;
@@ -174,9 +178,14 @@ public:
             block_.yearBefore.reset();
         }
         block_.folds.resize(mark.folds);
-        block_.paddingUsed = mark.paddingUsed;
-        block_.paddingShown = mark.paddingShown;
-        block_.paddingUnsure = mark.paddingUnsure;
+        if (paddingBefore_) {
+            state_.padding = paddingBefore_->state;
+            block_.paddingUsed = paddingBefore_->used;
+            block_.paddingShown = paddingBefore_->shown;
+            block_.paddingUnsure = paddingBefore_->unsure;
+        }
+        paddingMarked_ = false;
+        paddingBefore_.reset();
     }
 
 private:
@@ -216,6 +225,20 @@ private:
         bool known;  // a zone's name, if not one the database holds
     };
     std::vector<Named> named_;
+    // The padding's state at the mark, copied only once a date changes it:
+    // most lines learn nothing new of it.
+    struct PaddingState {
+        Padding state, used, shown;
+        bool unsure;
+    };
+    bool paddingMarked_ = false;
+    std::optional<PaddingState> paddingBefore_;
+    void touchPadding() {
+        if (paddingMarked_ && !paddingBefore_) {
+            paddingBefore_ = PaddingState{state_.padding, block_.paddingUsed, block_.paddingShown,
+                                          block_.paddingUnsure};
+        }
+    }
     // The wall seconds of a date, its day's count kept for the next date of the same day.
     std::int64_t wallSecondsOf(const FoundDate& date);
     std::int64_t lastDays_ = 0;

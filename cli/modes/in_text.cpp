@@ -81,10 +81,10 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
     bool haveDate = false;
     std::size_t datesEnd = 0;
     if constexpr (kDates) {
-        if (why == nullptr) {
-            datesMark = dates_->mark();
-        }
         haveDate = dates_->next(line, 0, date);
+        if (why == nullptr && haveDate) {
+            datesMark = dates_->mark();  // only dates change the state
+        }
     }
     auto failed = [&] {
         out.truncate(mark);
