@@ -20,22 +20,34 @@
 #include "options.h"
 #include "raw_io.h"
 #include "stream.h"
+#include "setup.h"
 #include "zone_choice.h"
 
 namespace kelvane {
 namespace {
 
+// One line naming the problem, then where to look, as GNU's tools write it.
 int usageError(std::FILE* err, const std::string& message) {
-    writeBytes(err, "kelvane-convert: " + message + "\n" + kUsage);
+    writeBytes(err, "kelvane-convert: " + message + "\n" + kTryHelp);
     return 2;
 }
 
+// A mode for the options, the run's set-up where it takes one, and a zone.
 template <typename ModeType>
-int runMode(const std::vector<std::u16string>& args, const Options& options, ZoneSource& zone, std::FILE* in,
-            std::FILE* out, std::FILE* err) {
+ModeType makeMode(const Options& options, const RunSetup& setup, ZoneSource& zone) {
+    if constexpr (std::is_constructible_v<ModeType, const Options&, const RunSetup&, ZoneSource&>) {
+        return ModeType(options, setup, zone);
+    } else {
+        return ModeType(options, zone);
+    }
+}
+
+template <typename ModeType>
+int runMode(const std::vector<std::u16string>& args, const Options& options, const RunSetup& setup, ZoneSource& zone,
+            std::FILE* in, std::FILE* out, std::FILE* err) {
     // A second process gets a copy of the mode as it stands when it starts;
     // threads each make their own.
-    ModeType mode(options, zone);
+    ModeType mode = makeMode<ModeType>(options, setup, zone);
     Output output(out);
     Run run;
     if (options.texts.empty()) {
@@ -48,14 +60,14 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
         // line keeps the platform's.
         if constexpr (!std::is_same_v<ModeType, DialogLineMode>) {
             if (zone.clone() != nullptr) {
-                sharing.forThread = [&options, &zone]() -> Worker::Convert {
+                sharing.forThread = [&options, &setup, &zone]() -> Worker::Convert {
                     std::shared_ptr<ZoneSource> own = zone.clone();
                     // Its memos are written at every line: on cache lines of
                     // their own, not beside another thread's zone.
                     struct alignas(128) Padded {
                         ModeType mode;
                     };
-                    auto itsMode = std::make_shared<Padded>(Padded{ModeType(options, *own)});
+                    auto itsMode = std::make_shared<Padded>(Padded{makeMode<ModeType>(options, setup, *own)});
                     return [own, itsMode](std::string_view block, std::size_t firstNumber, LineBuffer& lines,
                                           std::string& messages) {
                         return convertBlock(itsMode->mode, block, firstNumber, lines, messages);
@@ -67,10 +79,10 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
             if (options.dates) {
                 // The dates' state is settled in order, in this process: threads
                 // only where both zones can be copied, and no second process.
-                if (options.dateSources->from->clone() == nullptr || !sharing.forThread) {
+                if (setup.dates->from->clone() == nullptr || !sharing.forThread) {
                     sharing = {1, {}, {}};
                 }
-                sharing.settle = [carry = options.dateSources->carry](std::size_t firstNumber) {
+                sharing.settle = [carry = setup.dates->carry](std::size_t firstNumber) {
                     return carry->settle(firstNumber);
                 };
             }
@@ -79,10 +91,19 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, Zon
                             requires { ModeType::kKeepsByteOrderMark; }, sharing);
     }
     LineBuffer lines;
-    for (std::size_t k : options.texts) {
+    // Texts are counted among the texts, not among the options.
+    for (std::size_t n = 0; n < options.texts.size(); ++n) {
         std::string message;
-        run.allConverted &= convertOne(mode, std::u16string_view(args[k]), "argument", k + 1, lines, message);
-        writeBytes(err, message);
+        run.allConverted &=
+            convertOne(mode, std::u16string_view(args[options.texts[n]]), "argument", n + 1, lines, message);
+        if (!message.empty()) {
+            // The lines before it first: a message follows the results it comes after.
+            if (!output.write(lines.view())) {
+                break;
+            }
+            lines.clear();
+            writeBytes(err, message);
+        }
         if (lines.size() >= std::size_t{1} << 16) {
             if (!output.write(lines.view())) {
                 break;
@@ -150,6 +171,7 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
             return usageError(err, error);
         case Request::help:
         case Request::version:
+        case Request::generate:
         case Request::listZones: {
             Output output(out);
             if (request == Request::help) {
@@ -159,6 +181,10 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
                 const std::string tzdata = zone::databaseVersion();
                 output.write("kelvane-convert 0.1.0\ntzdata " + (tzdata.empty() ? "(unknown)" : tzdata) +
                              "\nCopyright (C) 2026 Kelvane\n");
+            } else if (request == Request::generate) {
+                output.write(completionScript(error.substr(std::string_view("complete-").size())));
+            } else if (options.zoneList == ZoneList::windows) {
+                output.write(windowsKeysListed());
             } else {
                 std::string names;
                 for (const std::string& name : zone::zoneNames()) {
@@ -183,6 +209,7 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         warnOf(choice, err);
     }
     ZoneSource* zone = choice.zone.get();
+    RunSetup setup;
     const LeapSeconds* leaps = nullptr;
     if (options.epoch == Epoch::gps) {
         std::string where;
@@ -195,7 +222,7 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
     if (options.dates) {
         // Dates are read in --from-zone, else where the converter would convert without --zone.
         ZoneChoice from;
-        if (!chooseZone(options.fromZone, from, error)) {
+        if (!chooseZone(options.fromZone, from, error, "--from-zone")) {
             return usageError(err, error);
         }
         warnOf(from, err);
@@ -206,40 +233,34 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         }
         auto sources = std::make_shared<DateSources>();
         sources->described = from.described;
-        if (options.fromZone) {
-            const std::size_t at = sources->described.find("(--zone");
-            if (at != std::string::npos) {
-                sources->described.replace(at, 7, "(--from-zone");
-            }
-        }
         sources->from = std::move(from.zone);
         sources->toName = choice.name;
         sources->toDescribed = choice.described;
         sources->carry = std::make_shared<DateCarry>(options.year, now + offset);
-        options.dateSources = std::move(sources);
+        setup.dates = std::move(sources);
     }
-    if (options.mode == Mode::inText && !readBounds(options, *zone, error)) {
+    if (options.mode == Mode::inText && !readBounds(options, *zone, setup, error)) {
         return usageError(err, error);
     }
     int status = 2;
     switch (options.mode) {
         case Mode::dialogLine:
-            status = runMode<DialogLineMode>(args, options, *zone, in, out, err);
+            status = runMode<DialogLineMode>(args, options, setup, *zone, in, out, err);
             break;
         case Mode::exactLine:
-            status = runMode<ExactLineMode>(args, options, *zone, in, out, err);
+            status = runMode<ExactLineMode>(args, options, setup, *zone, in, out, err);
             break;
         case Mode::iso:
-            status = runMode<IsoMode>(args, options, *zone, in, out, err);
+            status = runMode<IsoMode>(args, options, setup, *zone, in, out, err);
             break;
         case Mode::format:
-            status = runMode<FormatMode>(args, options, *zone, in, out, err);
+            status = runMode<FormatMode>(args, options, setup, *zone, in, out, err);
             break;
         case Mode::inText:
-            status = runMode<InTextMode>(args, options, *zone, in, out, err);
+            status = runMode<InTextMode>(args, options, setup, *zone, in, out, err);
             break;
         case Mode::toSeconds:
-            status = runMode<ToSecondsMode>(args, options, *zone, in, out, err);
+            status = runMode<ToSecondsMode>(args, options, setup, *zone, in, out, err);
             break;
     }
     // Only times after the list's end can miss a leap second: said once, at the end.

@@ -1,185 +1,566 @@
-// kelvane-convert's options: one table, read as GNU tools read theirs.
+// kelvane-convert's options: one table of specs, read as GNU's getopt_long
+// reads its options. The reading, the rules between options, --help and
+// the completion scripts all come from it.
 #include "options.h"
 
+#include <algorithm>
+#include <array>
 #include <iterator>
+#include <span>
 #include <string_view>
 
-#include "time/format.h"
+#include "time/shown.h"
 #include "utf8.h"
 
 namespace kelvane {
 
-const char* const kUsage =
-    "usage: kelvane-convert [--ceil] [TEXT ...]\n"
-    "       kelvane-convert [--iso [--precision=s|ms|us|ns] | --format=FMT] [--ceil] [--unit=s|ms|us|ns] [--zone=Z] [TEXT ...]\n"
-    "       kelvane-convert --in-text [--iso [--precision=P] | --format=FMT] [--unit=U | --epoch=E] [--zone=Z] [--since=T] [--until=T] [TEXT ...]\n"
-    "       kelvane-convert --in-text --dates [--from-zone=Z] [--date-format=FMT ...] [--date-order=dmy|mdy|ymd] [--year=Y] [--disambiguation=D] [...]\n"
-    "       kelvane-convert [--iso [--precision=P] | --format=FMT] [--ceil] [--epoch=E [--unit=U] | --id=KIND] [--zone=Z] [TEXT ...]\n"
-    "       kelvane-convert --to-seconds [--disambiguation=compatible|earlier|later|reject] [--epoch=E] [--zone=Z] [TEXT ...]\n"
-    "       kelvane-convert --list-zones | --show-zone [--zone=Z]\n";
+const char* const kTryHelp = "Try 'kelvane-convert --help' for more information.\n";
 
 namespace {
 
-// One row per option: its spellings, then its description, lines split at
-// '\n'. A row too wide for the column starts its description on a line of
-// its own, as GNU's tools do.
-struct HelpRow {
-    const char* option;
-    const char* text;
+// A value's name and what it stands for: the one list a lookup, a
+// message and a completion take.
+template <typename T>
+struct Named {
+    std::string_view name;
+    T value;
 };
-constexpr HelpRow kModeRows[] = {
-    {"(no mode option)",
-     "the line of Kelvane's dialog, by its rules: every text\n"
-     "has a line, whole seconds saturate to 32 bits, the\n"
-     "milliseconds come from the nearest double"},
-    {"--iso", "ISO 8601 with the local offset"},
-    {"--format=FMT",
-     "the form of GNU date's +FORMAT, in the C locale: %Y %C\n"
-     "%y %G %g %m %d %e %j %u %w %U %W %V %H %I %k %l %M %S\n"
-     "%p %P %a %A %b %B %h %F %T %R %D %r %c %x %X %s %N\n"
-     "(%1N to %9N) %z %:z %::z %:::z %Z %n %t %%, GNU's\n"
-     "flags - _ 0 + ^ # (several: the last of - _ 0 +\n"
-     "counts) and a width up to 4096; --iso is\n"
-     "%Y-%m-%dT%H:%M:%S.%3N%:z"},
-    {"--in-text",
-     "copy each line byte for byte, each epoch count in it\n"
-     "replaced by its local date and time (ISO 8601 as\n"
-     "precise as the count, or --format); a count is a run\n"
-     "of digits that stands alone, its unit by its length\n"
-     "(10 s, 13 ms, 16 us, 19 ns) unless --unit says"},
-    {"--to-seconds",
-     "local date and time (Kelvane's line, or ISO 8601 from\n"
-     "YYYY-MM-DD to YYYY-MM-DDTHH:MM:SS.fffffffff, with an\n"
-     "optional Z or +HH:MM used instead of the zone) to\n"
-     "seconds"},
-    {"--list-zones", "the zone names --zone takes, one a line"},
-    {"--show-zone",
-     "the zone the other modes would convert in and where it\n"
-     "came from, then its offset and abbreviation now"},
+constexpr Named<Unit> kUnits[] = {
+    {"s", Unit::seconds}, {"ms", Unit::milliseconds}, {"us", Unit::microseconds}, {"ns", Unit::nanoseconds}};
+constexpr Named<Precision> kPrecisions[] = {{"s", Precision::seconds},
+                                            {"ms", Precision::milliseconds},
+                                            {"us", Precision::microseconds},
+                                            {"ns", Precision::nanoseconds}};
+constexpr Named<DateOrder> kDateOrders[] = {{"dmy", DateOrder::dmy}, {"mdy", DateOrder::mdy}, {"ymd", DateOrder::ymd}};
+constexpr Named<Disambiguation> kDisambiguations[] = {{"compatible", Disambiguation::compatible},
+                                                      {"earlier", Disambiguation::earlier},
+                                                      {"later", Disambiguation::later},
+                                                      {"reject", Disambiguation::reject}};
+constexpr Named<ZoneList> kZoneLists[] = {{"iana", ZoneList::iana}, {"windows", ZoneList::windows}};
+constexpr std::string_view kIdKinds[] = {"uuid", "ulid", "objectid", "twitter", "discord", "snowflake="};
+constexpr std::string_view kGenerated[] = {"complete-bash", "complete-zsh", "complete-powershell"};
+
+template <typename T, std::size_t N>
+constexpr std::array<std::string_view, N> namesOf(const Named<T> (&named)[N]) {
+    std::array<std::string_view, N> names{};
+    for (std::size_t k = 0; k < N; ++k) {
+        names[k] = named[k].name;
+    }
+    return names;
+}
+constexpr auto kUnitNames = namesOf(kUnits);
+constexpr auto kPrecisionNames = namesOf(kPrecisions);
+constexpr auto kDateOrderNames = namesOf(kDateOrders);
+constexpr auto kDisambiguationNames = namesOf(kDisambiguations);
+constexpr auto kZoneListNames = namesOf(kZoneLists);
+
+// "s, ms, us or ns"
+std::string listed(std::span<const std::string_view> names) {
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        text.append(k == 0 ? "" : k + 1 == names.size() ? " or " : ", ").append(names[k]);
+    }
+    return text;
+}
+
+// The epochs' names as the messages list them: without the aliases.
+std::string epochsListed() {
+    std::vector<std::string> names;
+    for (const std::u16string_view name : epochNames(false)) {
+        names.push_back(utf16AsUtf8(name));
+    }
+    std::vector<std::string_view> views(names.begin(), names.end());
+    return listed(views);
+}
+
+// A value of a list, or the usage error naming the list.
+template <typename T, std::size_t N>
+bool lookUp(std::u16string_view value, const Named<T> (&named)[N], std::string_view what, T& out,
+            std::string& error) {
+    const std::string text = utf16AsUtf8(value);
+    for (const Named<T>& entry : named) {
+        if (text == entry.name) {
+            out = entry.value;
+            return true;
+        }
+    }
+    error = "unknown " + std::string(what) + " '" + shownValue(value) + "' (" + listed(namesOf(named)) + ")";
+    return false;
+}
+
+// 1 to `most` in ASCII digits, nothing else.
+bool readNumber(std::u16string_view value, std::uint32_t most, std::uint32_t& out) {
+    std::uint32_t n = 0;
+    for (const char16_t c : value) {
+        if (c < u'0' || c > u'9' || (n = 10 * n + (c - u'0')) > most) {
+            return false;
+        }
+    }
+    if (value.empty() || n == 0) {
+        return false;
+    }
+    out = n;
+    return true;
+}
+
+enum class Section : std::uint8_t { mode, option, hidden };
+// What a value completes to, beside its fixed choices.
+enum class Completes : std::uint8_t { nothing, zone };
+
+// What one option is: its spellings, its value, its words, what it goes
+// with, the mode it asks for and how it is taken.
+struct Spec {
+    std::string_view name{};  // "--zone"; empty: a row of --help alone
+    char letter = 0;        // 'h' for -h
+    std::string_view value{};  // "Z"; empty: a flag
+    bool valueOptional = false;  // --list-zones[=KIND]: the value only after '='
+    Section section = Section::option;
+    std::string_view help{};   // --help's lines, split at '\n'
+    std::string_view brief{};  // a completion's few words
+    std::span<const std::string_view> choices{};
+    Completes completes = Completes::nothing;
+    bool repeats = false;  // may be given more than once, each counted
+    // The options one of which it goes with, else a usage error (the words
+    // after "goes with" where the names alone would not say it).
+    std::array<std::string_view, 3> needs{};
+    std::string_view needsWords{};
+    // The options that do not go with it, and why, after "does not go with".
+    std::array<std::string_view, 6> notWith{};
+    std::string_view notWithWhy{};
+    // The mode it asks for: the highest rank of those given wins.
+    int modeRank = 0;
+    Mode mode = Mode::dialogLine;
+    bool (*apply)(Options&, std::u16string_view value, std::string& error) = nullptr;
 };
-constexpr HelpRow kOptionRows[] = {
-    {"--ceil", "round up to the digits printed instead of cutting them\n"
-                "(a format's finest %N, its others cut from it)"},
-    {"--unit=U", "the number counts s (the default), ms, us or ns"},
-    {"--epoch=E",
-     "the number counts from another epoch, exactly, in its\n"
-     "unit (--unit changes it for those that count seconds):\n"
-     "unix: seconds since 1970-01-01T00:00:00Z (the default);\n"
-     "filetime (ldap, ntfs): 100 ns since 1601-01-01T00:00Z,\n"
-     "0 and 9223372036854775807 mean never: an error;\n"
-     "ticks (dotnet): 100 ns since 0001-01-01T00:00:00Z,\n"
-     ".NET's UtcTicks; webkit (chrome): us since 1601;\n"
-     "cocoa (apple, mac-absolute): seconds since 2001;\n"
-     "hfs: seconds since 1904; ntp: seconds since 1900, era\n"
-     "0 (to 2036); gps: seconds of GPS time since\n"
-     "1980-01-06, less the leap seconds of tzdata's\n"
-     "leap-seconds.list; excel: days of Excel's 1900 date\n"
-     "system (61 is 1900-03-01; 60, its 1900-02-29, and 0\n"
-     "are errors); excel1904: days since 1904-01-01; ole:\n"
-     "days since 1899-12-30 (OLE Automation). The day counts\n"
-     "are wall times of the zone, resolved as --to-seconds\n"
-     "resolves one. With --to-seconds, the count of that\n"
-     "epoch"},
-    {"--id=KIND",
-     "each text is an identifier; its time: uuid (versions\n"
-     "1, 6 and 7), ulid, objectid (MongoDB), twitter,\n"
-     "discord, snowflake=EPOCH_MS (a Snowflake ID of a\n"
-     "service whose epoch is EPOCH_MS)"},
-    {"--since=T",
-     "with --in-text, a count before T stays as it is, with\n"
-     "no message; T is a date, or a date and time, as read\n"
-     "by --to-seconds, in the zone or with its offset. T\n"
-     "itself is in"},
-    {"--until=T",
-     "with --in-text, a count at T or later stays as it is:\n"
-     "T itself is out, so that the bounds 2008-01-01 and\n"
-     "2009-01-01 give the year 2008"},
-    {"--dates",
-     "with --in-text, the dates and times written for people\n"
-     "too, anywhere in a line: ISO 8601\n"
-     "(2015-10-18T18:01:47Z, 2015-10-18 18:01:47,978,\n"
-     "2012/03/19 10:11:59, seconds\n"
-     "optional, a fraction of 1 to 9 digits, then Z, +02:00,\n"
-     "+0200, +02, +2:00, +200, +2, Java's [Zone], a zone\n"
-     "name, mail's (NAME) or an IANA name such as\n"
-     "Europe/Paris), syslog (Jun  4 15:16:01),\n"
-     "ctime and date's (Sun Dec 04 04:47:44 2005, Thu Nov  5\n"
-     "12:27:13 UTC 2015), Common Log Format\n"
-     "(10/Oct/2000:13:55:36 -0700), RFC 5322 (Tue, 11 Jul\n"
-     "2017 16:28:13 +0200) and Java's (May 18, 2018 1:20:10\n"
-     "PM), names in English in any case. Each keeps its own\n"
-     "shape (the weekday worked out again, an offset in its\n"
-     "notation, a zone named as the zone written in, a\n"
-     "padding its digits hide as the log last showed it,\n"
-     "seconds added where an offset has some) unless --iso\n"
-     "or --format says; --iso's precision is the date's own.\n"
-     "A date alone, a time alone or an impossible date stays\n"
-     "as it is"},
-    {"--from-zone=Z",
-     "with --dates, the zone a date without an offset is read\n"
-     "in: every form --zone takes (the default: the zone the\n"
-     "converter takes without --zone). A zone named after\n"
-     "the date (Europe/Paris, EST5EDT) is read in instead; a\n"
-     "zone name the zone gives that time (EST, EDT) picks\n"
-     "that offset; RFC 5322's EST ... PDT, UTC, GMT and UT\n"
-     "stand for theirs; any other, or a name and an offset\n"
-     "that disagree, leaves the date as it is, with a message"},
-    {"--date-format=FMT",
-     "with --dates, a shape of the user's, tried before the\n"
-     "others, any number of times, in --format's directives:\n"
-     "%Y %y %m %d %H %I %M %S (%-m %-d %-H %-I: 1 or 2\n"
-     "digits) %e %j %b %B %a %A %p %z %Z %N (1 to 9 digits)\n"
-     "%%; it needs a month, a day and an hour"},
-    {"--date-order=O",
-     "with --dates, all-numeric dates whose first field is no\n"
-     "four-digit year (03/04/2017 10:11:12, with /, - or .)\n"
-     "are read in the order dmy, mdy or ymd; without it they\n"
-     "stay as they are"},
-    {"--year=Y",
-     "with --dates, the year of the first date written with\n"
-     "none (the default: that of the last date before it\n"
-     "that has one, else the year that puts it at most a day\n"
-     "after now); a later one takes the year of the date\n"
-     "before it, or the next where it would fall more than\n"
-     "180 days before. A two-digit year is 1969 to 2068"},
-    {"--precision=P", "with --iso, the fraction's digits: s (none), ms (the\ndefault), us or ns"},
-    {"--disambiguation=D",
-     "with --to-seconds or a day count (--epoch=excel,\n"
-     "excel1904, ole), for a wall time that occurs twice or\n"
-     "is skipped: compatible (the default: the earlier of\n"
-     "two, a skipped one as if before the change), earlier\n"
-     "(a skipped one as if after it), later (the later of\n"
-     "two), reject (both are errors). With --dates, for the\n"
-     "dates of the log's zone; without it there, the earlier\n"
-     "of two unless it falls more than a minute before the\n"
-     "last date rewritten and the later does not, and a\n"
-     "skipped one as compatible takes it"},
-    {"--threads=N",
-     "the zone engine's modes on N threads, 1 for the reading\n"
-     "one alone (the default: one a core; one for a file with\n"
-     "less than 2 MiB left, and on 32-bit Windows); the\n"
-     "output is the same for every N"},
-    {"--zone=Z",
-     "convert in the zone Z: an IANA name (Europe/Paris), a\n"
-     "link (US/Eastern), UTC, a POSIX TZ string (JST-9) or a\n"
-     "Windows zone key (\"Eastern Standard Time\", without\n"
-     "case), with its whole history, on every build"},
-    {"-h, --help", "show this help and exit"},
-    {"--version", "show the version and the zone data's, and exit"},
-    {"--", "take every later argument as a text"},
+
+// Request::help and the like, from an option that asks for one.
+struct Asked {
+    Request request = Request::convert;
+    std::string generate;
 };
+thread_local Asked* asked = nullptr;
+
+bool ask(Request request) {
+    if (asked->request == Request::convert) {
+        asked->request = request;  // the first wins; a later usage error still counts
+    }
+    return true;
+}
+
+constexpr Spec kSpecs[] = {
+    // Modes.
+    {.name = "",
+     .section = Section::mode,
+     .help = "the line of Kelvane's dialog, by its rules: every text\n"
+             "has a line, whole seconds saturate to 32 bits, the\n"
+             "milliseconds come from the nearest double"},
+    {.name = "--iso",
+     .section = Section::mode,
+     .help = "ISO 8601 with the local offset",
+     .brief = "ISO 8601 with the local offset",
+     .modeRank = 2,
+     .mode = Mode::iso,
+     .apply = [](Options& o, std::u16string_view, std::string&) { return o.iso = true; }},
+    {.name = "--format",
+     .value = "FMT",
+     .section = Section::mode,
+     .help = "the form of GNU date's +FORMAT, in the C locale: %Y %C\n"
+             "%y %G %g %m %d %e %j %u %w %U %W %V %H %I %k %l %M %S\n"
+             "%p %P %a %A %b %B %h %F %T %R %D %r %c %x %X %s %N\n"
+             "(%1N to %9N) %z %:z %::z %:::z %Z %n %t %%, GNU's\n"
+             "flags - _ 0 + ^ # (several: the last of - _ 0 +\n"
+             "counts) and a width up to 4096; --iso is\n"
+             "%Y-%m-%dT%H:%M:%S.%3N%:z",
+     .brief = "the form of date +FORMAT",
+     .notWith = {"--iso", "--precision"},
+     .notWithWhy = ", which says the form",
+     .modeRank = 3,
+     .mode = Mode::format,
+     .apply = [](Options& o, std::u16string_view value, std::string& error) {
+         Format format;
+         if (!Format::parse(utf16AsUtf8(value), format, error)) {
+             return false;
+         }
+         o.format = std::move(format);
+         return true;
+     }},
+    {.name = "--in-text",
+     .section = Section::mode,
+     .help = "copy each line byte for byte, each epoch count in it\n"
+             "replaced by its local date and time (ISO 8601 as\n"
+             "precise as the count, or --format); a count is a run\n"
+             "of digits that stands alone, its unit by its length\n"
+             "(10 s, 13 ms, 16 us, 19 ns) unless --unit says",
+     .brief = "replace each epoch count in a line by its date and time",
+     .modeRank = 4,
+     .mode = Mode::inText,
+     .apply = [](Options&, std::u16string_view, std::string&) { return true; }},
+    {.name = "--to-seconds",
+     .section = Section::mode,
+     .help = "local date and time (Kelvane's line, or ISO 8601 from\n"
+             "YYYY-MM-DD to YYYY-MM-DDTHH:MM:SS.fffffffff, with an\n"
+             "optional Z or +HH:MM used instead of the zone) to\n"
+             "seconds",
+     .brief = "local date and time to seconds",
+     .notWith = {"--iso", "--ceil", "--unit", "--precision", "--format", "--in-text"},
+     .modeRank = 5,
+     .mode = Mode::toSeconds,
+     .apply = [](Options&, std::u16string_view, std::string&) { return true; }},
+    {.name = "--list-zones",
+     .value = "KIND",
+     .valueOptional = true,
+     .section = Section::mode,
+     .help = "the zone names --zone takes, one a line; with\n"
+             "=windows, Windows' zone keys, each with its IANA zone",
+     .brief = "the zone names --zone takes",
+     .choices = kZoneListNames,
+     .apply = [](Options& o, std::u16string_view value, std::string& error) {
+         return (value.empty() || lookUp(value, kZoneLists, "zone list", o.zoneList, error)) &&
+                ask(Request::listZones);
+     }},
+    {.name = "--show-zone",
+     .section = Section::mode,
+     .help = "the zone the other modes would convert in and where it\n"
+             "came from, then its offset and abbreviation now",
+     .brief = "the zone the other modes would convert in",
+     .apply = [](Options&, std::u16string_view, std::string&) { return ask(Request::showZone); }},
+    // Options.
+    {.name = "--ceil",
+     .help = "round up to the digits printed instead of cutting them\n"
+             "(a format's finest %N, its others cut from it)",
+     .brief = "round up to the digits printed instead of cutting them",
+     .apply = [](Options& o, std::u16string_view, std::string&) { return o.ceil = true; }},
+    {.name = "--unit",
+     .value = "U",
+     .help = "the number counts s (the default), ms, us or ns",
+     .brief = "what the number counts",
+     .choices = kUnitNames,
+     .modeRank = 1,
+     .mode = Mode::exactLine,
+     .apply = [](Options& o, std::u16string_view value, std::string& error) {
+         Unit unit{};
+         if (!lookUp(value, kUnits, "unit", unit, error)) {
+             return false;
+         }
+         o.unit = unit;
+         return true;
+     }},
+    {.name = "--epoch",
+     .value = "E",
+     .help = "the number counts from another epoch, exactly, in its\n"
+             "unit (--unit changes it for those that count seconds):\n"
+             "unix: seconds since 1970-01-01T00:00:00Z (the default);\n"
+             "filetime (ldap, ntfs): 100 ns since 1601-01-01T00:00Z,\n"
+             "0 and 9223372036854775807 mean never: an error;\n"
+             "ticks (dotnet): 100 ns since 0001-01-01T00:00:00Z,\n"
+             ".NET's UtcTicks; webkit (chrome): us since 1601;\n"
+             "cocoa (apple, mac-absolute): seconds since 2001;\n"
+             "hfs: seconds since 1904; ntp: seconds since 1900, era\n"
+             "0 (to 2036); gps: seconds of GPS time since\n"
+             "1980-01-06, less the leap seconds of tzdata's\n"
+             "leap-seconds.list; excel: days of Excel's 1900 date\n"
+             "system (61 is 1900-03-01; 60, its 1900-02-29, and 0\n"
+             "are errors); excel1904: days since 1904-01-01; ole:\n"
+             "days since 1899-12-30 (OLE Automation). The day counts\n"
+             "are wall times of the zone, resolved as --to-seconds\n"
+             "resolves one. With --to-seconds, the count of that\n"
+             "epoch",
+     .brief = "the epoch the number counts from",
+     .modeRank = 1,
+     .mode = Mode::exactLine,
+     .apply = [](Options& o, std::u16string_view value, std::string& error) {
+         if (!epochByName(value, o.epoch)) {
+             error = "unknown epoch '" + shownValue(value) + "' (" + epochsListed() + ")";
+             return false;
+         }
+         return o.epochGiven = true;
+     }},
+    {.name = "--id",
+     .value = "KIND",
+     .help = "each text is an identifier; its time: uuid (versions\n"
+             "1, 6 and 7), ulid, objectid (MongoDB), twitter,\n"
+             "discord, snowflake=EPOCH_MS (a Snowflake ID of a\n"
+             "service whose epoch is EPOCH_MS)",
+     .brief = "the identifier whose time each text is",
+     .choices = kIdKinds,
+     .notWith = {"--epoch", "--unit", "--in-text", "--to-seconds"},
+     .notWithWhy = ", which reads the identifier's own time",
+     .modeRank = 1,
+     .mode = Mode::exactLine,
+     .apply = [](Options& o, std::u16string_view value, std::string& error) {
+         IdChoice choice;
+         if (!idByName(value, choice)) {
+             std::string names = listed(kIdKinds);
+             names.replace(names.find("snowflake="), 10, "snowflake=EPOCH_MS");
+             error = "unknown identifier '" + shownValue(value) + "' (" + names + ")";
+             return false;
+         }
+         o.id = choice;
+         return true;
+     }},
+    {.name = "--since",
+     .value = "T",
+     .help = "with --in-text, a count before T stays as it is, with\n"
+             "no message; T is a date, or a date and time, as read\n"
+             "by --to-seconds, in the zone or with its offset; T\n"
+             "itself is in",
+     .brief = "with --in-text, a count before this date stays",
+     .needs = {"--in-text"},
+     .apply = [](Options& o, std::u16string_view value, std::string&) {
+         o.since.emplace(value);
+         return true;
+     }},
+    {.name = "--until",
+     .value = "T",
+     .help = "with --in-text, a count at T or later stays as it is:\n"
+             "T itself is out, so that the bounds 2008-01-01 and\n"
+             "2009-01-01 give the year 2008",
+     .brief = "with --in-text, a count at this date or later stays",
+     .needs = {"--in-text"},
+     .apply = [](Options& o, std::u16string_view value, std::string&) {
+         o.until.emplace(value);
+         return true;
+     }},
+    {.name = "--dates",
+     .help = "with --in-text, the dates and times written for people\n"
+             "too, anywhere in a line: ISO 8601\n"
+             "(2015-10-18T18:01:47Z, 2015-10-18 18:01:47,978,\n"
+             "2012/03/19 10:11:59, seconds\n"
+             "optional, a fraction of 1 to 9 digits, then Z, +02:00,\n"
+             "+0200, +02, +2:00, +200, +2, Java's [Zone], a zone\n"
+             "name, mail's (NAME) or an IANA name such as\n"
+             "Europe/Paris), syslog (Jun  4 15:16:01),\n"
+             "ctime and date's (Sun Dec 04 04:47:44 2005, Thu Nov  5\n"
+             "12:27:13 UTC 2015), Common Log Format\n"
+             "(10/Oct/2000:13:55:36 -0700), RFC 5322 (Tue, 11 Jul\n"
+             "2017 16:28:13 +0200) and Java's (May 18, 2018 1:20:10\n"
+             "PM), names in English in any case. Each keeps its own\n"
+             "shape (the weekday worked out again, an offset in its\n"
+             "notation, a zone named as the zone written in, a\n"
+             "padding its digits hide as the log last showed it,\n"
+             "seconds added where an offset has some) unless --iso\n"
+             "or --format says; --iso's precision is the date's own.\n"
+             "A date alone, a time alone or an impossible date stays\n"
+             "as it is",
+     .brief = "with --in-text, the dates written for people too",
+     .needs = {"--in-text"},
+     .apply = [](Options& o, std::u16string_view, std::string&) { return o.dates = true; }},
+    {.name = "--from-zone",
+     .value = "Z",
+     .help = "with --dates, the zone a date without an offset is read\n"
+             "in: every form --zone takes (the default: the zone the\n"
+             "converter takes without --zone). A zone named after\n"
+             "the date (Europe/Paris, EST5EDT) is read in instead; a\n"
+             "zone name the zone gives that time (EST, EDT) picks\n"
+             "that offset; RFC 5322's EST ... PDT, UTC, GMT and UT\n"
+             "stand for theirs; any other, or a name and an offset\n"
+             "that disagree, leaves the date as it is, with a message",
+     .brief = "with --dates, the zone a date without an offset is read in",
+     .completes = Completes::zone,
+     .needs = {"--dates"},
+     .needsWords = "--in-text --dates",
+     .apply = [](Options& o, std::u16string_view value, std::string&) {
+         o.fromZone = utf16AsUtf8(value);
+         return true;
+     }},
+    {.name = "--date-format",
+     .value = "FMT",
+     .help = "with --dates, a shape of the user's, tried before the\n"
+             "others, any number of times, in --format's directives:\n"
+             "%Y %y %m %d %H %I %M %S (%-m %-d %-H %-I: 1 or 2\n"
+             "digits) %e %j %b %B %a %A %p %z %Z %N (1 to 9 digits)\n"
+             "%%; it needs a month, a day and an hour",
+     .brief = "with --dates, a shape of date of your own",
+     .repeats = true,
+     .needs = {"--dates"},
+     .needsWords = "--in-text --dates",
+     .apply = [](Options& o, std::u16string_view value, std::string& error) {
+         DatePattern pattern;
+         if (!DatePattern::parse(utf16AsUtf8(value), pattern, error)) {
+             return false;
+         }
+         o.datePatterns.push_back(std::move(pattern));
+         return true;
+     }},
+    {.name = "--date-order",
+     .value = "O",
+     .help = "with --dates, all-numeric dates whose first field is no\n"
+             "four-digit year (03/04/2017 10:11:12, with /, - or .)\n"
+             "are read in the order dmy, mdy or ymd; without it they\n"
+             "stay as they are",
+     .brief = "with --dates, the order of all-numeric dates",
+     .choices = kDateOrderNames,
+     .needs = {"--dates"},
+     .needsWords = "--in-text --dates",
+     .apply = [](Options& o, std::u16string_view value, std::string& error) {
+         return lookUp(value, kDateOrders, "date order", o.dateOrder, error);
+     }},
+    {.name = "--year",
+     .value = "Y",
+     .help = "with --dates, the year of the first date written with\n"
+             "none (the default: that of the last date before it\n"
+             "that has one, else the year that puts it at most a day\n"
+             "after now); a later one takes the year of the date\n"
+             "before it, or the next where it would fall more than\n"
+             "180 days before. A two-digit year is 1969 to 2068",
+     .brief = "with --dates, the year of the first date written with none",
+     .needs = {"--dates"},
+     .needsWords = "--in-text --dates",
+     .apply = [](Options& o, std::u16string_view value, std::string& error) {
+         std::uint32_t year = 0;
+         if (value.size() > 4 || !readNumber(value, 9999, year)) {
+             error = "unknown year '" + shownValue(value) + "' (1 to 9999)";
+             return false;
+         }
+         o.year = static_cast<std::int32_t>(year);
+         return true;
+     }},
+    {.name = "--precision",
+     .value = "P",
+     .help = "with --iso, the fraction's digits: s (none), ms (the\ndefault), us or ns",
+     .brief = "the fraction digits of --iso",
+     .choices = kPrecisionNames,
+     .needs = {"--iso", "--in-text"},
+     .apply = [](Options& o, std::u16string_view value, std::string& error) {
+         Precision precision{};
+         if (!lookUp(value, kPrecisions, "precision", precision, error)) {
+             return false;
+         }
+         o.precision = precision;
+         return true;
+     }},
+    {.name = "--disambiguation",
+     .value = "D",
+     .help = "with --to-seconds or a day count (--epoch=excel,\n"
+             "excel1904, ole), for a wall time that occurs twice or\n"
+             "is skipped: compatible (the default: the earlier of\n"
+             "two, a skipped one as if before the change), earlier\n"
+             "(a skipped one as if after it), later (the later of\n"
+             "two), reject (both are errors). With --dates, for the\n"
+             "dates of the log's zone; without it there, the earlier\n"
+             "of two unless it falls more than a minute before the\n"
+             "last date rewritten and the later does not, and a\n"
+             "skipped one as compatible takes it",
+     .brief = "a wall time that occurs twice or is skipped",
+     .choices = kDisambiguationNames,
+     // An epoch of wall times takes it too: see the rules below the table.
+     .needs = {"--to-seconds", "--dates"},
+     .needsWords = "--to-seconds only (or an epoch of wall times, or --dates)",
+     .apply = [](Options& o, std::u16string_view value, std::string& error) {
+         Disambiguation d{};
+         if (!lookUp(value, kDisambiguations, "disambiguation", d, error)) {
+             return false;
+         }
+         o.disambiguation = d;
+         return true;
+     }},
+    {.name = "--threads",
+     .value = "N",
+     .help = "the zone engine's modes on N threads, 1 for the reading\n"
+             "one alone (the default: one a core; one for a file with\n"
+             "less than 2 MiB left, and on 32-bit Windows); the\n"
+             "output is the same for every N",
+     .brief = "the zone engine modes on N threads",
+     .apply = [](Options& o, std::u16string_view value, std::string& error) {
+         if (!readNumber(value, kMostThreads, o.threads)) {
+             error = "unknown thread count '" + shownValue(value) + "' (1 to " + std::to_string(kMostThreads) + ")";
+             return false;
+         }
+         return true;
+     }},
+    {.name = "--zone",
+     .value = "Z",
+     .help = "convert in the zone Z: an IANA name (Europe/Paris), a\n"
+             "link (US/Eastern), UTC, a POSIX TZ string (JST-9) or a\n"
+             "Windows zone key (\"Eastern Standard Time\", without\n"
+             "case), with its whole history, on every build",
+     .brief = "the zone to convert in",
+     .completes = Completes::zone,
+     .modeRank = 1,
+     .mode = Mode::exactLine,
+     .apply = [](Options& o, std::u16string_view value, std::string&) {
+         o.zone = utf16AsUtf8(value);
+         return true;
+     }},
+    {.name = "--help",
+     .letter = 'h',
+     .help = "show this help and exit",
+     .brief = "show the help and exit",
+     .apply = [](Options&, std::u16string_view, std::string&) { return ask(Request::help); }},
+    {.name = "--version",
+     .help = "show the version and the zone data's, and exit",
+     .brief = "show the version and exit",
+     .apply = [](Options&, std::u16string_view, std::string&) { return ask(Request::version); }},
+    {.name = "--", .help = "take every later argument as a text"},
+    {.name = "--generate",
+     .value = "WHAT",
+     .section = Section::hidden,
+     .choices = kGenerated,
+     .apply = [](Options&, std::u16string_view value, std::string& error) {
+         const std::string what = utf16AsUtf8(value);
+         if (std::find(std::begin(kGenerated), std::end(kGenerated), what) == std::end(kGenerated)) {
+             error = "unknown generation '" + shownValue(value) + "' (" + listed(kGenerated) + ")";
+             return false;
+         }
+         asked->generate = what;
+         return ask(Request::generate);
+     }},
+};
+constexpr std::size_t kSpecCount = std::size(kSpecs);
+static_assert(kSpecCount <= 64, "the options given are a 64-bit set");
+
+constexpr std::size_t indexOf(std::string_view name) {
+    for (std::size_t k = 0; k < kSpecCount; ++k) {
+        if (kSpecs[k].name == name) {
+            return k;
+        }
+    }
+    return kSpecCount;
+}
+
+// Every name a rule names is an option's.
+constexpr bool rulesNameOptions() {
+    for (std::size_t k = 0; k < kSpecCount; ++k) {
+        for (std::size_t n = 0; n < kSpecs[k].needs.size(); ++n) {
+            if (!kSpecs[k].needs[n].empty() && indexOf(kSpecs[k].needs[n]) == kSpecCount) {
+                return false;
+            }
+        }
+        for (std::size_t n = 0; n < kSpecs[k].notWith.size(); ++n) {
+            if (!kSpecs[k].notWith[n].empty() && indexOf(kSpecs[k].notWith[n]) == kSpecCount) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(rulesNameOptions());
+
+// "--zone=Z", "-h, --help"
+std::string spelled(const Spec& s) {
+    std::string text = s.letter != 0 ? std::string("-") + s.letter + ", " : std::string();
+    text.append(s.name.empty() ? "(no mode option)" : s.name);
+    if (!s.value.empty()) {
+        text.append(s.valueOptional ? "[=" : "=").append(s.value).append(s.valueOptional ? "]" : "");
+    }
+    return text;
+}
+
 constexpr std::size_t kHelpColumn = 24;
 
-void appendRows(std::string& help, const HelpRow* rows, std::size_t count) {
-    for (std::size_t r = 0; r < count; ++r) {
-        const std::string_view option = rows[r].option;
+void appendRows(std::string& help, Section section) {
+    for (const Spec& s : kSpecs) {
+        if (s.section != section) {
+            continue;
+        }
+        const std::string option = spelled(s);
         help.append("  ").append(option);
         std::size_t column = 2 + option.size();
         if (column + 2 > kHelpColumn) {
             help.push_back('\n');
             column = 0;
         }
-        std::string_view text = rows[r].text;
+        std::string_view text = s.help;
         while (!text.empty()) {
             help.append(kHelpColumn - column, ' ');
             const std::size_t end = text.find('\n');
@@ -190,6 +571,95 @@ void appendRows(std::string& help, const HelpRow* rows, std::size_t count) {
     }
 }
 
+// The spec an argument names: its whole name, else the one option it is
+// the start of (GNU's abbreviations); the usage error otherwise.
+const Spec* specOf(std::string_view name, std::string& error) {
+    if (name.size() == 2 && name[0] == '-' && name[1] != '-') {
+        for (const Spec& s : kSpecs) {
+            if (s.letter == name[1]) {
+                return &s;
+            }
+        }
+        error = "unknown option '" + std::string(name) + "'";
+        return nullptr;
+    }
+    if (const std::size_t k = indexOf(name); k < kSpecCount && !name.empty()) {
+        return &kSpecs[k];
+    }
+    std::vector<const Spec*> starts;
+    for (const Spec& s : kSpecs) {
+        if (!s.name.empty() && s.name != "--" && s.section != Section::hidden && s.name.starts_with(name)) {
+            starts.push_back(&s);
+        }
+    }
+    if (starts.size() == 1) {
+        return starts.front();
+    }
+    if (starts.empty()) {
+        error = "unknown option '" + shownValue(name) + "'";
+    } else {
+        error = "option '" + shownValue(name) + "' is ambiguous: it starts";
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            error.append(k == 0 ? " " : k + 1 == starts.size() ? " and " : ", ").append(starts[k]->name);
+        }
+    }
+    return nullptr;
+}
+
+// Whether an argument is an option: "--" and more, or "-" and a letter;
+// "-5.25" is a count. On Windows "/?" asks for help, as its tools take it.
+bool isOption(std::u16string_view arg) {
+    return (arg.size() >= 2 && arg[0] == u'-' &&
+            (arg[1] == u'-' || (arg[1] >= u'a' && arg[1] <= u'z') || (arg[1] >= u'A' && arg[1] <= u'Z')))
+#ifdef _WIN32
+           || arg == u"/?"
+#endif
+        ;
+}
+
+// The rules between the options given, in the table's words.
+bool checkRules(std::uint64_t given, const Options& options, std::string& error) {
+    auto has = [given](std::string_view name) { return (given >> indexOf(name) & 1) != 0; };
+    for (std::size_t k = 0; k < kSpecCount; ++k) {
+        const Spec& s = kSpecs[k];
+        if ((given >> k & 1) == 0) {
+            continue;
+        }
+        for (const std::string_view other : s.notWith) {
+            if (!other.empty() && has(other)) {
+                error = std::string(other) + " does not go with " + std::string(s.name) + std::string(s.notWithWhy);
+                return false;
+            }
+        }
+    }
+    // --unit only where the epoch counts seconds.
+    const EpochInfo& epoch = epochInfo(options.epoch);
+    if (options.unit && !epoch.takesUnit) {
+        error = "--unit does not go with --epoch=" + shownValue(epoch.name) + ", which has a unit of its own";
+        return false;
+    }
+    for (std::size_t k = 0; k < kSpecCount; ++k) {
+        const Spec& s = kSpecs[k];
+        if ((given >> k & 1) == 0 || s.needs[0].empty()) {
+            continue;
+        }
+        const bool met = std::any_of(s.needs.begin(), s.needs.end(),
+                                     [&](std::string_view n) { return !n.empty() && has(n); }) ||
+                         (s.name == "--disambiguation" && epoch.wallTime);
+        if (!met) {
+            std::string words(s.needsWords);
+            if (words.empty()) {
+                for (std::size_t n = 0; n < s.needs.size() && !s.needs[n].empty(); ++n) {
+                    words.append(n == 0 ? "" : " or ").append(s.needs[n]);
+                }
+            }
+            error = std::string(s.name) + " goes with " + words + (s.needsWords.ends_with(")") ? "" : " only");
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -197,7 +667,7 @@ std::string helpText() {
         "Usage: kelvane-convert [OPTION]... [TEXT]...\n"
         "  or:  kelvane-convert --in-text [OPTION]... [TEXT]...\n"
         "  or:  kelvane-convert --to-seconds [OPTION]... [TEXT]...\n"
-        "  or:  kelvane-convert --list-zones\n"
+        "  or:  kelvane-convert --list-zones[=windows]\n"
         "  or:  kelvane-convert --show-zone [--zone=Z]\n"
         "Convert counts of seconds since 1970-01-01 00:00:00 UTC, with an optional\n"
         "decimal fraction, to the local date and time, and local dates and times\n"
@@ -207,12 +677,14 @@ std::string helpText() {
         "with at most one point, white space) in the years 0001 to 9999.\n"
         "\n"
         "Modes:\n";
-    appendRows(help, kModeRows, std::size(kModeRows));
+    appendRows(help, Section::mode);
     help.append("\nOptions:\n");
-    appendRows(help, kOptionRows, std::size(kOptionRows));
+    appendRows(help, Section::option);
     help.append(
         "An option's value may follow '=' or come as the next argument: --unit ms.\n"
-        "Options apply to every text, wherever they stand.\n"
+        "A long option may be shortened to any start no other option shares.\n"
+        "Options apply to every text, wherever they stand. An argument that starts\n"
+        "with '-' and a letter, or with '--', is an option; -5.25 is a text.\n"
         "\n"
         "The zone is --zone, else TZ when it is set and not empty, else the\n"
         "system's: /etc/localtime on Linux; on Windows its zone key as CLDR maps\n"
@@ -244,131 +716,14 @@ std::string helpText() {
         "  $ kelvane-convert --zone JST-9 --iso --id=objectid 507f191e810c19729de860ea\n"
         "      2012-10-18T05:46:22.000+09:00\n"
         "\n"
-        "Full documentation: man kelvane-convert\n");
+#ifdef _WIN32
+        "Full documentation: kelvane-convert.html, beside this program\n"
+#else
+        "Full documentation: man kelvane-convert\n"
+#endif
+    );
     return help;
 }
-
-namespace {
-
-template <typename T>
-struct Named {
-    std::u16string_view name;
-    T value;
-};
-constexpr Named<Unit> kUnits[] = {
-    {u"s", Unit::seconds}, {u"ms", Unit::milliseconds}, {u"us", Unit::microseconds}, {u"ns", Unit::nanoseconds}};
-constexpr Named<Precision> kPrecisions[] = {{u"s", Precision::seconds},
-                                            {u"ms", Precision::milliseconds},
-                                            {u"us", Precision::microseconds},
-                                            {u"ns", Precision::nanoseconds}};
-constexpr Named<DateOrder> kDateOrders[] = {
-    {u"dmy", DateOrder::dmy}, {u"mdy", DateOrder::mdy}, {u"ymd", DateOrder::ymd}};
-constexpr Named<Disambiguation> kDisambiguations[] = {{u"compatible", Disambiguation::compatible},
-                                                      {u"earlier", Disambiguation::earlier},
-                                                      {u"later", Disambiguation::later},
-                                                      {u"reject", Disambiguation::reject}};
-
-template <typename T, std::size_t N>
-bool lookUp(std::u16string_view name, const Named<T> (&names)[N], T& value) {
-    for (const Named<T>& entry : names) {
-        if (name == entry.name) {
-            value = entry.value;
-            return true;
-        }
-    }
-    return false;
-}
-
-enum class Option {
-    ceil,
-    iso,
-    toSeconds,
-    unit,
-    precision,
-    disambiguation,
-    zone,
-    listZones,
-    showZone,
-    format,
-    inText,
-    epoch,
-    id,
-    since,
-    until,
-    threads,
-    dates,
-    fromZone,
-    dateFormat,
-    dateOrder,
-    year,
-    help,
-    version
-};
-
-struct Spelling {
-    std::u16string_view name;
-    Option option;
-    bool takesValue;
-};
-constexpr Spelling kOptions[] = {
-    {u"--ceil", Option::ceil, false},
-    {u"--iso", Option::iso, false},
-    {u"--to-seconds", Option::toSeconds, false},
-    {u"--unit", Option::unit, true},
-    {u"--precision", Option::precision, true},
-    {u"--disambiguation", Option::disambiguation, true},
-    {u"--zone", Option::zone, true},
-    {u"--list-zones", Option::listZones, false},
-    {u"--show-zone", Option::showZone, false},
-    {u"--format", Option::format, true},
-    {u"--in-text", Option::inText, false},
-    {u"--epoch", Option::epoch, true},
-    {u"--id", Option::id, true},
-    {u"--since", Option::since, true},
-    {u"--until", Option::until, true},
-    {u"--threads", Option::threads, true},
-    {u"--dates", Option::dates, false},
-    {u"--from-zone", Option::fromZone, true},
-    {u"--date-format", Option::dateFormat, true},
-    {u"--date-order", Option::dateOrder, true},
-    {u"--year", Option::year, true},
-    {u"--help", Option::help, false},
-    {u"-h", Option::help, false},
-    {u"--version", Option::version, false},
-};
-
-// 1 to kMostThreads in ASCII digits, nothing else.
-bool readThreads(std::u16string_view value, unsigned& threads) {
-    unsigned n = 0;
-    for (const char16_t c : value) {
-        if (c < u'0' || c > u'9' || (n = 10 * n + (c - u'0')) > kMostThreads) {
-            return false;
-        }
-    }
-    if (value.empty() || n == 0) {
-        return false;
-    }
-    threads = n;
-    return true;
-}
-
-// 1 to 9999 in one to four ASCII digits.
-bool readYear(std::u16string_view value, std::int32_t& year) {
-    std::int32_t n = 0;
-    for (const char16_t c : value) {
-        if (c < u'0' || c > u'9') {
-            return false;
-        }
-        n = 10 * n + (c - u'0');
-    }
-    if (value.empty() || value.size() > 4 || n == 0) {
-        return false;
-    }
-    year = n;
-    return true;
-}
-
-}  // namespace
 
 std::string shownValue(std::u16string_view value) {
     // Two units a character at most: the first of them hold all that is shown.
@@ -376,13 +731,18 @@ std::string shownValue(std::u16string_view value) {
 }
 
 Request parseOptions(const std::vector<std::u16string>& args, Options& options, std::string& error) {
-    bool onlyTexts = false, iso = false, toSeconds = false, inText = false;
-    bool unitGiven = false, precisionGiven = false, disambiguationGiven = false, epochGiven = false;
-    Request request = Request::convert;
+    Asked asking;
+    asked = &asking;
+    std::uint64_t given = 0;
+    bool onlyTexts = false;
+    int rank = 0;
+    auto fail = [&] {
+        asked = nullptr;
+        return Request::usageError;
+    };
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::u16string_view arg = args[k];
-        // "-5.25" is a text; "--" and "-h" start options.
-        if (onlyTexts || !(arg.starts_with(u"--") || arg == u"-h")) {
+        if (onlyTexts || !isOption(arg)) {
             options.texts.push_back(k);
             continue;
         }
@@ -390,227 +750,267 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
             onlyTexts = true;
             continue;
         }
-        const std::size_t equals = arg.find(u'=');
-        const std::u16string_view name = arg.substr(0, equals);
-        const Spelling* spelling = nullptr;
-        for (const Spelling& s : kOptions) {
-            if (s.name == name && (s.takesValue || equals == std::u16string_view::npos)) {
-                spelling = &s;
-            }
-        }
-        if (spelling == nullptr) {
-            error = "unknown option '" + shownValue(arg) + "'";
-            return Request::usageError;
+        const bool longName = arg.starts_with(u"--");
+        const std::size_t equals = longName ? arg.find(u'=') : std::u16string_view::npos;
+        const std::string name = arg == u"/?" ? std::string("-h") : utf16AsUtf8(arg.substr(0, equals));
+        const Spec* spec = specOf(name, error);
+        if (spec == nullptr) {
+            return fail();
         }
         std::u16string_view value;
-        if (spelling->takesValue) {
+        if (spec->value.empty()) {
             if (equals != std::u16string_view::npos) {
-                value = arg.substr(equals + 1);
-            } else if (k + 1 < args.size()) {
-                value = args[++k];
+                error = "option '" + std::string(spec->name) + "' takes no value";
+                return fail();
+            }
+        } else if (equals != std::u16string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (spec->valueOptional) {
+            value = {};
+        } else if (k + 1 < args.size()) {
+            value = args[++k];
+        } else {
+            error = "option '" + std::string(spec->name) + "' needs a value";
+            return fail();
+        }
+        if (!spec->apply(options, value, error)) {
+            return fail();
+        }
+        const auto index = static_cast<std::size_t>(spec - kSpecs);
+        given |= std::uint64_t{1} << index;
+        if (spec->modeRank > rank) {
+            rank = spec->modeRank;
+            options.mode = spec->mode;
+        }
+    }
+    asked = nullptr;
+    if (asking.request != Request::convert) {
+        error = asking.generate;
+        return asking.request;
+    }
+    return checkRules(given, options, error) ? Request::convert : Request::usageError;
+}
+
+namespace {
+
+// The options a completion offers: those of --help.
+std::vector<const Spec*> offered() {
+    std::vector<const Spec*> specs;
+    for (const Spec& s : kSpecs) {
+        if (!s.name.empty() && s.name != "--" && s.section != Section::hidden) {
+            specs.push_back(&s);
+        }
+    }
+    return specs;
+}
+
+std::string joined(std::span<const std::string_view> words, std::string_view between) {
+    std::string text;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        text.append(k == 0 ? "" : between).append(words[k]);
+    }
+    return text;
+}
+
+std::vector<std::string_view> choicesOf(const Spec& s) {
+    static const std::vector<std::string> epochs = [] {
+        std::vector<std::string> names;
+        for (const std::u16string_view name : epochNames(true)) {
+            names.push_back(utf16AsUtf8(name));
+        }
+        return names;
+    }();
+    if (s.name == "--epoch") {
+        return {epochs.begin(), epochs.end()};
+    }
+    return {s.choices.begin(), s.choices.end()};
+}
+
+std::string bashScript() {
+    std::string cases;
+    std::vector<std::string_view> zones, free;
+    for (const Spec* s : offered()) {
+        const std::vector<std::string_view> choices = choicesOf(*s);
+        if (s->completes == Completes::zone) {
+            zones.push_back(s->name);
+        } else if (!choices.empty() && !s->valueOptional) {
+            cases.append("        ").append(s->name).append(")\n");
+            cases.append("            COMPREPLY=($(compgen -W '").append(joined(choices, " ")).append("' -- \"$cur\"))\n");
+            if (std::any_of(choices.begin(), choices.end(), [](std::string_view c) { return c.ends_with('='); })) {
+                cases.append("            [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n");
+            }
+            cases.append("            return\n            ;;\n");
+        } else if (!s->value.empty() && !s->valueOptional) {
+            free.push_back(s->name);
+        }
+    }
+    std::string script =
+        "# bash completion for kelvane-convert                        -*- shell-script -*-\n"
+        "# Made by kelvane-convert --generate=complete-bash from its own table of options.\n"
+        "\n"
+        "_kelvane_convert()\n"
+        "{\n"
+        "    local cur prev words cword split\n"
+        "    _init_completion -s || return\n"
+        "\n"
+        "    case $prev in\n";
+    script.append(cases);
+    script.append("        ").append(joined(zones, " | ")).append(")\n");
+    script.append(
+        "            # The names of the installed tzdata, as the program reads them.\n"
+        "            COMPREPLY=($(compgen -W '$(\"$1\" --list-zones 2>/dev/null)' -- \"$cur\"))\n"
+        "            return\n"
+        "            ;;\n");
+    script.append("        ").append(joined(free, " | ")).append(")\n");
+    script.append(
+        "            return\n"
+        "            ;;\n"
+        "    esac\n"
+        "\n"
+        "    $split && return\n"
+        "\n"
+        "    if [[ $cur == -* ]]; then\n"
+        "        # The options of --help, so that a new one completes without an edit here.\n"
+        "        COMPREPLY=($(compgen -W '$(_parse_help \"$1\")' -- \"$cur\"))\n"
+        "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
+        "    fi\n"
+        "} &&\n"
+        "    complete -F _kelvane_convert kelvane-convert\n"
+        "\n"
+        "# ex: filetype=sh\n");
+    return script;
+}
+
+std::string zshScript() {
+    std::string script =
+        "#compdef kelvane-convert\n"
+        "# zsh completion for kelvane-convert.\n"
+        "# Made by kelvane-convert --generate=complete-zsh from its own table of options.\n"
+        "\n"
+        "_kelvane_convert_zones() {\n"
+        "  local -a zones\n"
+        "  # The names of the installed tzdata, as the program reads them.\n"
+        "  zones=(${(f)\"$(_call_program zones ${words[1]} --list-zones 2>/dev/null)\"})\n"
+        "  _multi_parts / zones\n"
+        "}\n"
+        "\n"
+        "_arguments -S \\\n";
+    for (const Spec* s : offered()) {
+        const std::vector<std::string_view> choices = choicesOf(*s);
+        std::string line = "  '";
+        if (s->letter != 0) {
+            line = std::string("  '(- *)'{-") + s->letter + "," + std::string(s->name) + "}'[" + std::string(s->brief) +
+                   "]' \\\n";
+            script.append(line);
+            continue;
+        }
+        if (s->name == "--version") {
+            script.append("  '(- *)--version[").append(s->brief).append("]' \\\n");
+            continue;
+        }
+        line.append(s->repeats ? "*" : "").append(s->name);
+        if (s->value.empty() || s->valueOptional) {
+            line.append("[").append(s->brief).append("]");
+        } else {
+            line.append("=[").append(s->brief).append("]:");
+            line.append(s->completes == Completes::zone ? "zone" : s->name.substr(2)).append(":");
+            if (s->completes == Completes::zone) {
+                line.append("_kelvane_convert_zones");
+            } else if (!choices.empty()) {
+                line.append("(").append(joined(choices, " ")).append(")");
             } else {
-                error = "option '" + shownValue(name) + "' needs a value";
-                return Request::usageError;
+                line.append(" ");
             }
         }
-        switch (spelling->option) {
-            case Option::ceil:
-                options.ceil = true;
-                break;
-            case Option::iso:
-                iso = true;
-                break;
-            case Option::toSeconds:
-                toSeconds = true;
-                break;
-            case Option::unit:
-                if (!lookUp(value, kUnits, options.unit)) {
-                    error = "unknown unit '" + shownValue(value) + "' (s, ms, us or ns)";
-                    return Request::usageError;
-                }
-                unitGiven = true;
-                break;
-            case Option::precision:
-                if (!lookUp(value, kPrecisions, options.precision)) {
-                    error = "unknown precision '" + shownValue(value) + "' (s, ms, us or ns)";
-                    return Request::usageError;
-                }
-                precisionGiven = true;
-                break;
-            case Option::disambiguation:
-                if (!lookUp(value, kDisambiguations, options.disambiguation)) {
-                    error = "unknown disambiguation '" + shownValue(value) + "' (compatible, earlier, later or reject)";
-                    return Request::usageError;
-                }
-                disambiguationGiven = true;
-                break;
-            case Option::zone:
-                options.zone = utf16AsUtf8(value);
-                break;
-            case Option::format: {
-                options.format = utf16AsUtf8(value);
-                Format format;
-                std::string why;
-                if (!Format::parse(*options.format, format, why)) {
-                    error = why;
-                    return Request::usageError;
-                }
-                break;
-            }
-            case Option::inText:
-                inText = true;
-                break;
-            case Option::epoch:
-                if (!epochByName(value, options.epoch)) {
-                    error =
-                        "unknown epoch '" + shownValue(value) +
-                        "' (unix, filetime, ticks, webkit, cocoa, hfs, ntp, gps, excel, excel1904 or ole)";
-                    return Request::usageError;
-                }
-                epochGiven = true;
-                break;
-            case Option::id: {
-                IdChoice choice;
-                if (!idByName(value, choice)) {
-                    error = "unknown identifier '" + shownValue(value) +
-                            "' (uuid, ulid, objectid, twitter, discord or snowflake=EPOCH_MS)";
-                    return Request::usageError;
-                }
-                options.id = choice;
-                break;
-            }
-            case Option::since:
-                options.since.emplace().text = value;
-                break;
-            case Option::until:
-                options.until.emplace().text = value;
-                break;
-            case Option::threads:
-                if (!readThreads(value, options.threads)) {
-                    error = "unknown thread count '" + shownValue(value) + "' (1 to " +
-                            std::to_string(kMostThreads) + ")";
-                    return Request::usageError;
-                }
-                break;
-            case Option::dates:
-                options.dates = true;
-                break;
-            case Option::fromZone:
-                options.fromZone = utf16AsUtf8(value);
-                break;
-            case Option::dateFormat: {
-                DatePattern pattern;
-                if (!DatePattern::parse(utf16AsUtf8(value), pattern, error)) {
-                    return Request::usageError;
-                }
-                options.dateFormats.push_back(utf16AsUtf8(value));
-                break;
-            }
-            case Option::dateOrder:
-                if (!lookUp(value, kDateOrders, options.dateOrder)) {
-                    error = "unknown date order '" + shownValue(value) + "' (dmy, mdy or ymd)";
-                    return Request::usageError;
-                }
-                break;
-            case Option::year: {
-                std::int32_t year = 0;
-                if (!readYear(value, year)) {
-                    error = "unknown year '" + shownValue(value) + "' (1 to 9999)";
-                    return Request::usageError;
-                }
-                options.year = year;
-                break;
-            }
-            case Option::listZones:
-                if (request == Request::convert) {
-                    request = Request::listZones;
-                }
-                break;
-            case Option::showZone:
-                if (request == Request::convert) {
-                    request = Request::showZone;
-                }
-                break;
-            case Option::help:
-                // The first of --help and --version wins; a later usage error still counts.
-                if (request == Request::convert) {
-                    request = Request::help;
-                }
-                break;
-            case Option::version:
-                if (request == Request::convert) {
-                    request = Request::version;
-                }
-                break;
+        script.append(line).append("' \\\n");
+    }
+    script.append("  '*:text: '\n");
+    return script;
+}
+
+std::string powerShellScript() {
+    std::string options, values, zones;
+    for (const Spec* s : offered()) {
+        if (s->letter != 0) {
+            options.append("'-").append(1, s->letter).append("', ");
+        }
+        options.append("'").append(s->name).append(s->value.empty() || s->valueOptional ? "" : "=").append("', ");
+        const std::vector<std::string_view> choices = choicesOf(*s);
+        if (s->completes == Completes::zone) {
+            zones.append(zones.empty() ? "" : ", ").append("'").append(s->name).append("'");
+        } else if (!choices.empty() && !s->valueOptional) {
+            values.append("    '").append(s->name).append("' = @('").append(joined(choices, "', '")).append("')\n");
         }
     }
-    if (request != Request::convert) {
-        return request;
-    }
-    options.unitGiven = unitGiven;
-    options.precisionGiven = precisionGiven;
-    const bool format = options.format.has_value();
-    if (toSeconds && (iso || options.ceil || unitGiven || precisionGiven || format || inText)) {
-        const char* other = iso             ? "--iso"
-                            : options.ceil  ? "--ceil"
-                            : unitGiven     ? "--unit"
-                            : precisionGiven ? "--precision"
-                            : format        ? "--format"
-                                            : "--in-text";
-        error = std::string(other) + " does not go with --to-seconds";
-        return Request::usageError;
-    }
-    if (format && (iso || precisionGiven)) {
-        error = std::string(iso ? "--iso" : "--precision") + " does not go with --format, which says the form";
-        return Request::usageError;
-    }
-    const EpochInfo& epoch = epochInfo(options.epoch);
-    if (options.id && (epochGiven || unitGiven || inText || toSeconds)) {
-        const char* other = epochGiven  ? "--epoch"
-                            : unitGiven ? "--unit"
-                            : inText    ? "--in-text"
-                                        : "--to-seconds";
-        error = std::string(other) + " does not go with --id, which reads the identifier's own time";
-        return Request::usageError;
-    }
-    if (unitGiven && !epoch.takesUnit) {
-        error = "--unit does not go with --epoch=" + shownValue(epoch.name) + ", which has a unit of its own";
-        return Request::usageError;
-    }
-    if (!inText && options.dates) {
-        error = "--dates goes with --in-text only";
-        return Request::usageError;
-    }
-    if (!options.dates && (options.fromZone || !options.dateFormats.empty() ||
-                           options.dateOrder != DateOrder::none || options.year)) {
-        const char* other = options.fromZone                 ? "--from-zone"
-                            : !options.dateFormats.empty()   ? "--date-format"
-                            : options.dateOrder != DateOrder::none ? "--date-order"
-                                                             : "--year";
-        error = std::string(other) + " goes with --in-text --dates only";
-        return Request::usageError;
-    }
-    options.disambiguationGiven = disambiguationGiven;
-    options.isoGiven = iso;
-    if (!toSeconds && !epoch.wallTime && !options.dates && disambiguationGiven) {
-        error = "--disambiguation goes with --to-seconds only (or an epoch of wall times, or --dates)";
-        return Request::usageError;
-    }
-    if (!iso && !inText && precisionGiven) {
-        error = "--precision goes with --iso or --in-text only";
-        return Request::usageError;
-    }
-    if (!inText && (options.since || options.until)) {
-        error = std::string(options.since ? "--since" : "--until") + " goes with --in-text only";
-        return Request::usageError;
-    }
-    options.mode = toSeconds                      ? Mode::toSeconds
-                   : inText                       ? Mode::inText
-                   : format                       ? Mode::format
-                   : iso                          ? Mode::iso
-                   : unitGiven || options.zone || epochGiven || options.id ? Mode::exactLine
-                                                  : Mode::dialogLine;
-    return Request::convert;
+    options.append("'--'");
+    std::string script =
+        "# PowerShell completion for kelvane-convert. Load it in a session, or from\n"
+        "# your profile ($PROFILE), with:  . .\\kelvane-convert.ps1\n"
+        "# A script from a downloaded ZIP is blocked until you run, once:\n"
+        "#     Unblock-File .\\kelvane-convert.ps1\n"
+        "# It completes the options, their fixed values and the zone names the\n"
+        "# program itself lists (--list-zones). Made by kelvane-convert\n"
+        "# --generate=complete-powershell from its own table of options.\n"
+        "\n"
+        "$kelvaneConvertOptions = @(\n    ";
+    script.append(options).append("\n)\n$kelvaneConvertValues = @{\n").append(values).append("}\n");
+    script.append("$kelvaneConvertZoneOptions = @(").append(zones).append(")\n");
+    script.append(
+        "\n"
+        "Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-convert.exe' -ScriptBlock {\n"
+        "    param($wordToComplete, $commandAst, $cursorPosition)\n"
+        "\n"
+        "    # The words before the cursor only: what follows it is not yet the user's concern.\n"
+        "    $words = @($commandAst.CommandElements | Where-Object { $_.Extent.StartOffset -lt $cursorPosition } |\n"
+        "        ForEach-Object { $_.Extent.Text })\n"
+        "    # The program as PowerShell would run it: without the quotes it was typed with.\n"
+        "    $program = $commandAst.CommandElements[0].Extent.Text.Trim('\"', \"'\")\n"
+        "    if ($commandAst.CommandElements[0] -is [System.Management.Automation.Language.StringConstantExpressionAst]) {\n"
+        "        $program = $commandAst.CommandElements[0].Value\n"
+        "    }\n"
+        "    # The word before the one completed: an option whose value comes next.\n"
+        "    $previous = ''\n"
+        "    if ($wordToComplete -eq '') {\n"
+        "        if ($words.Count -ge 2) { $previous = $words[-1] }\n"
+        "    } elseif ($words.Count -ge 3) {\n"
+        "        $previous = $words[-2]\n"
+        "    }\n"
+        "\n"
+        "    $option = $null\n"
+        "    $prefix = ''\n"
+        "    $partial = $wordToComplete\n"
+        "    if ($wordToComplete -match '^(--[a-z-]+)=(.*)$') {\n"
+        "        $option = $Matches[1]\n"
+        "        $prefix = \"$option=\"\n"
+        "        $partial = $Matches[2]\n"
+        "    } elseif ($previous -match '^--[a-z-]+$' -and $kelvaneConvertOptions -contains \"$previous=\") {\n"
+        "        $option = $previous\n"
+        "    }\n"
+        "\n"
+        "    $candidates = @()\n"
+        "    if ($option -and $kelvaneConvertZoneOptions -contains $option) {\n"
+        "        $candidates = @(& $program --list-zones 2>$null)\n"
+        "    } elseif ($option -and $kelvaneConvertValues.ContainsKey($option)) {\n"
+        "        $candidates = $kelvaneConvertValues[$option]\n"
+        "    } elseif (-not $option -and $wordToComplete.StartsWith('-')) {\n"
+        "        $candidates = $kelvaneConvertOptions\n"
+        "        $partial = $wordToComplete\n"
+        "    }\n"
+        "\n"
+        "    $candidates | Where-Object { $_ -like \"$partial*\" } | ForEach-Object {\n"
+        "        $text = \"$prefix$_\"\n"
+        "        # A zone name with spaces, such as a Windows key, is quoted.\n"
+        "        if ($text -match '\\s') { $text = \"'$text'\" }\n"
+        "        [System.Management.Automation.CompletionResult]::new($text, $_, 'ParameterValue', $_)\n"
+        "    }\n"
+        "}\n");
+    return script;
+}
+
+}  // namespace
+
+std::string completionScript(std::string_view shell) {
+    return shell == "bash" ? bashScript() : shell == "zsh" ? zshScript() : shell == "powershell" ? powerShellScript() : "";
 }
 
 }  // namespace kelvane

@@ -1,76 +1,75 @@
-// kelvane-convert's options: what they are, how they are read, which mode they make.
+// kelvane-convert's options: one table of specs (options.cpp) from which
+// the reading, the rules between options, --help and the completions come.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "convert/timestamp.h"
 #include "time/dates.h"
 #include "time/epoch.h"
+#include "time/format.h"
 #include "time/identifier.h"
 #include "time/instant.h"
-#include "time/shown.h"
-#include "convert/timestamp.h"
 #include "time/wall_time.h"
 
 namespace kelvane {
 
 enum class Mode {
     dialogLine,  // no option but --ceil: the dialog's line by the dialog's rules
-    exactLine,   // the dialog's line format of the exact instant (--unit)
+    exactLine,   // the dialog's line format of the exact instant (--unit, --zone, --epoch, --id)
     iso,
     format,  // --format
     inText,  // --in-text
     toSeconds,
 };
 
-struct DateSources;
-
 // --threads' bound, and the default's: more would only hold more blocks.
 inline constexpr unsigned kMostThreads = 64;
 
+// What --list-zones lists.
+enum class ZoneList : std::uint8_t { iana, windows };
+
+// The options as read: each value parsed once, into its type.
 struct Options {
     Mode mode = Mode::dialogLine;
-    bool ceil = false;
-    Unit unit = Unit::seconds;
-    Precision precision = Precision::milliseconds;
-    Disambiguation disambiguation = Disambiguation::compatible;
-    bool unitGiven = false, precisionGiven = false;
-    Epoch epoch = Epoch::unixTime;  // --epoch
-    std::optional<IdChoice> id;     // --id
-    std::optional<std::string> zone;    // --zone, as UTF-8
-    std::optional<std::string> format;  // --format, as UTF-8, checked
-    // --since and --until as given; their instants once the zone is known.
-    struct Bound {
-        std::u16string text;
-        Instant instant;
-    };
-    std::optional<Bound> since, until;
-    unsigned threads = 0;               // --threads; 0: one a core
-    bool disambiguationGiven = false, isoGiven = false;
-    // --dates, with what goes with it.
-    bool dates = false;
+    bool ceil = false, iso = false, dates = false;
+    std::optional<Unit> unit;                      // --unit
+    std::optional<Precision> precision;            // --precision
+    std::optional<Disambiguation> disambiguation;  // --disambiguation
+    Epoch epoch = Epoch::unixTime;                 // --epoch
+    bool epochGiven = false;
+    std::optional<IdChoice> id;           // --id
+    std::optional<std::string> zone;      // --zone, as UTF-8
+    std::optional<Format> format;         // --format
+    std::optional<std::u16string> since, until;  // --since and --until as given; read once the zone is known
+    unsigned threads = 0;                 // --threads; 0: one a core
     std::optional<std::string> fromZone;  // --from-zone, as UTF-8
-    std::vector<std::string> dateFormats;  // --date-format, as UTF-8, checked
+    std::vector<DatePattern> datePatterns;  // --date-format, each read
     DateOrder dateOrder = DateOrder::none;
     std::optional<std::int32_t> year;  // --year
-    std::shared_ptr<DateSources> dateSources;  // once the zones are known
-    std::vector<std::size_t> texts;   // indices of the arguments that are texts
+    ZoneList zoneList = ZoneList::iana;
+    std::vector<std::size_t> texts;  // indices of the arguments that are texts
 };
 
-enum class Request { convert, help, version, listZones, showZone, usageError };
+enum class Request { convert, help, version, listZones, showZone, generate, usageError };
 
 // Reads the arguments (the program name excluded); for a usage error,
-// `error` says what was wrong.
+// `error` says what was wrong, in one line. For Request::generate,
+// `error` holds what to generate.
 Request parseOptions(const std::vector<std::u16string>& args, Options& options, std::string& error);
 
-// The usage a usage error ends with.
-extern const char* const kUsage;
+// What follows a usage error's line, as GNU's tools write it.
+extern const char* const kTryHelp;
 // --help, in the form GNU's tools give (and help2man reads).
 std::string helpText();
+// The completion script of a shell ("bash", "zsh", "powershell"), from the
+// table; empty for another name.
+std::string completionScript(std::string_view shell);
 
 // A value as a message shows it (shownValue of its UTF-8).
 std::string shownValue(std::u16string_view value);

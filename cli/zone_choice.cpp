@@ -8,6 +8,7 @@
 #include "time/zone/system_zone.h"
 #include "time/zone/time_zone.h"
 #include "time/zone/windows_zone.h"
+#include "time/zone/windows_zone_table.h"
 #include "time/zone/zone_files.h"
 
 namespace kelvane {
@@ -67,7 +68,19 @@ std::string nameOf(const std::string& shown, const std::string& kind) {
 
 }  // namespace
 
-bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice, std::string& error) {
+std::string windowsKeysListed() {
+    std::string text;
+    for (std::size_t k = 0; k < zone::windows::kKeyCount; ++k) {
+        std::string key = zone::windows::kKeys[k].name;
+        const std::vector<std::string> zones = zone::windowsZoneCandidates(key, "001");
+        text.append(key).push_back('\t');
+        text.append(zones.empty() ? std::string() : zones.front()).push_back('\n');
+    }
+    return text;
+}
+
+bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice, std::string& error,
+                std::string_view option) {
     auto engine = std::make_unique<zone::TimeZone>();
     std::string why, shown, kind;
     if (zoneOption) {
@@ -77,7 +90,7 @@ bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice
                                 : "zone '" + shownValue(*zoneOption) + "' " + why;
             return false;
         }
-        choice.described = shown + " (--zone" + kind + ")";
+        choice.described = shown + " (" + std::string(option) + kind + ")";
         choice.name = nameOf(shown, kind);
     } else if (const char* tz = std::getenv("TZ"); tz != nullptr && tz[0] != '\0') {
         if (!load(tz, false, *engine, why, shown, kind)) {

@@ -25,6 +25,11 @@ struct ZoneChoice {
 
 // False, with the usage error's words, for a zone nothing here can read:
 // never UTC in silence.
-bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice, std::string& error);
+// `option` names the option in messages: "--zone", "--from-zone".
+bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice, std::string& error,
+                std::string_view option = "--zone");
+
+// Windows' zone keys, one a line, each with a tab and CLDR's own zone for it.
+std::string windowsKeysListed();
 
 }  // namespace kelvane

@@ -245,6 +245,19 @@ const EpochInfo& epochInfo(Epoch epoch) {
     return kEpochs[static_cast<int>(epoch)];
 }
 
+std::vector<std::u16string_view> epochNames(bool aliases) {
+    std::vector<std::u16string_view> names;
+    for (std::size_t k = 0; k < std::size(kEpochs); ++k) {
+        names.push_back(kEpochs[k].name);
+        for (const Alias& alias : kAliases) {
+            if (aliases && static_cast<std::size_t>(alias.epoch) == k) {
+                names.push_back(alias.name);
+            }
+        }
+    }
+    return names;
+}
+
 bool epochByName(std::u16string_view name, Epoch& epoch) {
     for (std::size_t k = 0; k < std::size(kEpochs); ++k) {
         if (name == kEpochs[k].name) {

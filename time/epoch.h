@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "instant.h"
 #include "wall_time.h"
@@ -42,6 +43,8 @@ struct EpochInfo {
 const EpochInfo& epochInfo(Epoch epoch);
 // Its name or one of its aliases ("ldap", "dotnet", ...).
 bool epochByName(std::u16string_view name, Epoch& epoch);
+// Every epoch's name, in the order of Epoch, each with its aliases after it where `aliases` says.
+std::vector<std::u16string_view> epochNames(bool aliases);
 
 enum class EpochFailure : std::uint8_t {
     none,

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "cli/options.h"
+#include "cli/setup.h"
 #include "reasons.h"
 #include "time/civil.h"
 #include "time/names.h"
@@ -100,50 +101,22 @@ bool DateCarry::settle(std::size_t firstNumber) {
     return true;
 }
 
-bool readDatePatterns(const std::vector<std::string>& texts, std::vector<DatePattern>& out, std::string& error) {
-    out.clear();
-    for (const std::string& text : texts) {
-        DatePattern p;
-        if (!DatePattern::parse(text, p, error)) {
-            return false;
-        }
-        out.push_back(std::move(p));
-    }
-    return true;
-}
-
-namespace {
-
-std::vector<DatePattern> patternsOf(const Options& options) {
-    std::vector<DatePattern> patterns;
-    std::string error;
-    readDatePatterns(options.dateFormats, patterns, error);  // read once already, when the options were
-    return patterns;
-}
-
-}  // namespace
-
-DateRewriter::DateRewriter(const Options& options, ZoneSource& to)
-    : finder_(patternsOf(options), options.dateOrder),
-      ownFrom_(options.dateSources->from->clone()),
-      from_(ownFrom_ != nullptr ? *ownFrom_ : *options.dateSources->from),
-      fromDescribed_(options.dateSources->described),
+DateRewriter::DateRewriter(const Options& options, const RunSetup& setup, ZoneSource& to)
+    : finder_(options.datePatterns, options.dateOrder),
+      ownFrom_(setup.dates->from->clone()),
+      from_(ownFrom_ != nullptr ? *ownFrom_ : *setup.dates->from),
+      fromDescribed_(setup.dates->described),
       to_(to),
-      carry_(options.dateSources->carry),
-      shaped_(!options.isoGiven && !options.format),
-      bounded_(options.since || options.until),
-      untilGiven_(options.until.has_value()),
-      since_(options.since ? options.since->instant : Instant{std::numeric_limits<std::int64_t>::min(), 0}),
-      until_(options.until ? options.until->instant : Instant{std::numeric_limits<std::int64_t>::max(), 0}) {
-    if (options.disambiguationGiven) {
-        disambiguation_ = options.disambiguation;
-    }
-    if (options.precisionGiven) {
-        precision_ = options.precision;
-    }
-    toName_ = options.dateSources->toName;
-    toDescribed_ = options.dateSources->toDescribed;
-}
+      carry_(setup.dates->carry),
+      disambiguation_(options.disambiguation),
+      shaped_(!options.iso && !options.format),
+      precision_(options.precision),
+      bounded_(setup.since || setup.until),
+      untilGiven_(setup.until.has_value()),
+      since_(setup.since.value_or(Instant{std::numeric_limits<std::int64_t>::min(), 0})),
+      until_(setup.until.value_or(Instant{std::numeric_limits<std::int64_t>::max(), 0})),
+      toName_(setup.dates->toName),
+      toDescribed_(setup.dates->toDescribed) {}
 
 void DateRewriter::beginBlock() {
     block_ = {};

@@ -21,6 +21,7 @@
 namespace kelvane {
 
 struct Options;
+struct RunSetup;
 
 // How each shape's numbers of one or two digits were padded, as the log
 // last showed them (" 4", "04" or "4"), for the dates whose two digits do
@@ -136,7 +137,7 @@ struct DateSources {
 
 class DateRewriter {
 public:
-    DateRewriter(const Options& options, ZoneSource& to);
+    DateRewriter(const Options& options, const RunSetup& setup, ZoneSource& to);
 
     bool next(std::string_view line, std::size_t from, FoundDate& out) const {
         return finder_.next(line, from, out);
@@ -245,7 +246,5 @@ private:
     std::int32_t lastYear_ = 0, lastMonth_ = 0, lastDay_ = 0;  // 0: none yet
 };
 
-// The user's --date-format shapes, read; false with the usage error.
-bool readDatePatterns(const std::vector<std::string>& texts, std::vector<DatePattern>& out, std::string& error);
 
 }  // namespace kelvane

@@ -11,9 +11,8 @@ InstantWriter::InstantWriter(const Options& options, ZoneSource& zone)
     : rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast),
       zone_(zone),
       hasFormat_(options.format.has_value()) {
-    std::string error;
     if (hasFormat_) {
-        Format::parse(*options.format, format_, error);  // checked with the options
+        format_ = *options.format;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 #include "cli/utf8.h"
@@ -14,25 +15,23 @@
 
 namespace kelvane {
 
-InTextMode::InTextMode(const Options& options, ZoneSource& zone)
+InTextMode::InTextMode(const Options& options, const RunSetup& setup, ZoneSource& zone)
     : otherEpoch_(options.epoch != Epoch::unixTime),
-      bounded_(options.since || options.until),
-      untilGiven_(options.until.has_value()),
-      since_(options.since ? options.since->instant : Instant{std::numeric_limits<std::int64_t>::min(), 0}),
-      until_(options.until ? options.until->instant : Instant{std::numeric_limits<std::int64_t>::max(), 0}),
+      bounded_(setup.since || setup.until),
+      untilGiven_(setup.until.has_value()),
+      since_(setup.since.value_or(Instant{std::numeric_limits<std::int64_t>::min(), 0})),
+      until_(setup.until.value_or(Instant{std::numeric_limits<std::int64_t>::max(), 0})),
       writer_(options, zone),
       reader_(options, zone) {
     if (otherEpoch_) {
         unit_ = reader_.unitOfDigits();
     }
-    if (options.unitGiven) {
+    if (options.unit) {
         unit_ = options.unit;
     }
-    if (options.precisionGiven) {
-        precision_ = options.precision;
-    }
+    precision_ = options.precision;
     if (options.dates) {
-        dates_.emplace(options, zone);
+        dates_.emplace(options, setup, zone);
     }
 }
 
@@ -47,18 +46,18 @@ Precision InTextMode::precisionOfCount(const TextCount& count, Unit unit, Instan
                                             : Precision::nanoseconds;
 }
 
-bool readBounds(Options& options, ZoneSource& zone, std::string& error) {
-    for (auto [bound, name] : {std::pair{&options.since, "--since"}, std::pair{&options.until, "--until"}}) {
+bool readBounds(const Options& options, ZoneSource& zone, RunSetup& setup, std::string& error) {
+    for (auto [text, instant, name] : {std::tuple{&options.since, &setup.since, "--since"},
+                                       std::tuple{&options.until, &setup.until, "--until"}}) {
         std::string why;
-        if (*bound &&
-            !instantOfWallTime((*bound)->text, Disambiguation::compatible, zone, (*bound)->instant, why)) {
-            error = std::string(name) + " '" + shownValue((*bound)->text) + "' " + why;
+        if (*text && !instantOfWallTime(**text, Disambiguation::compatible, zone, instant->emplace(), why)) {
+            error = std::string(name) + " '" + shownValue(**text) + "' " + why;
             return false;
         }
     }
-    if (options.since && options.until && !(options.since->instant < options.until->instant)) {
-        error = "--since '" + shownValue(options.since->text) + "' is not before --until '" +
-                shownValue(options.until->text) + "'";
+    if (setup.since && setup.until && !(*setup.since < *setup.until)) {
+        error = "--since '" + shownValue(*options.since) + "' is not before --until '" + shownValue(*options.until) +
+                "'";
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include "cli/line_buffer.h"
 #include "cli/options.h"
+#include "cli/setup.h"
 #include "dates.h"
 #include "format.h"
 #include "reading.h"
@@ -25,7 +26,7 @@ public:
     static constexpr bool kNamesItsCounts = true;
     static constexpr std::size_t kMostLineBytes = 64;  // a guide for the worker's room; longer lines still fit
 
-    InTextMode(const Options& options, ZoneSource& zone);
+    InTextMode(const Options& options, const RunSetup& setup, ZoneSource& zone);
 
     // A line all of whose counts convert; false, with nothing written, for any other.
     bool quick(std::string_view bytes, LineBuffer& out);
@@ -67,6 +68,6 @@ private:
 // The instants of --since and --until, read as --to-seconds reads a date
 // and time in the zone; false, with the message, for one that has none or
 // for a --since not before --until.
-bool readBounds(Options& options, ZoneSource& zone, std::string& error);
+bool readBounds(const Options& options, ZoneSource& zone, RunSetup& setup, std::string& error);
 
 }  // namespace kelvane

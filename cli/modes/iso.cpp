@@ -7,7 +7,7 @@ namespace kelvane {
 
 IsoMode::IsoMode(const Options& options, ZoneSource& zone)
     : reader_(options, zone),
-      precision_(options.precision),
+      precision_(options.precision.value_or(Precision::milliseconds)),
       rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast),
       zone_(zone) {}
 

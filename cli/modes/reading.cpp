@@ -8,10 +8,10 @@ namespace kelvane {
 InstantReader::InstantReader(const Options& options, ZoneSource& zone)
     : plain_(options.epoch == Epoch::unixTime && !options.id),
       direct_(false),
-      unit_(options.unit),
+      unit_(options.unit.value_or(Unit::seconds)),
       rounding_(options.ceil ? Rounding::towardFuture : Rounding::towardPast),
       epoch_(options.epoch),
-      disambiguation_(options.disambiguation),
+      disambiguation_(options.disambiguation.value_or(Disambiguation::compatible)),
       id_(options.id),
       zone_(zone) {
     const EpochInfo& info = epochInfo(epoch_);

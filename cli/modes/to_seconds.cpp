@@ -24,7 +24,7 @@ void appendDuration(std::string& out, std::int32_t seconds) {
 }  // namespace
 
 ToSecondsMode::ToSecondsMode(const Options& options, ZoneSource& zone)
-    : disambiguation_(options.disambiguation), epoch_(options.epoch), zone_(zone) {
+    : disambiguation_(options.disambiguation.value_or(Disambiguation::compatible)), epoch_(options.epoch), zone_(zone) {
     if (epoch_ == Epoch::gps) {
         std::string where;
         systemLeapSeconds(leaps_, where);  // read, and checked, before the run

@@ -1,4 +1,5 @@
 # bash completion for kelvane-convert                        -*- shell-script -*-
+# Made by kelvane-convert --generate=complete-bash from its own table of options.
 
 _kelvane_convert()
 {
@@ -6,17 +7,12 @@ _kelvane_convert()
     _init_completion -s || return
 
     case $prev in
-        --unit | --precision)
+        --unit)
             COMPREPLY=($(compgen -W 's ms us ns' -- "$cur"))
             return
             ;;
-        --disambiguation)
-            COMPREPLY=($(compgen -W 'compatible earlier later reject' -- "$cur"))
-            return
-            ;;
         --epoch)
-            COMPREPLY=($(compgen -W 'unix filetime ldap ntfs ticks dotnet webkit chrome cocoa apple
-                mac-absolute hfs ntp gps excel excel1904 ole' -- "$cur"))
+            COMPREPLY=($(compgen -W 'unix filetime ldap ntfs ticks dotnet webkit chrome cocoa apple mac-absolute hfs ntp gps excel excel1904 ole' -- "$cur"))
             return
             ;;
         --id)
@@ -28,12 +24,20 @@ _kelvane_convert()
             COMPREPLY=($(compgen -W 'dmy mdy ymd' -- "$cur"))
             return
             ;;
-        --zone | --from-zone)
+        --precision)
+            COMPREPLY=($(compgen -W 's ms us ns' -- "$cur"))
+            return
+            ;;
+        --disambiguation)
+            COMPREPLY=($(compgen -W 'compatible earlier later reject' -- "$cur"))
+            return
+            ;;
+        --from-zone | --zone)
             # The names of the installed tzdata, as the program reads them.
             COMPREPLY=($(compgen -W '$("$1" --list-zones 2>/dev/null)' -- "$cur"))
             return
             ;;
-        --format | --date-format | --year)
+        --format | --since | --until | --date-format | --year | --threads)
             return
             ;;
     esac

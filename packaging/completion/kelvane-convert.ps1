@@ -1,29 +1,35 @@
 # PowerShell completion for kelvane-convert. Load it in a session, or from
 # your profile ($PROFILE), with:  . .\kelvane-convert.ps1
+# A script from a downloaded ZIP is blocked until you run, once:
+#     Unblock-File .\kelvane-convert.ps1
 # It completes the options, their fixed values and the zone names the
-# program itself lists (--list-zones).
+# program itself lists (--list-zones). Made by kelvane-convert
+# --generate=complete-powershell from its own table of options.
 
 $kelvaneConvertOptions = @(
-    '--ceil', '--iso', '--format=', '--in-text', '--to-seconds', '--list-zones', '--show-zone',
-    '--unit=', '--epoch=', '--id=', '--since=', '--until=', '--precision=', '--disambiguation=',
-    '--dates', '--from-zone=', '--date-format=', '--date-order=', '--year=',
-    '--threads=', '--zone=', '--help', '--version'
+    '--iso', '--format=', '--in-text', '--to-seconds', '--list-zones', '--show-zone', '--ceil', '--unit=', '--epoch=', '--id=', '--since=', '--until=', '--dates', '--from-zone=', '--date-format=', '--date-order=', '--year=', '--precision=', '--disambiguation=', '--threads=', '--zone=', '-h', '--help', '--version', '--'
 )
 $kelvaneConvertValues = @{
-    '--unit'           = @('s', 'ms', 'us', 'ns')
-    '--precision'      = @('s', 'ms', 'us', 'ns')
+    '--unit' = @('s', 'ms', 'us', 'ns')
+    '--epoch' = @('unix', 'filetime', 'ldap', 'ntfs', 'ticks', 'dotnet', 'webkit', 'chrome', 'cocoa', 'apple', 'mac-absolute', 'hfs', 'ntp', 'gps', 'excel', 'excel1904', 'ole')
+    '--id' = @('uuid', 'ulid', 'objectid', 'twitter', 'discord', 'snowflake=')
+    '--date-order' = @('dmy', 'mdy', 'ymd')
+    '--precision' = @('s', 'ms', 'us', 'ns')
     '--disambiguation' = @('compatible', 'earlier', 'later', 'reject')
-    '--epoch'          = @('unix', 'filetime', 'ldap', 'ntfs', 'ticks', 'dotnet', 'webkit', 'chrome', 'cocoa',
-                           'apple', 'mac-absolute', 'hfs', 'ntp', 'gps', 'excel', 'excel1904', 'ole')
-    '--id'             = @('uuid', 'ulid', 'objectid', 'twitter', 'discord', 'snowflake=')
-    '--date-order'     = @('dmy', 'mdy', 'ymd')
 }
+$kelvaneConvertZoneOptions = @('--from-zone', '--zone')
 
 Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-convert.exe' -ScriptBlock {
     param($wordToComplete, $commandAst, $cursorPosition)
 
-    $words = @($commandAst.CommandElements | ForEach-Object { $_.ToString() })
-    $program = $words[0]
+    # The words before the cursor only: what follows it is not yet the user's concern.
+    $words = @($commandAst.CommandElements | Where-Object { $_.Extent.StartOffset -lt $cursorPosition } |
+        ForEach-Object { $_.Extent.Text })
+    # The program as PowerShell would run it: without the quotes it was typed with.
+    $program = $commandAst.CommandElements[0].Extent.Text.Trim('"', "'")
+    if ($commandAst.CommandElements[0] -is [System.Management.Automation.Language.StringConstantExpressionAst]) {
+        $program = $commandAst.CommandElements[0].Value
+    }
     # The word before the one completed: an option whose value comes next.
     $previous = ''
     if ($wordToComplete -eq '') {
@@ -44,7 +50,7 @@ Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-conv
     }
 
     $candidates = @()
-    if ($option -eq '--zone' -or $option -eq '--from-zone') {
+    if ($option -and $kelvaneConvertZoneOptions -contains $option) {
         $candidates = @(& $program --list-zones 2>$null)
     } elseif ($option -and $kelvaneConvertValues.ContainsKey($option)) {
         $candidates = $kelvaneConvertValues[$option]

@@ -80,16 +80,37 @@ TEST(Converter, HelpAndVersion) {
     EXPECT_EQ(version.out.rfind("kelvane-convert 0.1.0\ntzdata 20", 0), 0u) << version.out;
 }
 
+// A usage error is one line, then where to look, in every mode: the
+// default one too, where a mistaken option once passed as a text.
 TEST(Converter, UnknownOptionsFailWithNothingOnStandardOutput) {
-    for (std::u16string option : {u"--cell", u"--CEIL", u"---", u"--ceil=1"}) {
-        const Outcome run = runWith({u"5", option, u"6"});
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("unknown option"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("usage: kelvane-convert"), std::string::npos) << run.err;
-        // The message and the seven lines of the usage.
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 8) << run.err;
+    const struct {
+        std::u16string option;
+        std::string message;
+    } cases[] = {
+        {u"--cell", "unknown option '--cell'"},
+        {u"--CEIL", "unknown option '--CEIL'"},
+        {u"---", "unknown option '---'"},
+        {u"--ceil=1", "option '--ceil' takes no value"},
+        {u"-v", "unknown option '-v'"},
+        {u"-V", "unknown option '-V'"},
+        {u"-hx", "unknown option '-hx'"},
+        {u"--d", "option '--d' is ambiguous: it starts --dates, --date-format, --date-order and --disambiguation"},
+        {u"--zon", "option '--zone' needs a value"},
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<std::u16string>& args :
+             {std::vector<std::u16string>{u"5", c.option}, std::vector<std::u16string>{u"--iso", u"6", c.option}}) {
+            const Outcome run = runWith(args);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "kelvane-convert: " + c.message + "\nTry 'kelvane-convert --help' for more information.\n")
+                << test::narrow(c.option);
+        }
     }
+    // A long option's start names it where only it starts so; a count stays a count.
+    EXPECT_EQ(runWith({u"--zo", u"UTC", u"--is", u"0"}).out, "1970-01-01T00:00:00.000+00:00\n");
+    EXPECT_EQ(runWith({u"--zone=UTC", u"--iso", u"-5.25", u"-.5"}).out,
+              "1969-12-31T23:59:54.750+00:00\n1969-12-31T23:59:59.500+00:00\n");
 }
 
 TEST(Converter, StandardInputLinesSplitAtLineFeedOnly) {
@@ -187,7 +208,7 @@ TEST(Converter, LongInputKeepsOrderAndLineNumbers) {
             }
             out.append(alone[which].out);
             if (const std::string& message = alone[which].err; !message.empty()) {
-                const std::string prefix = "kelvane-convert: argument " + std::to_string(options.size() + 1);
+                const std::string prefix = "kelvane-convert: argument 1";  // counted among the texts
                 ASSERT_EQ(message.substr(0, prefix.size()), prefix);
                 err.append("kelvane-convert: line ").append(std::to_string(number));
                 err.append(message.substr(prefix.size()));
@@ -261,8 +282,8 @@ TEST(Converter, EveryLineGivesOneLineAndAFailureIsNamed) {
     EXPECT_EQ(iso.status, 1);
     EXPECT_EQ(iso.out, "1970-01-01T09:00:05.000+09:00\n\n\n1970-01-01T09:00:06.000+09:00\n");
     EXPECT_EQ(iso.err,
-              "kelvane-convert: argument 3: 12abc is not a number of seconds\n"
-              "kelvane-convert: argument 4: 99999999999999 is outside the years 0001..9999\n");
+              "kelvane-convert: argument 2: 12abc is not a number of seconds\n"
+              "kelvane-convert: argument 3: 99999999999999 is outside the years 0001..9999\n");
 
     // The default line has no failures.
     EXPECT_EQ(runWith({}, "-5.25\nabc\n").status, 0);
@@ -277,7 +298,7 @@ TEST(Converter, MessagesShowTheTextAsGivenWithoutControlsAndCut) {
                   std::string(60, 'x') + "... is not a date and time\n"
                                          "kelvane-convert: line 3: abc  is not a date and time\n");
     EXPECT_EQ(runWith({u"--to-seconds", u"\u65E5\u672C"}).err,
-              "kelvane-convert: argument 2: \xE6\x97\xA5\xE6\x9C\xAC is not a date and time\n");
+              "kelvane-convert: argument 1: \xE6\x97\xA5\xE6\x9C\xAC is not a date and time\n");
 }
 
 TEST(Converter, ConflictingOptionsAreUsageErrors) {
@@ -309,7 +330,9 @@ TEST(Converter, ConflictingOptionsAreUsageErrors) {
         EXPECT_EQ(run.status, 2) << shownArgs;
         EXPECT_EQ(run.out, "") << shownArgs;
         EXPECT_EQ(run.err.rfind("kelvane-convert: ", 0), 0u) << shownArgs << run.err;
-        EXPECT_NE(run.err.find("\nusage: kelvane-convert"), std::string::npos) << shownArgs << run.err;
+        EXPECT_NE(run.err.find("\nTry 'kelvane-convert --help' for more information.\n"), std::string::npos)
+            << shownArgs << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << shownArgs << run.err;
     }
     EXPECT_EQ(runWith({u"--to-seconds", u"--disambiguation=later", u"2008-02-26"}).status, 0);
     const std::string alone = runWith({u"--until=2008-01-01", u"5"}).err;
@@ -359,7 +382,7 @@ TEST(Converter, ScriptModesReadTheExactInstantOrFail) {
         const Outcome run = runWith(c.args);
         EXPECT_EQ(run.status, c.err.empty() ? 0 : 1) << shownArgs;
         EXPECT_EQ(run.out, c.out + "\n") << shownArgs;
-        const std::string prefix = "kelvane-convert: argument " + std::to_string(c.args.size()) + ": ";
+        const std::string prefix = "kelvane-convert: argument 1: ";  // each case's one text
         EXPECT_EQ(run.err, c.err.empty() ? "" : prefix + c.err + "\n") << shownArgs;
     }
 #ifdef _WIN32

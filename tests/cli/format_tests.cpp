@@ -265,13 +265,13 @@ TEST(FormatBounds, AbbreviationsOfAnyLengthFromARuleOrAZoneFile) {
             std::string why;
             ASSERT_TRUE(zone.loadTzif(tzifWith(name, -18000), why)) << length << " " << why;
             Options options;
-            options.format = "%Z %z";
+            ASSERT_TRUE(Format::parse("%Z %z", options.format.emplace(), why)) << why;
             FormatMode mode(options, zone);
             LineBuffer out;
             EXPECT_TRUE(mode.convert(std::string_view("1"), out, why)) << why;
             EXPECT_EQ(out.view(), name + " -0500\n");
             // Counts in text, each replaced, the rest kept.
-            InTextMode text(options, zone);
+            InTextMode text(options, RunSetup{}, zone);
             out.clear();
             for (int k = 0; k < 3; ++k) {
                 EXPECT_TRUE(text.convert(std::string_view("at 1700000000 and 1700000001;"), out, why)) << why;

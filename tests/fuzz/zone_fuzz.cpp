@@ -67,7 +67,8 @@ std::string tzifWith(const std::string& abbreviation, std::int32_t offset) {
 // The zone's abbreviation whole, with flags and wide widths, in both modes.
 void checkFormats(kelvane::zone::TimeZone& zone, std::int64_t t) {
     kelvane::Options options;
-    options.format = "%Z|%^Z|%#30Z|%_4096Z|%-z|%::z|%Z";
+    std::string error;
+    check(kelvane::Format::parse("%Z|%^Z|%#30Z|%_4096Z|%-z|%::z|%Z", options.format.emplace(), error));
     kelvane::FormatMode mode(options, zone);
     kelvane::LineBuffer out;
     std::string why;
@@ -207,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kelvane::zone::TimeZone utc;
         utc.loadRule("UTC0");
         kelvane::Options options;
-        kelvane::InTextMode mode(options, utc);
+        kelvane::InTextMode mode(options, kelvane::RunSetup{}, utc);
         kelvane::LineBuffer out;
         std::string messages;
         mode.convert(view, out, messages);

@@ -83,6 +83,9 @@ if manual_md:
     for option in sorted(in_help - named):
         problems.append(f"{option} of --help is not in {manual_md}")
     for option in sorted(named - in_help):
+        # A long option's start is a spelling of it (--zon), or an ambiguous one the manual shows (--d).
+        if any(o.startswith(option) for o in in_help):
+            continue
         problems.append(f"{manual_md} names {option}, which --help does not")
 
 for problem in problems:
