@@ -8,6 +8,9 @@ arguments of every CTest command; every command the shell scripts start; the
 modules the Python tools import. Each is traced to its Debian package with
 dpkg -S and must lie in the dependency closure of the install list or among
 the packages every Debian system has (Essential or Priority required).
+tools/package-deb.sh installs a short list of its own: each of its packages
+must be in the install list too, and what the deb preset, that script and
+the Python tool it runs use must lie in that short list's closure alone.
 Run after the presets are configured."""
 
 import json
@@ -41,8 +44,8 @@ COMMAND_START = re.compile(r"(?:^|[|;&(]|\$\(|\b(?:then|do|else|exec|sudo|\$sudo
 HOST_ONLY = {"debootstrap", "bwrap", "git"}
 
 
-def install_list():
-    text = (ROOT / "tools" / "install-deps.sh").read_text()
+def install_list(script="install-deps.sh"):
+    text = (ROOT / "tools" / script).read_text()
     body = re.search(r"packages=\((.*?)\n\)", text, re.S).group(1)
     words = []
     for line in body.splitlines():
@@ -179,19 +182,35 @@ def used_files():
     return used
 
 
+def for_the_deb(where):
+    """Whether a use is the Debian package's, which tools/package-deb.sh's own list must cover."""
+    # The deb preset's tests are not run by that script.
+    if where.startswith("deb: test "):
+        return False
+    return where.startswith(("deb: ", "tools/package-deb.sh:", "tools/check-doc-links.py", "tools/embed-windows-zones.py",
+                              "the Python tools"))
+
+
 def main():
     packages, providers = installed_packages()
-    listed = []
-    for word in install_list():
-        found = resolve(word, "amd64", providers)
-        if not found:
-            print(f"check-deps: listed package {word} is not installed")
-            return 1
-        listed += found
-    allowed = closure(listed + [k for k, v in packages.items() if v[1]], packages, providers)
-    allowed_names = {k.split(":")[0] for k in allowed}
+    essential = [k for k, v in packages.items() if v[1]]
+    full, deb = install_list(), install_list("package-deb.sh")
+    bad = [f"tools/package-deb.sh lists {word}, which tools/install-deps.sh does not" for word in deb if word not in full]
+    lists = []
+    for words in (full, deb):
+        listed = []
+        for word in words:
+            found = resolve(word, "amd64", providers)
+            if not found:
+                print(f"check-deps: listed package {word} is not installed")
+                return 1
+            listed += found
+        lists.append(listed)
+    listed = lists[0]
+    allowed_names = {k.split(":")[0] for k in closure(listed + essential, packages, providers)}
+    deb_names = {k.split(":")[0] for k in closure(lists[1] + essential, packages, providers)}
     owners = file_owners()
-    bad, checked = [], 0
+    checked = 0
     for path, where in used_files():
         if path.startswith(str(ROOT) + "/"):
             # Ours, unless it leads out of the tree (fast_float's headers).
@@ -207,11 +226,14 @@ def main():
             bad.append(f"{where}: {path} belongs to no package")
         elif package.split(":")[0] not in allowed_names:
             bad.append(f"{where}: {path} comes from {package}, which the install list does not bring in")
+        elif for_the_deb(where) and package.split(":")[0] not in deb_names:
+            bad.append(f"{where}: {path} comes from {package}, which tools/package-deb.sh's list does not bring in")
     for line in dict.fromkeys(bad):
         print("check-deps:", line)
     if bad:
         return 1
-    print(f"check-deps: {checked} uses, all from {len(listed)} listed packages and their dependencies")
+    print(f"check-deps: {checked} uses, all from {len(listed)} listed packages and their dependencies;"
+          f" the Debian package's from the {len(lists[1])} of tools/package-deb.sh")
     return 0
 
 

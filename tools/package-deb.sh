@@ -6,8 +6,34 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Debian's own programs, whatever else the caller's PATH holds.
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
-# On a fresh machine too: quick when all is there.
-bash tools/install-deps.sh
+# What this build, its manual page and its checks need, and no more (not
+# Wine, i386 nor the cross compilers of tools/install-deps.sh, which holds
+# every package listed here); installed only where missing, so that a fresh
+# machine works too and a ready one is not touched. tools/check-deps.py holds
+# this list against what the deb preset and this script use.
+packages=(
+  # the deb preset's build: compiler, build tool, fast_float's headers, the
+  # zone data and its notice, the table of Windows zones made by Python, git
+  # for the entries' time
+  cmake ninja-build g++ libfast-float-dev tzdata python3 git
+  # the manual page, bash-completion's folder (pkg-config)
+  help2man pkg-config bash-completion
+  # cpack's DEB (dpkg-shlibdeps, file), dpkg-buildflags, lintian and the
+  # manual page's rendering it checks
+  dpkg-dev file lintian man-db groff-base
+)
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
 
 # The flags dpkg-buildpackage would give a package's build, all hardening on.
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
