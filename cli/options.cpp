@@ -103,6 +103,31 @@ bool readNumber(std::u16string_view value, std::uint32_t most, std::uint32_t& ou
     return true;
 }
 
+// --date-format's words for a shape that cannot be read back.
+std::string whyNoDatePattern(std::u16string_view text, const DatePatternError& why) {
+    const std::string shown = "--date-format '" + shownValue(text) + "'";
+    switch (why.kind) {
+        case DatePatternError::Kind::empty:
+            return "--date-format is empty";
+        case DatePatternError::Kind::notReadBack:
+            return shown + ": '" + why.directive + "' is not a directive it reads back (" +
+                   std::string(DatePattern::kDirectives) + ")";
+        case DatePatternError::Kind::lacksFields:
+        case DatePatternError::Kind::none:
+            break;
+    }
+    // Each field it lacks, named: an instant needs all three.
+    std::string lacks;
+    for (const auto& [missing, name] : {std::pair{why.lacksMonth, "month (%m, %b or %B)"},
+                                        std::pair{why.lacksDay, "day (%d, %e or %j)"},
+                                        std::pair{why.lacksHour, "hour (%H or %I)"}}) {
+        if (missing) {
+            lacks.append(lacks.empty() ? "" : " and no ").append(name);
+        }
+    }
+    return shown + " has no " + lacks + ": a date needs its month, day and hour to name an instant";
+}
+
 enum class Section : std::uint8_t { mode, option, hidden };
 // What a value completes to, beside its fixed choices.
 enum class Completes : std::uint8_t { nothing, zone };
@@ -376,7 +401,9 @@ constexpr Spec kSpecs[] = {
      .needsWords = "--in-text --dates",
      .apply = [](Options& o, std::u16string_view value, std::string& error) {
          DatePattern pattern;
-         if (!DatePattern::parse(utf16AsUtf8(value), pattern, error)) {
+         DatePatternError why;
+         if (!DatePattern::parse(utf16AsUtf8(value), pattern, why)) {
+             error = whyNoDatePattern(value, why);
              return false;
          }
          o.datePatterns.push_back(std::move(pattern));

@@ -66,6 +66,9 @@ std::string nameOf(const std::string& shown, const std::string& kind) {
     return {};
 }
 
+// What a warning about the system's zone ends with.
+constexpr std::string_view kWholeHistory = " (--zone NAME or TZ gives the zone's whole history)";
+
 }  // namespace
 
 std::string windowsKeysListed() {
@@ -110,7 +113,7 @@ bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice
                 break;
             case zone::SystemZoneFound::other:
                 choice.zone = std::move(other);
-                choice.warning = why;
+                choice.warning = why + kWholeHistory;
                 return true;
             case zone::SystemZoneFound::broken:
                 error = why;
@@ -118,7 +121,7 @@ bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice
             case zone::SystemZoneFound::platform:
                 choice.zone = std::make_unique<PlatformZone>();
                 choice.described = "the run-time's local time (the system's zone)";
-                choice.warning = why;
+                choice.warning = why + kWholeHistory;
                 return true;
         }
     }

@@ -536,7 +536,7 @@ int weekdayOf(std::int64_t year, int month, int day) {
     return static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
 }
 
-bool DatePattern::parse(std::string_view text, DatePattern& out, std::string& error) {
+bool DatePattern::parse(std::string_view text, DatePattern& out, DatePatternError& error) {
     if (!parseAny(text, false, out, error)) {
         return false;
     }
@@ -547,22 +547,16 @@ bool DatePattern::parse(std::string_view text, DatePattern& out, std::string& er
         month |= p.directive == 'm' || p.directive == 'b' || p.directive == 'B' || p.directive == 'j';
     }
     if (!hour || !day || !month) {
-        // Each field it lacks, named: an instant needs all three.
-        std::string lacks;
-        for (const auto& [has, name] : {std::pair{month, "month (%m, %b or %B)"}, std::pair{day, "day (%d, %e or %j)"},
-                                        std::pair{hour, "hour (%H or %I)"}}) {
-            if (!has) {
-                lacks.append(lacks.empty() ? "" : " and no ").append(name);
-            }
-        }
-        error = "--date-format '" + std::string(text) + "' has no " + lacks +
-                ": a date needs its month, day and hour to name an instant";
+        error.kind = DatePatternError::Kind::lacksFields;
+        error.lacksMonth = !month;
+        error.lacksDay = !day;
+        error.lacksHour = !hour;
         return false;
     }
     return true;
 }
 
-bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& out, std::string& error) {
+bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& out, DatePatternError& error) {
     out = DatePattern();
     std::vector<std::size_t> open;
     constexpr std::string_view kRead = "YymdeHIMSjbBaApzZN%";
@@ -582,9 +576,8 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
         const bool internalOnly = d == '[' || d == ']' || d == '{' || d == '|' || d == '_' || d == 'Q';
         if (d == '\0' || (kRead.find(d) == std::string_view::npos && !(internal && internalOnly)) ||
             (piece.flexible && std::string_view("mdHI").find(d) == std::string_view::npos)) {
-            error = "--date-format '" + std::string(text) + "': '" + std::string(text.substr(k, at + 1 - k)) +
-                    "' is not a directive it reads back (" +
-                    "%Y %y %m %d %e %j %b %B %a %A %H %I %M %S %p %z %Z %N %%, and %-m %-d %-H %-I)";
+            error.kind = DatePatternError::Kind::notReadBack;
+            error.directive.assign(text.substr(k, std::min(at + 1, text.size()) - k));
             return false;
         }
         k = at;
@@ -606,7 +599,7 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
         out.pieces_.push_back(std::move(piece));
     }
     if (out.pieces_.empty()) {
-        error = "--date-format is empty";
+        error.kind = DatePatternError::Kind::empty;
         return false;
     }
     out.prepareSets();
@@ -721,7 +714,7 @@ std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
     std::vector<DatePattern> patterns;
     for (const std::string& shape : shapes) {
         DatePattern p;
-        std::string error;
+        DatePatternError error;
         parseAny(shape, true, p, error);
         patterns.push_back(std::move(p));
     }

@@ -99,10 +99,21 @@ struct FoundDate {
 // may end, %_ a run of spaces, and %Q a zone's IANA name with a slash
 // ("Europe/Paris") or a POSIX rule with summer time ("EST5EDT"), or in
 // brackets any zone's name ("[UTC]").
+// Why a text is no shape, for the caller to word.
+struct DatePatternError {
+    enum class Kind : std::uint8_t { none, empty, notReadBack, lacksFields };
+    Kind kind = Kind::none;
+    std::string directive;  // notReadBack: as written ("%Q", "%-Y", "%")
+    bool lacksMonth = false, lacksDay = false, lacksHour = false;
+};
+
 class DatePattern {
 public:
+    // The directives a shape of the user's reads back.
+    static constexpr std::string_view kDirectives =
+        "%Y %y %m %d %e %j %b %B %a %A %H %I %M %S %p %z %Z %N %%, and %-m %-d %-H %-I";
     // False, saying why, for a text that cannot be read back.
-    static bool parse(std::string_view text, DatePattern& out, std::string& error);
+    static bool parse(std::string_view text, DatePattern& out, DatePatternError& error);
     // The built-in shapes (and, with an order, the all-numeric ones), each
     // longest first where two start alike.
     static std::vector<DatePattern> builtIn(DateOrder order);
@@ -152,7 +163,7 @@ private:
     };
     // Each piece's `set` and `leading`, once all are read.
     void prepareSets();
-    static bool parseAny(std::string_view text, bool internal, DatePattern& out, std::string& error);
+    static bool parseAny(std::string_view text, bool internal, DatePattern& out, DatePatternError& error);
     bool matchPieces(std::size_t first, std::size_t last, std::string_view line, std::size_t& at,
                      std::size_t start, FoundDate& out) const;
 

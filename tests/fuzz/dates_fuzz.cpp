@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The shape alone: read back or refused, then tried at every place.
     kelvane::DatePattern pattern;
-    std::string error;
+    kelvane::DatePatternError error;
     const bool readable = kelvane::DatePattern::parse(format, pattern, error);
-    check(readable || !error.empty());
+    check(readable || error.kind != kelvane::DatePatternError::Kind::none);
     if (readable) {
         kelvane::FoundDate found;
         for (std::size_t at = 0; at < text.size(); ++at) {

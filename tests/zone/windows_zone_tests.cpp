@@ -112,8 +112,7 @@ TEST(WindowsZone, TheSystemsKeyBecomesAZoneOrAWarning) {
             EXPECT_FALSE(found);
             const std::string named = c.key[0] != '\0' ? std::string(c.key) : std::string("no zone key");
             EXPECT_NE(warning.find(named), std::string::npos) << warning;
-            EXPECT_NE(warning.find("--zone NAME or TZ gives the zone's whole history"), std::string::npos)
-                << warning;
+            EXPECT_EQ(warning.find("--zone"), std::string::npos) << warning;  // the converter words its options
             continue;
         }
         ASSERT_TRUE(found) << warning;

@@ -221,8 +221,7 @@ WindowsZoneFound zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone,
     if (key.empty()) {
         warning =
             "Windows names no zone key for the system's zone; local time comes from the run-time, which "
-            "applies this year's rule to every year and knows nothing before 1970 (--zone NAME or TZ gives "
-            "the zone's whole history)";
+            "applies this year's rule to every year and knows nothing before 1970";
         return WindowsZoneFound::none;
     }
     // What Windows containers report for the key UTC.
@@ -238,7 +237,7 @@ WindowsZoneFound zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone,
         !yearOfRule(rule, system.currentYear(), thisYear)) {
         warning = "Windows gives no rule for its zone \"" + key +
                   "\"; local time comes from the run-time, which applies this year's rule to every year and "
-                  "knows nothing before 1970 (--zone NAME or TZ gives the zone's whole history)";
+                  "knows nothing before 1970";
         return WindowsZoneFound::none;
     }
     if (system.daylightSavingDisabled()) {
@@ -264,8 +263,7 @@ WindowsZoneFound zoneOfWindowsSystem(WindowsSystem& system, TimeZone& zone,
     warning = (candidates.empty() ? "Windows' zone \"" + key + "\" is not one CLDR maps to an IANA zone"
                                   : "no IANA zone CLDR gives for Windows' zone \"" + key +
                                         "\" agrees with Windows' rule this year") +
-              "; local time comes from Windows' own rule for each year, as Windows keeps it (--zone NAME or "
-              "TZ gives the zone's whole history)";
+              "; local time comes from Windows' own rule for each year, as Windows keeps it";
     described = "Windows' rule for \"" + key + "\" (the system's zone)";
     ruleZone = std::make_unique<WindowsRuleZone>(system, key);
     return WindowsZoneFound::windowsRule;
