@@ -236,7 +236,12 @@ std::string helpText() {
         "  $ kelvane-convert --zone JST-9 --iso --id=objectid 507f191e810c19729de860ea\n"
         "      2012-10-18T05:46:22.000+09:00\n"
         "\n"
+#ifdef _WIN32
+        // Windows has no man: the ZIP carries the manual as a page beside the program.
+        "Full documentation: kelvane-convert.html, beside kelvane-convert.exe\n");
+#else
         "Full documentation: man kelvane-convert\n");
+#endif
     return help;
 }
 
