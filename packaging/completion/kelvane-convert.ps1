@@ -1,5 +1,6 @@
 # PowerShell completion for kelvane-convert. Load it in a session, or from
 # your profile ($PROFILE), with:  . .\kelvane-convert.ps1
+# Taken from a downloaded ZIP, it loads once unblocked: Unblock-File .\kelvane-convert.ps1
 # It completes the options, their fixed values and the zone names the
 # program itself lists (--list-zones).
 
@@ -7,7 +8,7 @@ $kelvaneConvertOptions = @(
     '--ceil', '--iso', '--format=', '--in-text', '--to-seconds', '--list-zones', '--show-zone',
     '--unit=', '--epoch=', '--id=', '--since=', '--until=', '--precision=', '--disambiguation=',
     '--dates', '--from-zone=', '--date-format=', '--date-order=', '--year=',
-    '--threads=', '--zone=', '--help', '--version'
+    '--threads=', '--zone=', '-h', '--help', '--version', '--'
 )
 $kelvaneConvertValues = @{
     '--unit'           = @('s', 'ms', 'us', 'ns')
@@ -22,20 +23,41 @@ $kelvaneConvertValues = @{
 Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-convert.exe' -ScriptBlock {
     param($wordToComplete, $commandAst, $cursorPosition)
 
-    $words = @($commandAst.CommandElements | ForEach-Object { $_.ToString() })
-    $program = $words[0]
-    # The word before the one completed: an option whose value comes next.
-    $previous = ''
-    if ($wordToComplete -eq '') {
-        if ($words.Count -ge 2) { $previous = $words[-1] }
-    } elseif ($words.Count -ge 3) {
-        $previous = $words[-2]
+    # A word as the program gets it: a quoted one without its quotes.
+    $textOf = {
+        param($element)
+        if ($element -is [System.Management.Automation.Language.StringConstantExpressionAst]) { $element.Value }
+        else { $element.Extent.Text }
     }
+    $elements = @($commandAst.CommandElements)
+    # The program as typed, so that a quoted path with spaces still runs.
+    $program = & $textOf $elements[0]
+
+    # Only what stands before the cursor counts: in a line edited in its
+    # middle, the word completed is the one the cursor is in, cut there.
+    $before = @()
+    $word = ''
+    foreach ($element in ($elements | Select-Object -Skip 1)) {
+        $extent = $element.Extent
+        if ($extent.EndOffset -lt $cursorPosition) {
+            $before += & $textOf $element
+        } else {
+            if ($extent.StartOffset -le $cursorPosition) {
+                $word = $extent.Text.Substring(0, $cursorPosition - $extent.StartOffset)
+            }
+            break
+        }
+    }
+    # After "--" every word is a text.
+    if ($before -contains '--') { return }
+    $word = $word.TrimStart([char]39, [char]34)
+    # The word before the one completed: an option whose value comes next.
+    $previous = if ($before.Count -ge 1) { $before[-1] } else { '' }
 
     $option = $null
     $prefix = ''
-    $partial = $wordToComplete
-    if ($wordToComplete -match '^(--[a-z-]+)=(.*)$') {
+    $partial = $word
+    if ($word -match '^(--[a-z-]+)=(.*)$') {
         $option = $Matches[1]
         $prefix = "$option="
         $partial = $Matches[2]
@@ -48,9 +70,8 @@ Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-conv
         $candidates = @(& $program --list-zones 2>$null)
     } elseif ($option -and $kelvaneConvertValues.ContainsKey($option)) {
         $candidates = $kelvaneConvertValues[$option]
-    } elseif (-not $option -and $wordToComplete.StartsWith('-')) {
+    } elseif (-not $option -and $word.StartsWith('-')) {
         $candidates = $kelvaneConvertOptions
-        $partial = $wordToComplete
     }
 
     $candidates | Where-Object { $_ -like "$partial*" } | ForEach-Object {
