@@ -177,10 +177,18 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
             if (request == Request::help) {
                 output.write(helpText());
             } else if (request == Request::version) {
-                // GNU's form: the program's version, then the zone data's.
+                // GNU's form, which help2man reads: the version, the copyright and the
+                // licence; then, as grep names its PCRE, the zone data's version.
                 const std::string tzdata = zone::databaseVersion();
-                output.write("kelvane-convert 0.1.0\ntzdata " + (tzdata.empty() ? "(unknown)" : tzdata) +
-                             "\nCopyright (C) 2026 Kelvane\n");
+                output.write(
+                    "kelvane-convert 0.1.0\n"
+                    "Copyright (C) 2026-2027 The Kelvane authors\n"
+                    "License MIT: the MIT License <https://opensource.org/license/mit>.\n"
+                    "This is free software: you are free to change and redistribute it.\n"
+                    "There is NO WARRANTY, to the extent permitted by law.\n"
+                    "\n"
+                    "tzdata " +
+                    (tzdata.empty() ? "(unknown)" : tzdata) + "\n");
             } else if (request == Request::generate) {
                 output.write(completionScript(error.substr(std::string_view("complete-").size())));
             } else if (options.zoneList == ZoneList::windows) {

@@ -744,11 +744,11 @@ std::string helpText() {
         "      2012-10-18T05:46:22.000+09:00\n"
         "\n"
 #ifdef _WIN32
-        "Full documentation: kelvane-convert.html, beside this program\n"
+        // Windows has no man: the ZIP carries the manual as a page beside the program.
+        "Full documentation: kelvane-convert.html, beside kelvane-convert.exe\n");
 #else
-        "Full documentation: man kelvane-convert\n"
+        "Full documentation: man kelvane-convert\n");
 #endif
-    );
     return help;
 }
 
@@ -973,40 +973,53 @@ std::string powerShellScript() {
     std::string script =
         "# PowerShell completion for kelvane-convert. Load it in a session, or from\n"
         "# your profile ($PROFILE), with:  . .\\kelvane-convert.ps1\n"
-        "# A script from a downloaded ZIP is blocked until you run, once:\n"
-        "#     Unblock-File .\\kelvane-convert.ps1\n"
+        "# Taken from a downloaded ZIP, it loads once unblocked: Unblock-File .\\kelvane-convert.ps1\n"
         "# It completes the options, their fixed values and the zone names the\n"
         "# program itself lists (--list-zones). Made by kelvane-convert\n"
         "# --generate=complete-powershell from its own table of options.\n"
         "\n"
         "$kelvaneConvertOptions = @(\n    ";
     script.append(options).append("\n)\n$kelvaneConvertValues = @{\n").append(values).append("}\n");
-    script.append("$kelvaneConvertZoneOptions = @(").append(zones).append(")\n");
+    script.append("$kelvaneConvertZoneOptions = @(").append(zones).append(")\n\n");
     script.append(
-        "\n"
         "Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-convert.exe' -ScriptBlock {\n"
         "    param($wordToComplete, $commandAst, $cursorPosition)\n"
         "\n"
-        "    # The words before the cursor only: what follows it is not yet the user's concern.\n"
-        "    $words = @($commandAst.CommandElements | Where-Object { $_.Extent.StartOffset -lt $cursorPosition } |\n"
-        "        ForEach-Object { $_.Extent.Text })\n"
-        "    # The program as PowerShell would run it: without the quotes it was typed with.\n"
-        "    $program = $commandAst.CommandElements[0].Extent.Text.Trim('\"', \"'\")\n"
-        "    if ($commandAst.CommandElements[0] -is [System.Management.Automation.Language.StringConstantExpressionAst]) {\n"
-        "        $program = $commandAst.CommandElements[0].Value\n"
+        "    # A word as the program gets it: a quoted one without its quotes.\n"
+        "    $textOf = {\n"
+        "        param($element)\n"
+        "        if ($element -is [System.Management.Automation.Language.StringConstantExpressionAst]) { $element.Value }\n"
+        "        else { $element.Extent.Text }\n"
         "    }\n"
+        "    $elements = @($commandAst.CommandElements)\n"
+        "    # The program as typed, so that a quoted path with spaces still runs.\n"
+        "    $program = & $textOf $elements[0]\n"
+        "\n"
+        "    # Only what stands before the cursor counts: in a line edited in its\n"
+        "    # middle, the word completed is the one the cursor is in, cut there.\n"
+        "    $before = @()\n"
+        "    $word = ''\n"
+        "    foreach ($element in ($elements | Select-Object -Skip 1)) {\n"
+        "        $extent = $element.Extent\n"
+        "        if ($extent.EndOffset -lt $cursorPosition) {\n"
+        "            $before += & $textOf $element\n"
+        "        } else {\n"
+        "            if ($extent.StartOffset -le $cursorPosition) {\n"
+        "                $word = $extent.Text.Substring(0, $cursorPosition - $extent.StartOffset)\n"
+        "            }\n"
+        "            break\n"
+        "        }\n"
+        "    }\n"
+        "    # After \"--\" every word is a text.\n"
+        "    if ($before -contains '--') { return }\n"
+        "    $word = $word.TrimStart([char]39, [char]34)\n"
         "    # The word before the one completed: an option whose value comes next.\n"
-        "    $previous = ''\n"
-        "    if ($wordToComplete -eq '') {\n"
-        "        if ($words.Count -ge 2) { $previous = $words[-1] }\n"
-        "    } elseif ($words.Count -ge 3) {\n"
-        "        $previous = $words[-2]\n"
-        "    }\n"
+        "    $previous = if ($before.Count -ge 1) { $before[-1] } else { '' }\n"
         "\n"
         "    $option = $null\n"
         "    $prefix = ''\n"
-        "    $partial = $wordToComplete\n"
-        "    if ($wordToComplete -match '^(--[a-z-]+)=(.*)$') {\n"
+        "    $partial = $word\n"
+        "    if ($word -match '^(--[a-z-]+)=(.*)$') {\n"
         "        $option = $Matches[1]\n"
         "        $prefix = \"$option=\"\n"
         "        $partial = $Matches[2]\n"
@@ -1019,9 +1032,8 @@ std::string powerShellScript() {
         "        $candidates = @(& $program --list-zones 2>$null)\n"
         "    } elseif ($option -and $kelvaneConvertValues.ContainsKey($option)) {\n"
         "        $candidates = $kelvaneConvertValues[$option]\n"
-        "    } elseif (-not $option -and $wordToComplete.StartsWith('-')) {\n"
+        "    } elseif (-not $option -and $word.StartsWith('-')) {\n"
         "        $candidates = $kelvaneConvertOptions\n"
-        "        $partial = $wordToComplete\n"
         "    }\n"
         "\n"
         "    $candidates | Where-Object { $_ -like \"$partial*\" } | ForEach-Object {\n"

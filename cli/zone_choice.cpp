@@ -113,7 +113,7 @@ bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice
                 break;
             case zone::SystemZoneFound::other:
                 choice.zone = std::move(other);
-                choice.warning = why + kWholeHistory;
+                choice.warning = why + std::string(kWholeHistory);
                 return true;
             case zone::SystemZoneFound::broken:
                 error = why;
@@ -121,7 +121,7 @@ bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice
             case zone::SystemZoneFound::platform:
                 choice.zone = std::make_unique<PlatformZone>();
                 choice.described = "the run-time's local time (the system's zone)";
-                choice.warning = why + kWholeHistory;
+                choice.warning = why + std::string(kWholeHistory);
                 return true;
         }
     }

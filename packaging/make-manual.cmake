@@ -7,7 +7,7 @@ execute_process(COMMAND ${PROGRAM} --version OUTPUT_VARIABLE version RESULT_VARI
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --version failed: ${status}")
 endif()
-string(REGEX REPLACE "\ntzdata [^\n]*" "" version "${version}")
+string(REGEX REPLACE "\n+tzdata [^\n]*" "" version "${version}")
 string(REGEX REPLACE "\n$" "" version "${version}")
 get_filename_component(page ${OUTPUT} NAME_WLE)
 get_filename_component(folder ${OUTPUT} DIRECTORY)

@@ -212,10 +212,10 @@ def main():
     owners = file_owners()
     checked = 0
     for path, where in used_files():
-        if path.startswith(str(ROOT) + "/"):
+        if path == str(ROOT) or path.startswith(str(ROOT) + "/"):
             # Ours, unless it leads out of the tree (fast_float's headers).
             path = os.path.realpath(path)
-            if path.startswith(str(ROOT) + "/"):
+            if path == str(ROOT) or path.startswith(str(ROOT) + "/"):
                 continue
         if not os.path.exists(path):
             bad.append(f"{where}: {path} does not exist")

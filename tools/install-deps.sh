@@ -19,6 +19,8 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick fonts-nanum
   # scripts and checks; locales for the EUC-KR terminal of the console test
   python3 python3-pefile file dpkg-dev git locales
+  # the copyright file read as Debian reads it; the ZIPs' manual made from Markdown
+  python3-debian python3-markdown
   # the Debian package: its manual page, completion, checks (lintian; the
   # install in a throwaway root, entered with bubblewrap)
   help2man man-db groff-base bash-completion pkg-config lintian bubblewrap

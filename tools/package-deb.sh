@@ -55,3 +55,5 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb --extract "$deb" "$unpacked"
 docs="$unpacked/usr/share/doc/kelvane-convert"
 python3 tools/check-doc-links.py "$docs/README.md" "$docs"/docs/*.md
+echo "=== the package's copyright: machine-readable, with every notice"
+python3 tools/check-copyright.py "$docs/copyright" . build/deb/fast_float_include

@@ -1,7 +1,6 @@
 # PowerShell completion for kelvane-convert. Load it in a session, or from
 # your profile ($PROFILE), with:  . .\kelvane-convert.ps1
-# A script from a downloaded ZIP is blocked until you run, once:
-#     Unblock-File .\kelvane-convert.ps1
+# Taken from a downloaded ZIP, it loads once unblocked: Unblock-File .\kelvane-convert.ps1
 # It completes the options, their fixed values and the zone names the
 # program itself lists (--list-zones). Made by kelvane-convert
 # --generate=complete-powershell from its own table of options.
@@ -22,26 +21,41 @@ $kelvaneConvertZoneOptions = @('--from-zone', '--zone')
 Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-convert.exe' -ScriptBlock {
     param($wordToComplete, $commandAst, $cursorPosition)
 
-    # The words before the cursor only: what follows it is not yet the user's concern.
-    $words = @($commandAst.CommandElements | Where-Object { $_.Extent.StartOffset -lt $cursorPosition } |
-        ForEach-Object { $_.Extent.Text })
-    # The program as PowerShell would run it: without the quotes it was typed with.
-    $program = $commandAst.CommandElements[0].Extent.Text.Trim('"', "'")
-    if ($commandAst.CommandElements[0] -is [System.Management.Automation.Language.StringConstantExpressionAst]) {
-        $program = $commandAst.CommandElements[0].Value
+    # A word as the program gets it: a quoted one without its quotes.
+    $textOf = {
+        param($element)
+        if ($element -is [System.Management.Automation.Language.StringConstantExpressionAst]) { $element.Value }
+        else { $element.Extent.Text }
     }
+    $elements = @($commandAst.CommandElements)
+    # The program as typed, so that a quoted path with spaces still runs.
+    $program = & $textOf $elements[0]
+
+    # Only what stands before the cursor counts: in a line edited in its
+    # middle, the word completed is the one the cursor is in, cut there.
+    $before = @()
+    $word = ''
+    foreach ($element in ($elements | Select-Object -Skip 1)) {
+        $extent = $element.Extent
+        if ($extent.EndOffset -lt $cursorPosition) {
+            $before += & $textOf $element
+        } else {
+            if ($extent.StartOffset -le $cursorPosition) {
+                $word = $extent.Text.Substring(0, $cursorPosition - $extent.StartOffset)
+            }
+            break
+        }
+    }
+    # After "--" every word is a text.
+    if ($before -contains '--') { return }
+    $word = $word.TrimStart([char]39, [char]34)
     # The word before the one completed: an option whose value comes next.
-    $previous = ''
-    if ($wordToComplete -eq '') {
-        if ($words.Count -ge 2) { $previous = $words[-1] }
-    } elseif ($words.Count -ge 3) {
-        $previous = $words[-2]
-    }
+    $previous = if ($before.Count -ge 1) { $before[-1] } else { '' }
 
     $option = $null
     $prefix = ''
-    $partial = $wordToComplete
-    if ($wordToComplete -match '^(--[a-z-]+)=(.*)$') {
+    $partial = $word
+    if ($word -match '^(--[a-z-]+)=(.*)$') {
         $option = $Matches[1]
         $prefix = "$option="
         $partial = $Matches[2]
@@ -54,9 +68,8 @@ Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-conv
         $candidates = @(& $program --list-zones 2>$null)
     } elseif ($option -and $kelvaneConvertValues.ContainsKey($option)) {
         $candidates = $kelvaneConvertValues[$option]
-    } elseif (-not $option -and $wordToComplete.StartsWith('-')) {
+    } elseif (-not $option -and $word.StartsWith('-')) {
         $candidates = $kelvaneConvertOptions
-        $partial = $wordToComplete
     }
 
     $candidates | Where-Object { $_ -like "$partial*" } | ForEach-Object {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,7 +79,46 @@ TEST(Converter, HelpAndVersion) {
     }
     const Outcome version = runWith({u"5", u"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("kelvane-convert 0.1.0\ntzdata 20", 0), 0u) << version.out;
+    EXPECT_EQ(version.out.rfind("kelvane-convert 0.1.0\nCopyright (C) ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("\n\ntzdata 20"), std::string::npos) << version.out;
+}
+
+TEST(Converter, VersionStatesTheLicenceOfTheLicenseFile) {
+    std::ifstream file(std::string(KELVANE_SOURCE_DIR) + "/LICENSE", std::ios::binary);
+    ASSERT_TRUE(file);
+    std::string licence((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(licence.rfind("MIT License\n", 0), 0u) << licence;
+    const std::size_t at = licence.find("\nCopyright (c) ");
+    ASSERT_NE(at, std::string::npos) << licence;
+    const std::string holder = licence.substr(at + 15, licence.find('\n', at + 1) - at - 15);
+
+    // GNU's lines, in GNU's order, the holder and years as the file has them.
+    const Outcome version = runWith({u"--version"});
+    EXPECT_EQ(version.status, 0);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = version.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(version.out.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 7u) << version.out;
+    EXPECT_EQ(lines[0], "kelvane-convert 0.1.0");
+    EXPECT_EQ(lines[1], "Copyright (C) " + holder);
+    EXPECT_EQ(lines[2].rfind("License MIT: ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "This is free software: you are free to change and redistribute it.");
+    EXPECT_EQ(lines[4], "There is NO WARRANTY, to the extent permitted by law.");
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(lines[6].rfind("tzdata ", 0), 0u) << lines[6];
+}
+
+TEST(Converter, HelpPointsToTheManualOfItsPlatform) {
+    const std::string help = runWith({u"--help"}).out;
+#ifdef _WIN32
+    const std::string pointer = "\nFull documentation: kelvane-convert.html, beside kelvane-convert.exe\n";
+#else
+    const std::string pointer = "\nFull documentation: man kelvane-convert\n";
+#endif
+    ASSERT_GE(help.size(), pointer.size());
+    EXPECT_EQ(help.substr(help.size() - pointer.size()), pointer) << help;
+    EXPECT_EQ(help.find("Full documentation"), help.rfind("Full documentation"));
 }
 
 // A usage error is one line, then where to look, in every mode: the

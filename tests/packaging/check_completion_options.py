@@ -3,7 +3,10 @@
 none drifts: the options each names are those of --help (bash takes them
 from --help itself, so only the options its cases name are looked at), and
 the values each offers for --unit, --precision, --disambiguation, --epoch
-and --id are the same in all three and named in --help.
+and --id are the same in all three and named in --help. The short options
+and "--" are completed too. PowerShell's completer is held, by its text, to
+reading the line only as far as the cursor and to running the program by
+its path without the quotes it was typed in.
 
 usage: check_completion_options.py KELVANE_CONVERT BASH ZSH POWERSHELL"""
 
@@ -19,6 +22,47 @@ def bash_values(text, option):
             words = re.search(r"compgen -W '([^'$]*)'", body)
             return words.group(1).split() if words else []
     return None
+
+
+def powershell_cursor_problems(ps1):
+    """PowerShell hands a native completer the whole line: the script must
+    cut it at $cursorPosition, by the elements' extents, and take the
+    program's path without the quotes it was typed in. Without pwsh here,
+    the script's text is what can be checked."""
+    problems = []
+    block = re.search(r"Register-ArgumentCompleter -Native\b.*?-ScriptBlock \{\s*param\(([^)]*)\)(.*)\}\s*$", ps1, re.S)
+    if not block:
+        return ["PowerShell registers no native completer with a param() block"]
+    params = [p.strip() for p in block.group(1).split(",")]
+    body = re.sub(r"#[^\n]*", "", block.group(2))
+    if params != ["$wordToComplete", "$commandAst", "$cursorPosition"]:
+        problems.append(f"PowerShell's completer takes {params}, not a native completer's three")
+        return problems
+    # Each element placed against the cursor by its extent, and the word
+    # under the cursor cut there.
+    for pattern, what in (
+        (r"\$\w+(?:\.Extent)?\.EndOffset\s+-lt\s+\$cursorPosition", "the words wholly before the cursor"),
+        (r"\$\w+(?:\.Extent)?\.StartOffset\s+-le\s+\$cursorPosition", "the word the cursor is in"),
+        (r"\.Substring\(0,\s*\$cursorPosition\s*-\s*\$\w+(?:\.Extent)?\.StartOffset\)", "that word cut at the cursor"),
+    ):
+        if not re.search(pattern, body):
+            problems.append(f"PowerShell's completer does not find {what} by $cursorPosition")
+    # The whole line, or its words as typed, would bring what follows the
+    # cursor and the quotes of a path.
+    for pattern, what in (
+        (r"\$commandAst\.ToString\(\)|\$commandAst\.Extent\.Text", "reads the whole line"),
+        (r"CommandElements\s*\|\s*ForEach-Object\s*\{\s*\$_\.ToString\(\)", "takes every word as typed, quotes too"),
+        (r"\$wordToComplete", "uses $wordToComplete, not the word as far as the cursor"),
+    ):
+        if re.search(pattern, body):
+            problems.append(f"PowerShell's completer {what}")
+    if not re.search(r"StringConstantExpressionAst\]\)\s*\{\s*\$\w+\.Value\s*\}", body):
+        problems.append("PowerShell's completer does not take a quoted word's value without its quotes")
+    if not re.search(r"\$program\s*=\s*&\s*\$textOf\s+\$elements\[0\]", body):
+        problems.append("PowerShell's completer does not take the program's path as a value")
+    if not re.search(r"-contains\s+'--'\)\s*\{\s*return\s*\}", body):
+        problems.append("PowerShell's completer offers options after '--'")
+    return problems
 
 
 def main():
@@ -43,6 +87,24 @@ def main():
             problems.append(f"{name} completes {option}, which --help does not have")
     for option in sorted(bash_cases - help_options):
         problems.append(f"bash has a case for {option}, which --help does not have")
+    # The short options and "--" of --help: PowerShell lists them, zsh names
+    # the short ones and ends the options at "--" (_arguments -S).
+    short = set(re.findall(r"^  (-[a-zA-Z]),", help_text, re.M))
+    ends = re.search(r"^  --\s", help_text, re.M) is not None
+    if not short or not ends:
+        problems.append(f"--help has no short option or no '--' (found {sorted(short)}, '--': {ends})")
+    ps1_words = set(re.findall(r"'(-[^']*)'", ps1_list))
+    for option in sorted(short | ({"--"} if ends else set())):
+        if option not in ps1_words:
+            problems.append(f"PowerShell does not complete {option}")
+    zsh_groups = set()
+    for group in re.findall(r"\{([^}]*)\}'\[", zsh):
+        zsh_groups |= set(group.split(","))
+    for option in sorted(short - zsh_groups):
+        problems.append(f"zsh does not complete {option}")
+    if ends and not re.search(r"^_arguments -S\b", zsh, re.M):
+        problems.append("zsh does not end the options at '--' (_arguments -S)")
+    problems += powershell_cursor_problems(ps1)
     # Options that take a value are written with "=" in PowerShell's list.
     for option in sorted(help_options):
         takes = re.search(rf"^  (?:-h, )?{re.escape(option)}=", help_text, re.M) is not None
