@@ -361,14 +361,18 @@ bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm, bool h
     }
     if (hasOffset && line[end + 1] == '(') {
         // A comment after an offset that is written as a zone's name ("(XYZ)",
-        // "(+03)") and not read: a name that may no longer hold.
+        // "(+03)"), or is one in another case ("(est)"), and is not read: a
+        // name that may no longer hold.
         std::size_t close = end + 2;
-        while (close < line.size() && ((line[close] >= 'A' && line[close] <= 'Z') || isDigit(line[close]) ||
-                                       line[close] == '+' || line[close] == '-') &&
+        bool lower = false;
+        while (close < line.size() && (isLetter(line[close]) || isDigit(line[close]) || line[close] == '+' ||
+                                       line[close] == '-') &&
                close - end < 10) {
+            lower |= line[close] >= 'a' && line[close] <= 'z';
             ++close;
         }
-        if (close > end + 2 && close < line.size() && line[close] == ')') {
+        if (close > end + 2 && close < line.size() && line[close] == ')' &&
+            (!lower || isZoneName(line.substr(end + 2, close - end - 2)))) {
             return true;
         }
     }
@@ -681,7 +685,7 @@ std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
     // An offset or a zone after a time, attached (ISO's) or after a space:
     // an offset, Java's [Zone] right after it, then an abbreviation (Go's),
     // mail's (NAME) or a zone's IANA name.
-    const std::string named = "%[ %Z%|%]%[ (%Z)%|%]%[ %Q%|%]";
+    const std::string named = "%[ %Z%|%]%[ (%Z)%|%]%[ (%Q)%|%]%[ %Q%|%]";
     const std::string spaced = "%[ %z%|%[[%Q]%|%]%]" + named;
     const std::string zone = "%[%z%|%[[%Q]%|%]%]" + spaced;
     std::vector<std::string> shapes = {

@@ -367,16 +367,10 @@ std::int64_t LeapSeconds::utcOfGps(std::int64_t gps) const {
         }
         gpsLessUtc = e.taiLessUtc - 19;
     }
-    if (asUnix - gpsLessUtc > expires_) {
-        passedEnd_.store(true, std::memory_order_relaxed);
-    }
     return asUnix - gpsLessUtc;
 }
 
 std::int64_t LeapSeconds::gpsOfUtc(std::int64_t utc) const {
-    if (utc > expires_) {
-        passedEnd_.store(true, std::memory_order_relaxed);
-    }
     std::int32_t gpsLessUtc = entries_[0].taiLessUtc - 19;
     for (std::size_t k = 0; k < count_; ++k) {
         const Entry& e = entries_[k];
@@ -456,6 +450,11 @@ char* writeEpochCount(char* out, Epoch epoch, std::int64_t seconds, const WallTi
     if (seconds < info.first || seconds > info.last) {
         failure = EpochFailure::outOfRange;
         return nullptr;
+    }
+    if (epoch == Epoch::gps) {
+        const bool fraction = std::any_of(wall.fraction.begin(), wall.fraction.begin() + wall.fractionDigits,
+                                          [](char c) { return c != '0'; });
+        leaps->noteConverted({seconds, fraction ? 1u : 0u});
     }
     const std::int64_t whole = epoch == Epoch::gps ? leaps->gpsOfUtc(seconds) : seconds - info.offset;
     if (info.shift == 0) {

@@ -76,6 +76,12 @@ public:
     // Whether a time past the expiry was converted, by any thread: only
     // those may miss a leap second announced since.
     bool passedItsEnd() const { return passedEnd_.load(std::memory_order_relaxed); }
+    // A time converted through the list, its fraction too.
+    void noteConverted(const Instant& t) const {
+        if (t.seconds > expires_ || (t.seconds == expires_ && t.nanoseconds > 0)) {
+            passedEnd_.store(true, std::memory_order_relaxed);
+        }
+    }
     // A run's own record: the list is read once a process.
     void startRun() const { passedEnd_.store(false, std::memory_order_relaxed); }
 

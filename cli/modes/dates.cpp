@@ -379,14 +379,16 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
     FoundDate date = found;
     if (date.year == 0) {
         date.year = carry_->yearOf(state_, date);
-        if (date.day > daysInMonth(date.year, date.month)) {
-            return nullptr;  // February 29 of a common year: no date
-        }
-        if (inBlock_ && !block_.sawYearless) {
+        // The year given is held against the true state, whether or not it
+        // makes a date: February 29 of a common year is none.
+        if (inBlock_ && !block_.sawYearless && !block_.firstYearless) {
             block_.firstYearless = date;
             if (block_.sawYear) {
                 block_.yearBefore = state_.yearless;
             }
+        }
+        if (date.day > daysInMonth(date.year, date.month)) {
+            return nullptr;  // February 29 of a common year: no date
         }
         block_.sawYearless = true;
         state_.yearlessSeen = true;

@@ -26,6 +26,7 @@ InTextMode::InTextMode(const Options& options, const RunSetup& setup, ZoneSource
     if (otherEpoch_) {
         unit_ = reader_.unitOfDigits();
     }
+    reader_.deferNotes();
     if (options.unit) {
         unit_ = options.unit;
     }
@@ -165,6 +166,9 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         }
         out.commit(end);
         copied = count.end;
+        if (otherEpoch_) {
+            reader_.noteConverted(t);
+        }
     }
     if constexpr (kDates) {
         if (!rewriteDatesBefore(line.size())) {

@@ -48,6 +48,9 @@ bool InstantReader::readAny(Text text, Instant& t, std::string* why) {
     EpochFailure failure = EpochFailure::none;
     if (!epochInfo(epoch_).wallTime) {
         failure = readEpochInstant(text, epoch_, unit_, rounding_, leaps_, t);
+        if (failure == EpochFailure::none && leaps_ != nullptr && !deferNotes_) {
+            leaps_->noteConverted(t);
+        }
     } else {
         // A wall time of the zone, resolved as --to-seconds resolves one.
         WallTime wall;

@@ -31,6 +31,9 @@ public:
                 failure == NumberFailure::notNumber ? EpochFailure::notNumber : EpochFailure::outOfRange;
             if (why != nullptr) {
                 *why = whyNotEpochCount(failure_, Epoch::unixTime, unit_);
+                if (failure_ == EpochFailure::outOfRange) {
+                    why->append(unitHint(text));
+                }
             }
             return false;
         }
@@ -58,11 +61,49 @@ public:
     std::string whyOutOfYears() const;
 
     Rounding rounding() const { return rounding_; }
+    // GPS times are noted as converted by the caller, once its bounds let
+    // them through (noteConverted), not as they are read.
+    void deferNotes() { deferNotes_ = true; }
+    void noteConverted(const Instant& t) const {
+        if (leaps_ != nullptr) {
+            leaps_->noteConverted(t);
+        }
+    }
     Epoch epoch() const { return epoch_; }
     // Whether a count's replacement takes the precision of its own digits.
     Unit unitOfDigits() const;
 
 private:
+    // A count of seconds out of range that a finer unit would read, by
+    // its digits (13 ms, 16 us, 19 ns): " (a count of milliseconds?
+    // --unit=ms reads it so)"; else empty.
+    template <typename Text>
+    std::string unitHint(Text text) const {
+        if (unit_ != Unit::seconds) {
+            return {};
+        }
+        std::size_t digits = 0;
+        for (const auto c : text) {
+            if (c == '.') {
+                return {};
+            }
+            digits += c >= '0' && c <= '9';
+        }
+        constexpr struct {
+            std::size_t digits;
+            Unit unit;
+            const char* words;
+        } kFiner[] = {{13, Unit::milliseconds, " (a count of milliseconds? --unit=ms reads it so)"},
+                      {16, Unit::microseconds, " (a count of microseconds? --unit=us reads it so)"},
+                      {19, Unit::nanoseconds, " (a count of nanoseconds? --unit=ns reads it so)"}};
+        for (const auto& finer : kFiner) {
+            Instant t;
+            if (digits == finer.digits && readInstant(text, finer.unit, rounding_, t) == NumberFailure::none) {
+                return finer.words;
+            }
+        }
+        return {};
+    }
     bool readOther(std::string_view text, Instant& t, std::string* why);
     bool readOther(std::u16string_view text, Instant& t, std::string* why);
     template <typename Text>
@@ -80,6 +121,7 @@ private:
     std::optional<IdChoice> id_;
     ZoneSource& zone_;
     const LeapSeconds* leaps_ = nullptr;
+    bool deferNotes_ = false;
 };
 
 }  // namespace kelvane

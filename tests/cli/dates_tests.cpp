@@ -662,6 +662,12 @@ TEST(Dates, ZonesNamedAfterADateAreItsOwn) {
                    {"2015-10-18T22:01:47Z[UTC] x", "2015-10-19T07:01:47+09:00[Asia/Tokyo] x", ""},
                    {"Sun, 18 Oct 2015 18:01:47 -0400 (EDT)", "Mon, 19 Oct 2015 07:01:47 +0900 (JST)", ""},
                    {"Sun, 18 Oct 2015 18:01:47 -0400 (comment)", "Mon, 19 Oct 2015 07:01:47 +0900 (comment)", ""},
+                   {"Sun, 18 Oct 2015 18:01:47 -0400 (America/New_York)",
+                    "Mon, 19 Oct 2015 07:01:47 +0900 (Asia/Tokyo)", ""},
+                   {"Sun, 18 Oct 2015 18:01:47 -0700 (America/New_York)",
+                    "Sun, 18 Oct 2015 18:01:47 -0700 (America/New_York)",
+                    "pairs the offset -07:00 with America/New_York, which is at -04:00 then"},
+                   {"Sun, 18 Oct 2015 18:01:47 -0500 (est)", "Sun, 18 Oct 2015 18:01:47 -0500 (est)", ""},
                    // Not zones: text after the date, as before.
                    {"2015-10-18 18:01:47 INFO/main", "2015-10-19 07:01:47 INFO/main", ""},
                    {"2015-10-18 18:01:47 Europe", "2015-10-19 07:01:47 Europe", ""},
@@ -747,6 +753,27 @@ TEST(Dates, AHiddenPaddingIsTheOneTheLogShowed) {
                    {"May 9, 2018 1:20:10 PM a\nMay 10, 2018 01:20:10 AM b",
                     "May 9, 2018 11:20:10 AM a\nMay 9, 2018 11:20:10 PM b", ""},
                });
+}
+
+// A yearless February 29 just after a dated line that ends a block's first
+// piece: its year held against the true state like any other's.
+TEST(Dates, AYearlessLeapDayIsTheSameForEveryThreadCount) {
+    const std::string log = std::string(16373, 'y') + "\n2016-06-17 14:32:41\nFeb 29 00:00:00 x\n" + [] {
+        std::string filler;
+        for (int k = 0; k < 400000; ++k) {
+            filler += "filler\n";
+        }
+        return filler;
+    }();
+    for (int run = 0; run < 6; ++run) {
+        for (const char16_t* threads : {u"1", u"2", u"8"}) {
+            const Outcome out = test::runWith({u"--in-text", u"--dates", u"--from-zone", u"UTC", u"--zone",
+                                               u"Etc/GMT-6", u"--threads", threads},
+                                              log);
+            const std::size_t third = out.out.find('\n', out.out.find('\n') + 1) + 1;
+            ASSERT_EQ(out.out.substr(third, 18), "Feb 29 06:00:00 x\n") << static_cast<char>(threads[0]);
+        }
+    }
 }
 
 // A log through a new year and a day's padding at every place against the

@@ -440,8 +440,18 @@ TEST(Epochs, OnlyTimesAfterTheLeapSecondListsEndAreWarnedOf) {
     EXPECT_EQ(before.status, 0);
     EXPECT_EQ(before.out.substr(0, 20), "2024-01-01T00:00:00.");
     EXPECT_EQ(before.err, "");
+    // Counts --since or --until leave as they are were not converted.
+    for (const char16_t* bound : {u"--until=2026-01-01", u"--since=9000-01-01"}) {
+        const test::Outcome left = test::runWith({u"--in-text", u"--epoch=gps", u"--zone", u"UTC", bound},
+                                                 "t " + after + "\n");
+        EXPECT_EQ(left.out, "t " + after + "\n");
+        EXPECT_EQ(left.err, "");
+    }
     for (const std::vector<std::u16string>& args :
          {std::vector<std::u16string>{u"--epoch=gps", u"--zone", u"UTC", u"--iso", u16(after), u16(after)},
+          // A fraction past the end's second is past it.
+          std::vector<std::u16string>{u"--epoch=gps", u"--zone", u"UTC", u"--iso", u16(inside + ".5")},
+          std::vector<std::u16string>{u"--in-text", u"--epoch=gps", u"--zone", u"UTC", u16("t " + after)},
           std::vector<std::u16string>{u"--epoch=gps", u"--zone", u"UTC", u"--to-seconds",
                                       u16(isoOf(end + 1))}}) {
         const test::Outcome run = test::runWith(args);
