@@ -581,13 +581,15 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         error = "--dates goes with --in-text only";
         return Request::usageError;
     }
-    if (!options.dates && (options.fromZone || !options.dateFormats.empty() ||
-                           options.dateOrder != DateOrder::none || options.year)) {
-        const char* other = options.fromZone                 ? "--from-zone"
-                            : !options.dateFormats.empty()   ? "--date-format"
-                            : options.dateOrder != DateOrder::none ? "--date-order"
-                                                             : "--year";
-        error = std::string(other) + " goes with --in-text --dates only";
+    // --to-seconds reads the dates --dates reads, in the shapes and order given.
+    const bool shapes = !toSeconds && (!options.dateFormats.empty() || options.dateOrder != DateOrder::none);
+    if (!options.dates && (options.fromZone || shapes || options.year)) {
+        const char* other = options.fromZone               ? "--from-zone"
+                            : !shapes                      ? "--year"
+                            : !options.dateFormats.empty() ? "--date-format"
+                                                           : "--date-order";
+        error = std::string(other) + " goes with --in-text --dates" +
+                (shapes && !options.fromZone ? " or --to-seconds" : "") + " only";
         return Request::usageError;
     }
     options.disambiguationGiven = disambiguationGiven;

@@ -47,11 +47,15 @@ Precision InTextMode::precisionOfCount(const TextCount& count, Unit unit, Instan
                                             : Precision::nanoseconds;
 }
 
-bool readBounds(Options& options, ZoneSource& zone, std::string& error) {
+bool readBounds(Options& options, ZoneSource& zone, const std::string& described, std::string& error) {
+    if (!options.since && !options.until) {
+        return true;
+    }
+    OtherWallTimes others(options, described, wallTimeNow(zone));
     for (auto [bound, name] : {std::pair{&options.since, "--since"}, std::pair{&options.until, "--until"}}) {
         std::string why;
-        if (*bound &&
-            !instantOfWallTime((*bound)->text, Disambiguation::compatible, zone, (*bound)->instant, why)) {
+        if (*bound && !instantOfWallTime((*bound)->text, Disambiguation::compatible, zone, others,
+                                         (*bound)->instant, why)) {
             error = std::string(name) + " '" + shownValue((*bound)->text) + "' " + why;
             return false;
         }

@@ -65,8 +65,8 @@ private:
 };
 
 // The instants of --since and --until, read as --to-seconds reads a date
-// and time in the zone; false, with the message, for one that has none or
-// for a --since not before --until.
-bool readBounds(Options& options, ZoneSource& zone, std::string& error);
+// and time in the zone (`described` so in messages); false, with the
+// message, for one that has none or for a --since not before --until.
+bool readBounds(Options& options, ZoneSource& zone, const std::string& described, std::string& error);
 
 }  // namespace kelvane
