@@ -50,8 +50,8 @@ constexpr HelpRow kModeRows[] = {
     {"--to-seconds",
      "local date and time (Kelvane's line, or ISO 8601 from\n"
      "YYYY-MM-DD to YYYY-MM-DDTHH:MM:SS.fffffffff, with an\n"
-     "optional Z or +HH:MM used instead of the zone) to\n"
-     "seconds"},
+     "optional Z or +HH:MM used instead of the zone), or any\n"
+     "date --dates reads, or now, to seconds"},
     {"--list-zones", "the zone names --zone takes, one a line"},
     {"--show-zone",
      "the zone the other modes would convert in and where it\n"
@@ -125,16 +125,17 @@ constexpr HelpRow kOptionRows[] = {
      "stand for theirs; any other, or a name and an offset\n"
      "that disagree, leaves the date as it is, with a message"},
     {"--date-format=FMT",
-     "with --dates, a shape of the user's, tried before the\n"
-     "others, any number of times, in --format's directives:\n"
-     "%Y %y %m %d %H %I %M %S (%-m %-d %-H %-I: 1 or 2\n"
-     "digits) %e %j %b %B %a %A %p %z %Z %N (1 to 9 digits)\n"
-     "%%; it needs a month, a day and an hour"},
+     "with --dates or --to-seconds, a shape of the user's,\n"
+     "tried before the others, any number of times, in\n"
+     "--format's directives: %Y %y %m %d %H %I %M %S (%-m\n"
+     "%-d %-H %-I: 1 or 2 digits) %e %j %b %B %a %A %p %z %Z\n"
+     "%N (1 to 9 digits) %%; it needs a month, a day and an\n"
+     "hour"},
     {"--date-order=O",
-     "with --dates, all-numeric dates whose first field is no\n"
-     "four-digit year (03/04/2017 10:11:12, with /, - or .)\n"
-     "are read in the order dmy, mdy or ymd; without it they\n"
-     "stay as they are"},
+     "with --dates or --to-seconds, all-numeric dates whose\n"
+     "first field is no four-digit year (03/04/2017 10:11:12,\n"
+     "with /, - or .) are read in the order dmy, mdy or ymd;\n"
+     "without it they stay as they are"},
     {"--year=Y",
      "with --dates, the year of the first date written with\n"
      "none (the default: that of the last date before it\n"
