@@ -126,8 +126,8 @@ constexpr HelpRow kOptionRows[] = {
      "that disagree, leaves the date as it is, with a message"},
     {"--date-format=FMT",
      "with --dates or --to-seconds, a shape of the user's,\n"
-     "tried before the others, any number of times, in\n"
-     "--format's directives: %Y %y %m %d %H %I %M %S (%-m\n"
+     "tried before the others, any number of times, in the\n"
+     "directives of --format: %Y %y %m %d %H %I %M %S (%-m\n"
      "%-d %-H %-I: 1 or 2 digits) %e %j %b %B %a %A %p %z %Z\n"
      "%N (1 to 9 digits) %%; it needs a month, a day and an\n"
      "hour"},
