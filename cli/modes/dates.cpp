@@ -507,20 +507,18 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
         why.append(shownValue(text)).append("' ").append(reason);
         return nullptr;
     };
-    if (date.weekday >= 0) {
-        if (const std::string reason = DateResolver::whyWrongWeekday(date); !reason.empty()) {
-            return fail(reason);
-        }
+    if (date.weekday >= 0 && weekdayOf(date.year, date.month, date.day) != date.weekday) {
+        return fail(DateResolver::whyWrongWeekday(date));
     }
     // A zone it names by its IANA name or rule is the one it is read in.
-    std::string reason;
-    bool words = false;
-    ZoneSource* zone = resolver_.zoneOf(date, from_, words, reason);
-    if (zone == nullptr) {
-        return fail(reason);
-    }
-    std::string zoneDescribed;
+    ZoneSource* zone = &from_;
+    std::string zoneDescribed, reason;
     if (!date.zoneId.empty()) {
+        bool words = false;
+        zone = resolver_.zoneOf(date, from_, words, reason);
+        if (zone == nullptr) {
+            return fail(reason);
+        }
         if (!words) {
             zoneDescribed.assign(date.zoneId);
         } else {
