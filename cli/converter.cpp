@@ -247,7 +247,15 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         sources->carry = std::make_shared<DateCarry>(options.year, now + offset);
         setup.dates = std::move(sources);
     }
-    if (options.mode == Mode::inText && !readBounds(options, *zone, setup, error)) {
+    if (options.mode == Mode::toSeconds) {
+        // What reading a date --dates reads needs of the run: the zone's
+        // description, and one present for every thread.
+        auto sources = std::make_shared<DateSources>();
+        sources->described = choice.described;
+        sources->now = wallTimeNow(*zone);
+        setup.dates = std::move(sources);
+    }
+    if (options.mode == Mode::inText && !readBounds(options, *zone, choice.described, setup, error)) {
         return usageError(err, error);
     }
     int status = 2;

@@ -224,8 +224,8 @@ constexpr Spec kSpecs[] = {
      .section = Section::mode,
      .help = "local date and time (Kelvane's line, or ISO 8601 from\n"
              "YYYY-MM-DD to YYYY-MM-DDTHH:MM:SS.fffffffff, with an\n"
-             "optional Z or +HH:MM used instead of the zone) to\n"
-             "seconds",
+             "optional Z or +HH:MM used instead of the zone), or any\n"
+             "date --dates reads, or now, to seconds",
      .brief = "local date and time to seconds",
      .notWith = {"--iso", "--ceil", "--unit", "--precision", "--format", "--in-text"},
      .modeRank = 5,
@@ -390,15 +390,16 @@ constexpr Spec kSpecs[] = {
      }},
     {.name = "--date-format",
      .value = "FMT",
-     .help = "with --dates, a shape of the user's, tried before the\n"
-             "others, any number of times, in --format's directives:\n"
-             "%Y %y %m %d %H %I %M %S (%-m %-d %-H %-I: 1 or 2\n"
-             "digits) %e %j %b %B %a %A %p %z %Z %N (1 to 9 digits)\n"
-             "%%; it needs a month, a day and an hour",
-     .brief = "with --dates, a shape of date of your own",
+     .help = "with --dates or --to-seconds, a shape of the user's,\n"
+             "tried before the others, any number of times, in the\n"
+             "directives of --format: %Y %y %m %d %H %I %M %S (%-m\n"
+             "%-d %-H %-I: 1 or 2 digits) %e %j %b %B %a %A %p %z %Z\n"
+             "%N (1 to 9 digits) %%; it needs a month, a day and an\n"
+             "hour",
+     .brief = "with --dates or --to-seconds, a shape of date of your own",
      .repeats = true,
-     .needs = {"--dates"},
-     .needsWords = "--in-text --dates",
+     .needs = {"--dates", "--to-seconds"},
+     .needsWords = "--in-text --dates or --to-seconds",
      .apply = [](Options& o, std::u16string_view value, std::string& error) {
          DatePattern pattern;
          DatePatternError why;
@@ -411,14 +412,14 @@ constexpr Spec kSpecs[] = {
      }},
     {.name = "--date-order",
      .value = "O",
-     .help = "with --dates, all-numeric dates whose first field is no\n"
-             "four-digit year (03/04/2017 10:11:12, with /, - or .)\n"
-             "are read in the order dmy, mdy or ymd; without it they\n"
-             "stay as they are",
-     .brief = "with --dates, the order of all-numeric dates",
+     .help = "with --dates or --to-seconds, all-numeric dates whose\n"
+             "first field is no four-digit year (03/04/2017 10:11:12,\n"
+             "with /, - or .) are read in the order dmy, mdy or ymd;\n"
+             "without it they stay as they are",
+     .brief = "with --dates or --to-seconds, the order of all-numeric dates",
      .choices = kDateOrderNames,
-     .needs = {"--dates"},
-     .needsWords = "--in-text --dates",
+     .needs = {"--dates", "--to-seconds"},
+     .needsWords = "--in-text --dates or --to-seconds",
      .apply = [](Options& o, std::u16string_view value, std::string& error) {
          return lookUp(value, kDateOrders, "date order", o.dateOrder, error);
      }},

@@ -7,6 +7,7 @@
 
 #include "cli/options.h"
 #include "cli/setup.h"
+#include "convert/white_space.h"
 #include "reasons.h"
 #include "time/civil.h"
 #include "time/names.h"
@@ -133,7 +134,8 @@ void DateRewriter::endBlock(std::size_t firstNumber) {
     inBlock_ = false;
 }
 
-bool DateRewriter::resolve(const FoundDate& date, Disambiguation disambiguation, ZoneSource& zone, Resolution& r) {
+bool DateResolver::resolve(const FoundDate& date, Disambiguation disambiguation, ZoneSource& zone,
+                           Resolution& r) {
     WallTime wall;
     wall.year = date.year;
     wall.month = date.month;
@@ -145,7 +147,7 @@ bool DateRewriter::resolve(const FoundDate& date, Disambiguation disambiguation,
     return r.failure == WallTimeFailure::none;
 }
 
-std::int64_t DateRewriter::wallSecondsOf(const FoundDate& date) {
+std::int64_t DateResolver::wallSecondsOf(const FoundDate& date) {
     if (date.year != lastYear_ || date.month != lastMonth_ || date.day != lastDay_) {
         lastDays_ = daysFromCivil(date.year, date.month, date.day);
         lastYear_ = date.year;
@@ -196,7 +198,7 @@ bool isPaddable(DateField::Kind kind) {
 
 }  // namespace
 
-ZoneSource* DateRewriter::namedZone(std::string_view name, bool& known) {
+ZoneSource* DateResolver::namedZone(std::string_view name, bool& known) {
     for (const Named& n : named_) {
         if (n.name == name) {
             known = n.known;
@@ -266,8 +268,48 @@ void DateRewriter::pad(FoundDate& date) {
     }
 }
 
-// The instant of a date whose year is known, read in `zone`.
-bool DateRewriter::instantOf(const FoundDate& date, ZoneSource& zone, const std::string& described, Instant& t,
+std::string DateResolver::whyWrongWeekday(const FoundDate& date) {
+    if (date.weekday < 0) {
+        return {};
+    }
+    const int weekday = weekdayOf(date.year, date.month, date.day);
+    if (weekday == date.weekday) {
+        return {};
+    }
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
+    std::string reason = "names a ";
+    reason.append(kDayNames[date.weekday]).append(", but ").append(day).append(" is a ");
+    return reason.append(kDayNames[weekday]);
+}
+
+ZoneSource* DateResolver::zoneOf(const FoundDate& date, ZoneSource& zone, bool& words, std::string& why) {
+    words = false;
+    if (date.zoneId.empty()) {
+        return &zone;
+    }
+    bool known = false;
+    if (ZoneSource* named = namedZone(date.zoneId, known)) {
+        return named;
+    }
+    if (known) {
+        why = "names the zone '" + shownValue(date.zoneId) + "', which the zone database does not hold";
+        return nullptr;
+    }
+    words = true;
+    return &zone;
+}
+
+bool DateRewriter::takesLater(const Instant& earlier, const Instant& later) {
+    const bool tookLater = DateCarry::takesLater(earlier, later, state_.last);
+    if (inBlock_ && !block_.sawRewrite) {
+        block_.folds.push_back({earlier, later, tookLater});
+    }
+    return tookLater;
+}
+
+bool DateResolver::instantOf(const FoundDate& date, ZoneSource& zone, const std::string& described,
+                             const std::optional<Disambiguation>& disambiguation, Folds* folds, Instant& t,
                              std::string& why) {
     const std::int64_t wall = wallSecondsOf(date);
     t.nanoseconds = date.nanoseconds;
@@ -330,8 +372,8 @@ bool DateRewriter::instantOf(const FoundDate& date, ZoneSource& zone, const std:
         return true;
     }
     Resolution r;
-    if (disambiguation_) {
-        if (!resolve(date, *disambiguation_, zone, r)) {
+    if (disambiguation) {
+        if (!resolve(date, *disambiguation, zone, r)) {
             why = whyNoWallTime(r, r.failure, zone);
             return false;
         }
@@ -342,13 +384,7 @@ bool DateRewriter::instantOf(const FoundDate& date, ZoneSource& zone, const std:
         }
         r = earlier;
         if (earlier.change < 0 && resolve(date, Disambiguation::later, zone, later)) {
-            const bool tookLater = DateCarry::takesLater({earlier.seconds, date.nanoseconds},
-                                                         {later.seconds, date.nanoseconds}, state_.last);
-            if (inBlock_ && !block_.sawRewrite) {
-                block_.folds.push_back({{earlier.seconds, date.nanoseconds}, {later.seconds, date.nanoseconds},
-                                        tookLater});
-            }
-            if (tookLater) {
+            if (folds->takesLater({earlier.seconds, date.nanoseconds}, {later.seconds, date.nanoseconds})) {
                 r = later;
             }
         } else if (earlier.change > 0 && !resolve(date, Disambiguation::compatible, zone, r)) {
@@ -374,6 +410,53 @@ bool DateRewriter::instantOf(const FoundDate& date, ZoneSource& zone, const std:
     return true;
 }
 
+DateTextReader::DateTextReader(std::vector<DatePattern> own, DateOrder order, std::string described,
+                               std::int64_t now)
+    : finder_(std::move(own), order), described_(std::move(described)), now_(now) {}
+
+DateTextReader::Reading DateTextReader::read(std::string_view text, ZoneSource& zone,
+                                             Disambiguation disambiguation, FoundDate& date, Instant& t,
+                                             std::string& why) {
+    // White space of one byte: a date has no other bytes beside it.
+    auto space = [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && isWhiteSpace(static_cast<char16_t>(c));
+    };
+    while (!text.empty() && space(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && space(text.back())) {
+        text.remove_suffix(1);
+    }
+    // A date found inside the text, or one before more of it, is no reading of it.
+    if (text.empty() || !finder_.next(text, 0, date) || date.begin != 0 || date.end != text.size()) {
+        return Reading::none;
+    }
+    if (date.year == 0) {
+        date.year = yearOfFirstYearless(date, now_);
+        if (date.day > daysInMonth(date.year, date.month)) {
+            why = "is not a day of the calendar";  // February 29 of a common year
+            return Reading::failed;
+        }
+    }
+    if (std::string reason = DateResolver::whyWrongWeekday(date); !reason.empty()) {
+        why = std::move(reason);
+        return Reading::failed;
+    }
+    bool words = false;
+    ZoneSource* in = resolver_.zoneOf(date, zone, words, why);
+    if (in == nullptr) {
+        return Reading::failed;
+    }
+    if (words) {
+        return Reading::none;  // a date, then words that only look like a zone's name
+    }
+    const std::string zoneDescribed(date.zoneId);
+    return resolver_.instantOf(date, *in, in == &zone ? described_ : zoneDescribed, disambiguation, nullptr,
+                               t, why)
+               ? Reading::read
+               : Reading::failed;
+}
+
 char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_view line, const FoundDate& found,
                           InstantWriter& writer, std::string& why) {
     FoundDate date = found;
@@ -395,7 +478,7 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
     }
     // The year of the dates without one after it, whatever its shape.
     block_.sawYear = true;
-    state_.yearless = YearlessDate{date.year, wallSecondsOf(date)};
+    state_.yearless = YearlessDate{date.year, resolver_.wallSecondsOf(date)};
     const std::string_view text = line.substr(date.begin, date.end - date.begin);
     auto fail = [&](const std::string& reason) -> char* {
         why.clear();
@@ -403,26 +486,20 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
         why.append(shownValue(text)).append("' ").append(reason);
         return nullptr;
     };
-    if (date.weekday >= 0) {
-        const int weekday = weekdayOf(date.year, date.month, date.day);
-        if (weekday != date.weekday) {
-            char day[16];
-            std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
-            std::string reason = "names a ";
-            reason.append(kDayNames[date.weekday]).append(", but ").append(day).append(" is a ");
-            return fail(reason.append(kDayNames[weekday]));
-        }
+    if (date.weekday >= 0 && weekdayOf(date.year, date.month, date.day) != date.weekday) {
+        return fail(DateResolver::whyWrongWeekday(date));
     }
     // A zone it names by its IANA name or rule is the one it is read in.
     ZoneSource* zone = &from_;
-    std::string zoneDescribed;
+    std::string zoneDescribed, reason;
     if (!date.zoneId.empty()) {
-        bool known = false;
-        if (ZoneSource* named = namedZone(date.zoneId, known)) {
-            zone = named;
+        bool words = false;
+        zone = resolver_.zoneOf(date, from_, words, reason);
+        if (zone == nullptr) {
+            return fail(reason);
+        }
+        if (!words) {
             zoneDescribed.assign(date.zoneId);
-        } else if (known) {
-            return fail("names the zone '" + shownValue(date.zoneId) + "', which the zone database does not hold");
         } else {
             // Words that only look like a zone's name: text after the date.
             date.zoneId = {};
@@ -434,8 +511,8 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
         }
     }
     Instant t;
-    std::string reason;
-    if (!instantOf(date, *zone, zone == &from_ ? fromDescribed_ : zoneDescribed, t, reason)) {
+    if (!resolver_.instantOf(date, *zone, zone == &from_ ? fromDescribed_ : zoneDescribed, disambiguation_,
+                             this, t, reason)) {
         return fail(reason);
     }
     if (bounded_ && (t < since_ || !(t < until_))) {

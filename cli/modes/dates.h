@@ -127,15 +127,69 @@ private:
 };
 
 // The zone dates are read in, and what the rewriting shares between threads.
+// With --to-seconds, only `described` (--zone's) and `now`, one for every thread.
 struct DateSources {
     std::shared_ptr<ZoneSource> from;  // a copy for each thread where it has one
     std::string described;             // for messages: "America/New_York (--from-zone)"
     std::string toName;                // the zone written in, as a date names it (ZoneChoice::name)
     std::string toDescribed;
     std::shared_ptr<DateCarry> carry;
+    std::int64_t now = 0;  // --to-seconds: the present as a wall time of the zone (as if UTC)
 };
 
-class DateRewriter {
+// How a found date whose year is known becomes an instant, as --dates and
+// --to-seconds read one: its own offset, a zone it names, a name the zone
+// gives that wall time, RFC 5322's names, else a wall time of the zone.
+class DateResolver {
+public:
+    // Settles a repeated wall time where no --disambiguation does.
+    class Folds {
+    public:
+        virtual bool takesLater(const Instant& earlier, const Instant& later) = 0;
+
+    protected:
+        ~Folds() = default;
+    };
+
+    // Why the weekday a date names is not its date's ("names a Monday, but
+    // 2005-12-04 is a Sunday"); empty where it is, or it names none.
+    static std::string whyWrongWeekday(const FoundDate& date);
+    // The zone a date names by its IANA name or rule, else `zone`; null,
+    // with the reason, for a name of tzdata's areas the database does not
+    // hold. `words`: its name is no zone's at all (text after the date).
+    ZoneSource* zoneOf(const FoundDate& date, ZoneSource& zone, bool& words, std::string& why);
+    // The instant of the date read in `zone` (described so in messages); a
+    // wall time of the zone by `disambiguation`, or by `folds` without one.
+    bool instantOf(const FoundDate& date, ZoneSource& zone, const std::string& described,
+                   const std::optional<Disambiguation>& disambiguation, Folds* folds, Instant& t,
+                   std::string& why);
+    // The wall seconds of a date, its day's count kept for the next date of the same day.
+    std::int64_t wallSecondsOf(const FoundDate& date);
+
+private:
+    static bool resolve(const FoundDate& date, Disambiguation disambiguation, ZoneSource& zone,
+                        Resolution& r);
+    // A zone a date names by its IANA name or rule: null where the
+    // database has none, with `known` false where the name is no zone's
+    // at all (text that only looks like one).
+    ZoneSource* namedZone(std::string_view name, bool& known);
+
+    // The last wall hour resolved with one offset throughout, its zone and that offset.
+    std::int64_t lastHour_ = 0;
+    std::int32_t hourOffset_ = 0;
+    const ZoneSource* hourZone_ = nullptr;
+    // The zones dates have named, loaded once each (a few in any log).
+    struct Named {
+        std::string name;
+        std::unique_ptr<ZoneSource> zone;  // null: no zone
+        bool known;                        // a zone's name, if not one the database holds
+    };
+    std::vector<Named> named_;
+    std::int64_t lastDays_ = 0;
+    std::int32_t lastYear_ = 0, lastMonth_ = 0, lastDay_ = 0;  // 0: none yet
+};
+
+class DateRewriter : private DateResolver::Folds {
 public:
     DateRewriter(const Options& options, const RunSetup& setup, ZoneSource& to);
 
@@ -190,17 +244,14 @@ public:
     }
 
 private:
-    bool instantOf(const FoundDate& date, ZoneSource& zone, const std::string& described, Instant& t,
-                   std::string& why);
-    bool resolve(const FoundDate& date, Disambiguation disambiguation, ZoneSource& zone, Resolution& r);
-    // A zone a date names by its IANA name or rule: null where the
-    // database has none, with `known` false where the name is no zone's
-    // at all (text that only looks like one).
-    ZoneSource* namedZone(std::string_view name, bool& known);
+    // A repeated wall time's later instant where the earlier lies more than
+    // a minute before the last date rewritten and the later does not.
+    bool takesLater(const Instant& earlier, const Instant& later) override;
     // The date's padding hidden by its digits, as its shape last showed it; and what it shows.
     void pad(FoundDate& date);
 
     DateFinder finder_;
+    DateResolver resolver_;
     std::shared_ptr<ZoneSource> ownFrom_;  // this thread's copy, if any
     ZoneSource& from_;
     std::string fromDescribed_;
@@ -214,18 +265,7 @@ private:
     DateState state_;
     DateCarry::Block block_;
     bool inBlock_ = false;
-    // The last wall hour resolved with one offset throughout, its zone and that offset.
-    std::int64_t lastHour_ = 0;
-    std::int32_t hourOffset_ = 0;
-    const ZoneSource* hourZone_ = nullptr;
     std::string toName_, toDescribed_;
-    // The zones dates have named, loaded once each (a few in any log).
-    struct Named {
-        std::string name;
-        std::unique_ptr<ZoneSource> zone;  // null: no zone
-        bool known;  // a zone's name, if not one the database holds
-    };
-    std::vector<Named> named_;
     // The padding's state at the mark, copied only once a date changes it:
     // most lines learn nothing new of it.
     struct PaddingState {
@@ -240,10 +280,30 @@ private:
                                           block_.paddingUnsure};
         }
     }
-    // The wall seconds of a date, its day's count kept for the next date of the same day.
-    std::int64_t wallSecondsOf(const FoundDate& date);
-    std::int64_t lastDays_ = 0;
-    std::int32_t lastYear_ = 0, lastMonth_ = 0, lastDay_ = 0;  // 0: none yet
+};
+
+// A text that is one date as --dates reads it, white space around it
+// aside: what --to-seconds, --since and --until read beyond their own forms.
+class DateTextReader {
+public:
+    // `now`: the present as a wall time of the zone (as if UTC), which
+    // gives a date without a year its year; `described`: the zone, for messages.
+    DateTextReader(std::vector<DatePattern> own, DateOrder order, std::string described, std::int64_t now);
+
+    enum class Reading : std::uint8_t {
+        none,    // no date spans the text
+        read,    // `t` is its instant, `date` the date as read
+        failed,  // a date without an instant, `why` says why
+    };
+    // A wall time of `zone` by `disambiguation`.
+    Reading read(std::string_view text, ZoneSource& zone, Disambiguation disambiguation, FoundDate& date,
+                 Instant& t, std::string& why);
+
+private:
+    DateFinder finder_;
+    DateResolver resolver_;
+    std::string described_;
+    std::int64_t now_;
 };
 
 

@@ -47,11 +47,16 @@ Precision InTextMode::precisionOfCount(const TextCount& count, Unit unit, Instan
                                             : Precision::nanoseconds;
 }
 
-bool readBounds(const Options& options, ZoneSource& zone, RunSetup& setup, std::string& error) {
+bool readBounds(const Options& options, ZoneSource& zone, const std::string& described, RunSetup& setup,
+                std::string& error) {
+    if (!options.since && !options.until) {
+        return true;
+    }
+    OtherWallTimes others(options, described, wallTimeNow(zone));
     for (auto [text, instant, name] : {std::tuple{&options.since, &setup.since, "--since"},
                                        std::tuple{&options.until, &setup.until, "--until"}}) {
         std::string why;
-        if (*text && !instantOfWallTime(**text, Disambiguation::compatible, zone, instant->emplace(), why)) {
+        if (*text && !instantOfWallTime(**text, Disambiguation::compatible, zone, others, instant->emplace(), why)) {
             error = std::string(name) + " '" + shownValue(**text) + "' " + why;
             return false;
         }

@@ -66,8 +66,9 @@ private:
 };
 
 // The instants of --since and --until, read as --to-seconds reads a date
-// and time in the zone; false, with the message, for one that has none or
-// for a --since not before --until.
-bool readBounds(const Options& options, ZoneSource& zone, RunSetup& setup, std::string& error);
+// and time in the zone (`described` so in messages); false, with the
+// message, for one that has none or for a --since not before --until.
+bool readBounds(const Options& options, ZoneSource& zone, const std::string& described, RunSetup& setup,
+                std::string& error);
 
 }  // namespace kelvane
