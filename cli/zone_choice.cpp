@@ -21,8 +21,8 @@ char lowerAscii(char c) {
 }
 
 bool sameWithoutCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 // A name as the nearest names are sought: ASCII letters without case, a
@@ -71,8 +71,8 @@ std::vector<std::string> nearestZoneNames(std::string_view typed, bool windowsKe
     std::vector<Near> near;
     const auto consider = [&](const std::string& name, std::string_view part) {
         const std::string candidate = folded(part);
-        const std::size_t apart =
-            candidate.size() > wanted.size() ? candidate.size() - wanted.size() : wanted.size() - candidate.size();
+        const std::size_t apart = candidate.size() > wanted.size() ? candidate.size() - wanted.size()
+                                                                   : wanted.size() - candidate.size();
         if (apart > limit) {
             return;  // as far apart at least
         }
@@ -94,8 +94,9 @@ std::vector<std::string> nearestZoneNames(std::string_view typed, bool windowsKe
             consider(key, key);
         }
     }
-    std::sort(near.begin(), near.end(),
-              [](const Near& a, const Near& b) { return a.distance != b.distance ? a.distance < b.distance : a.name < b.name; });
+    std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.name < b.name;
+    });
     std::vector<std::string> names;
     for (const Near& n : near) {
         if (names.size() == 3) {
@@ -145,8 +146,8 @@ bool fixedOffset(std::string_view text, std::int32_t& seconds, std::string& show
     } else {
         std::snprintf(abbreviation, sizeof abbreviation, "%c%02d%02d", west ? '-' : '+', hours, minutes);
     }
-    std::snprintf(buffer, sizeof buffer, "<%s>%s%d:%02d", abbreviation, west || seconds == 0 ? "" : "-", hours,
-                  minutes);
+    std::snprintf(buffer, sizeof buffer, "<%s>%s%d:%02d", abbreviation, west || seconds == 0 ? "" : "-",
+                  hours, minutes);
     rule = buffer;
     return true;
 }
@@ -171,7 +172,8 @@ namespace {
 // "UTC+9", "GMT-5:30" (of any case, and GMT+9 as tzdata's link too): POSIX's
 // sign, west of Greenwich positive. Empty for any other name, and for zero.
 std::string signWarning(std::string_view name) {
-    if (name.size() < 5 || !(sameWithoutCase(name.substr(0, 3), "utc") || sameWithoutCase(name.substr(0, 3), "gmt")) ||
+    if (name.size() < 5 ||
+        !(sameWithoutCase(name.substr(0, 3), "utc") || sameWithoutCase(name.substr(0, 3), "gmt")) ||
         (name[3] != '+' && name[3] != '-')) {
         return {};
     }
@@ -184,8 +186,8 @@ std::string signWarning(std::string_view name) {
         return {};
     }
     if (k < name.size()) {
-        if (k + 3 != name.size() || name[k] != ':' || name[k + 1] < '0' || name[k + 1] > '5' || name[k + 2] < '0' ||
-            name[k + 2] > '9') {
+        if (k + 3 != name.size() || name[k] != ':' || name[k + 1] < '0' || name[k + 1] > '5' ||
+            name[k + 2] < '0' || name[k + 2] > '9') {
             return {};
         }
         minutes = (name[k + 1] - '0') * 10 + (name[k + 2] - '0');
@@ -217,8 +219,8 @@ std::string signWarning(std::string_view name) {
         }
     }
     return "zone '" + shownValue(name) + "' is " + amount + (west ? " west" : " east") + " of UTC (" + iso +
-           "), as POSIX signs offsets; for " + amount + (west ? " east" : " west") + " write " + other + " or " +
-           otherRule + (etc.empty() ? "" : " (" + etc + ")");
+           "), as POSIX signs offsets; for " + amount + (west ? " east" : " west") + " write " + other +
+           " or " + otherRule + (etc.empty() ? "" : " (" + etc + ")");
 }
 
 // The zones of the database whose names are `name` without case.
@@ -265,9 +267,11 @@ bool load(std::string name, bool windowsKeys, zone::TimeZone& out, std::string& 
         kind = ", a fixed offset";
         return out.loadRule(rule);
     }
-    if ((name.starts_with('+') || name.starts_with('-')) && name.size() > 1 && name[1] >= '0' && name[1] <= '9') {
-        why = "is no offset ISO 8601 writes: +hh:mm, +hhmm or +hh (- west of UTC), hours 00 to 23, minutes 00 "
-              "to 59";
+    if ((name.starts_with('+') || name.starts_with('-')) && name.size() > 1 && name[1] >= '0' &&
+        name[1] <= '9') {
+        why =
+            "is no offset ISO 8601 writes: +hh:mm, +hhmm or +hh (- west of UTC), hours 00 to 23, minutes 00 "
+            "to 59";
         return false;
     }
     if (out.loadRule(name)) {
@@ -335,9 +339,10 @@ bool chooseZone(const std::optional<std::string>& zoneOption, ZoneChoice& choice
     std::string why, shown, kind, warning;
     if (zoneOption) {
         if (!load(*zoneOption, true, *engine, why, shown, kind, warning)) {
-            error = why.empty() ? "unknown zone '" + shownValue(*zoneOption) + "' " +
-                                      nearestPart(*zoneOption, true) + "kelvane-convert --list-zones lists them)"
-                                : "zone '" + shownValue(*zoneOption) + "' " + why;
+            error = why.empty()
+                        ? "unknown zone '" + shownValue(*zoneOption) + "' " + nearestPart(*zoneOption, true) +
+                              "kelvane-convert --list-zones lists them)"
+                        : "zone '" + shownValue(*zoneOption) + "' " + why;
             return false;
         }
         choice.described = shown + " (--zone" + kind + ")";

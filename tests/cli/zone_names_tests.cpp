@@ -16,8 +16,8 @@
 #endif
 
 #include "cli/utf8.h"
-#include "convert/text.h"
 #include "cli/zone_choice.h"
+#include "convert/text.h"
 #include "run_converter.h"
 #include "time/zone/time_zone.h"
 #include "time/zone/windows_zone.h"
@@ -102,8 +102,9 @@ TEST(ZoneNames, IanaNamesInAnyCase) {
         expectRuns(c);
     }
     // The name a date carries is tzdata's spelling too.
-    const Outcome dates = runWith({u"--in-text", u"--dates", u"--from-zone", u"UTC", u"--zone", u"asia/tokyo"},
-                                  "at 2024-01-01 00:00:00 Europe/Paris ok\n");
+    const Outcome dates =
+        runWith({u"--in-text", u"--dates", u"--from-zone", u"UTC", u"--zone", u"asia/tokyo"},
+                "at 2024-01-01 00:00:00 Europe/Paris ok\n");
     EXPECT_EQ(dates.out, "at 2024-01-01 08:00:00 Asia/Tokyo ok\n");
     EXPECT_EQ(dates.err, "");
     // And TZ's.
@@ -141,16 +142,18 @@ TEST(ZoneNames, SeveralZonesWithoutCase) {
     fs::remove_all(dir);
     EXPECT_EQ(several.status, 2);
     EXPECT_EQ(several.out, "");
-    EXPECT_EQ(several.err.substr(0, several.err.find('\n')),
-              "kelvane-convert: zone 'foo/bar' is several zones' name without case (FOO/bar, Foo/Bar): write it "
-              "as tzdata spells it");
+    EXPECT_EQ(
+        several.err.substr(0, several.err.find('\n')),
+        "kelvane-convert: zone 'foo/bar' is several zones' name without case (FOO/bar, Foo/Bar): write it "
+        "as tzdata spells it");
     EXPECT_EQ(first.out, "1970-01-01T01:00:00.000+01:00\n");
     EXPECT_EQ(second.out, "1970-01-01T09:00:00.000+09:00\n");
     EXPECT_EQ(only.out, "1970-01-01T09:00:00.000+09:00\n");
     EXPECT_EQ(tz.status, 2);
-    EXPECT_EQ(tz.err.substr(0, tz.err.find('\n')),
-              "kelvane-convert: TZ 'foo/BAR' is several zones' name without case (FOO/bar, Foo/Bar): write it as "
-              "tzdata spells it (--zone NAME sets one; kelvane-convert --list-zones lists them)");
+    EXPECT_EQ(
+        tz.err.substr(0, tz.err.find('\n')),
+        "kelvane-convert: TZ 'foo/BAR' is several zones' name without case (FOO/bar, Foo/Bar): write it as "
+        "tzdata spells it (--zone NAME sets one; kelvane-convert --list-zones lists them)");
 }
 #endif
 
@@ -186,16 +189,19 @@ TEST(ZoneNames, FixedOffsets) {
         expectRuns(c);
     }
     const std::string refused =
-        "' is no offset ISO 8601 writes: +hh:mm, +hhmm or +hh (- west of UTC), hours 00 to 23, minutes 00 to 59";
-    for (const char16_t* text : {u"+24:00", u"-24:00", u"+24", u"+2400", u"+23:60", u"-2360", u"+09:0", u"+090",
-                                 u"+09:000", u"+09:00:00", u"+9", u"-9:00", u"+09h"}) {
-        expectRuns(Case{{u"--zone", text, u"--iso", u"0"}, "", "kelvane-convert: zone '" + test::narrow(text) + refused});
+        "' is no offset ISO 8601 writes: +hh:mm, +hhmm or +hh (- west of UTC), hours 00 to 23, minutes 00 to "
+        "59";
+    for (const char16_t* text : {u"+24:00", u"-24:00", u"+24", u"+2400", u"+23:60", u"-2360", u"+09:0",
+                                 u"+090", u"+09:000", u"+09:00:00", u"+9", u"-9:00", u"+09h"}) {
+        expectRuns(Case{
+            {u"--zone", text, u"--iso", u"0"}, "", "kelvane-convert: zone '" + test::narrow(text) + refused});
     }
     // Not offsets: no sign, or letters after it.
     for (const char16_t* text : {u"09:00", u"Z0", u"ZZ", u"+", u"-", u"+a", u"+-09"}) {
         const Outcome run = runWith({u"--zone", text, u"--iso", u"0"});
         EXPECT_EQ(run.status, 2) << test::narrow(text);
-        EXPECT_EQ(run.err.rfind("kelvane-convert: unknown zone '" + test::narrow(text) + "' (", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind("kelvane-convert: unknown zone '" + test::narrow(text) + "' (", 0), 0u)
+            << run.err;
     }
     // From TZ and --from-zone too.
     setTz("+05:30");
@@ -205,9 +211,11 @@ TEST(ZoneNames, FixedOffsets) {
     setTz("JST-9");
     EXPECT_EQ(tz.out, "+05:30 (TZ, a fixed offset)\nnow +05:30 +0530\n");
     EXPECT_EQ(tzRefused.err.substr(0, tzRefused.err.find('\n')),
-              "kelvane-convert: TZ '-24" + refused + " (--zone NAME sets one; kelvane-convert --list-zones lists them)");
-    const Outcome from = runWith({u"--in-text", u"--dates", u"--from-zone", u"+09:00", u"--zone", u"UTC", u"--iso"},
-                                 "at 2024-01-01 09:00:00 ok\n");
+              "kelvane-convert: TZ '-24" + refused +
+                  " (--zone NAME sets one; kelvane-convert --list-zones lists them)");
+    const Outcome from =
+        runWith({u"--in-text", u"--dates", u"--from-zone", u"+09:00", u"--zone", u"UTC", u"--iso"},
+                "at 2024-01-01 09:00:00 ok\n");
     EXPECT_EQ(from.out, "at 2024-01-01T00:00:00+00:00 ok\n");
     EXPECT_EQ(from.err, "");
 }
@@ -220,11 +228,16 @@ TEST(ZoneNames, FixedOffsetsDirectly) {
         const char* rule;
     };
     const Direct cases[] = {
-        {"+09:00", 32400, "+09:00", "<+09>-9:00"},  {"-0500", -18000, "-05:00", "<-05>5:00"},
-        {"+05:30", 19800, "+05:30", "<+0530>-5:30"}, {"-00:30", -1800, "-00:30", "<-0030>0:30"},
-        {"+00", 0, "+00:00", "<+00>0:00"},          {"-00", 0, "+00:00", "<+00>0:00"},
-        {"Z", 0, "Z", "UTC0"},                      {"z", 0, "Z", "UTC0"},
-        {"+23:59", 86340, "+23:59", "<+2359>-23:59"}, {"-23:59", -86340, "-23:59", "<-2359>23:59"},
+        {"+09:00", 32400, "+09:00", "<+09>-9:00"},
+        {"-0500", -18000, "-05:00", "<-05>5:00"},
+        {"+05:30", 19800, "+05:30", "<+0530>-5:30"},
+        {"-00:30", -1800, "-00:30", "<-0030>0:30"},
+        {"+00", 0, "+00:00", "<+00>0:00"},
+        {"-00", 0, "+00:00", "<+00>0:00"},
+        {"Z", 0, "Z", "UTC0"},
+        {"z", 0, "Z", "UTC0"},
+        {"+23:59", 86340, "+23:59", "<+2359>-23:59"},
+        {"-23:59", -86340, "-23:59", "<-2359>23:59"},
     };
     for (const Direct& c : cases) {
         std::int32_t seconds = 1;
@@ -237,8 +250,10 @@ TEST(ZoneNames, FixedOffsetsDirectly) {
         ASSERT_TRUE(zone.loadRule(rule)) << rule;
         EXPECT_EQ(zone.lookup(0).offset, c.seconds) << c.text;
     }
-    for (const char* text : {"", "+", "+2", "+24", "+24:00", "+23:60", "+0960", "09:00", "+09:00 ", " +09:00", "Zulu",
-                             "+09:0", "+09-00", "\xEF\xBC\x8B" "09:00"}) {
+    for (const char* text : {"", "+", "+2", "+24", "+24:00", "+23:60", "+0960", "09:00", "+09:00 ", " +09:00",
+                             "Zulu", "+09:0", "+09-00",
+                             "\xEF\xBC\x8B"
+                             "09:00"}) {
         std::int32_t seconds = 0;
         std::string shown, rule;
         EXPECT_FALSE(fixedOffset(text, seconds, shown, rule)) << text;
@@ -252,11 +267,13 @@ TEST(ZoneNames, PosixSignWarning) {
     const Case cases[] = {
         {{u"--zone", u"UTC+9", u"--iso", u"0"},
          "1969-12-31T15:00:00.000-09:00\n",
-         w + "UTC+9' is 9 hours west of UTC (-09:00), as POSIX signs offsets; for 9 hours east write +09:00 or "
+         w + "UTC+9' is 9 hours west of UTC (-09:00), as POSIX signs offsets; for 9 hours east write +09:00 "
+             "or "
              "UTC-9 (Etc/GMT-9)"},
         {{u"--zone", u"UTC-9", u"--iso", u"0"},
          "1970-01-01T09:00:00.000+09:00\n",
-         w + "UTC-9' is 9 hours east of UTC (+09:00), as POSIX signs offsets; for 9 hours west write -09:00 or "
+         w + "UTC-9' is 9 hours east of UTC (+09:00), as POSIX signs offsets; for 9 hours west write -09:00 "
+             "or "
              "UTC+9 (Etc/GMT+9)"},
         {{u"--zone", u"GMT+1", u"--iso", u"0"},
          "1969-12-31T23:00:00.000-01:00\n",
@@ -268,16 +285,19 @@ TEST(ZoneNames, PosixSignWarning) {
              "minutes west write -05:30 or gmt+05:30"},
         {{u"--zone", u"UTC+0:45", u"--iso", u"0"},
          "1969-12-31T23:15:00.000-00:45\n",
-         w + "UTC+0:45' is 45 minutes west of UTC (-00:45), as POSIX signs offsets; for 45 minutes east write "
+         w + "UTC+0:45' is 45 minutes west of UTC (-00:45), as POSIX signs offsets; for 45 minutes east "
+             "write "
              "+00:45 or UTC-0:45"},
         // Etc/GMT-14 is tzdata's easternmost; there is no Etc/GMT+14.
         {{u"--zone", u"UTC-14", u"--iso", u"0"},
          "1970-01-01T14:00:00.000+14:00\n",
-         w + "UTC-14' is 14 hours east of UTC (+14:00), as POSIX signs offsets; for 14 hours west write -14:00 or "
+         w + "UTC-14' is 14 hours east of UTC (+14:00), as POSIX signs offsets; for 14 hours west write "
+             "-14:00 or "
              "UTC+14"},
         {{u"--zone", u"UTC+12", u"--show-zone"},
          "UTC+12 (--zone, a POSIX rule)\nnow -12:00 UTC\n",
-         w + "UTC+12' is 12 hours west of UTC (-12:00), as POSIX signs offsets; for 12 hours east write +12:00 or "
+         w + "UTC+12' is 12 hours west of UTC (-12:00), as POSIX signs offsets; for 12 hours east write "
+             "+12:00 or "
              "UTC-12 (Etc/GMT-12)"},
         // No sign to mistake, or not that name.
         {{u"--zone", u"UTC+0", u"--iso", u"0"}, "1970-01-01T00:00:00.000+00:00\n"},
@@ -298,13 +318,15 @@ TEST(ZoneNames, PosixSignWarning) {
     EXPECT_EQ(tz.out, "at 2024-01-01T09:00:00-09:00 ok\n");
     EXPECT_EQ(tz.err, w + "UTC+9' is 9 hours west of UTC (-09:00), as POSIX signs offsets; for 9 hours east "
                           "write +09:00 or UTC-9 (Etc/GMT-9)\n");
-    const Outcome both = runWith({u"--in-text", u"--dates", u"--from-zone", u"UTC+9", u"--zone", u"UTC+9", u"--iso"},
-                                 "at 2024-01-01 09:00:00 ok\n");
+    const Outcome both =
+        runWith({u"--in-text", u"--dates", u"--from-zone", u"UTC+9", u"--zone", u"UTC+9", u"--iso"},
+                "at 2024-01-01 09:00:00 ok\n");
     EXPECT_EQ(both.out, "at 2024-01-01T09:00:00-09:00 ok\n");
     EXPECT_EQ(std::count(both.err.begin(), both.err.end(), '\n'), 1) << both.err;
     // Two different ones: each.
-    const Outcome two = runWith({u"--in-text", u"--dates", u"--from-zone", u"UTC+9", u"--zone", u"UTC-9", u"--iso"},
-                                "at 2024-01-01 09:00:00 ok\n");
+    const Outcome two =
+        runWith({u"--in-text", u"--dates", u"--from-zone", u"UTC+9", u"--zone", u"UTC-9", u"--iso"},
+                "at 2024-01-01 09:00:00 ok\n");
     EXPECT_EQ(two.out, "at 2024-01-02T03:00:00+09:00 ok\n");
     EXPECT_EQ(std::count(two.err.begin(), two.err.end(), '\n'), 2) << two.err;
 }
@@ -335,7 +357,9 @@ TEST(ZoneNames, NearestNames) {
          "",
          "kelvane-convert: unknown zone 'Eastern Standard Tim' (nearest: Eastern Standard Time; " + tail},
         // At most three, nearest first, then by name.
-        {{u"--zone", u"PST", u"--iso", u"0"}, "", "kelvane-convert: unknown zone 'PST' (nearest: EST, HST, MST; " + tail},
+        {{u"--zone", u"PST", u"--iso", u"0"},
+         "",
+         "kelvane-convert: unknown zone 'PST' (nearest: EST, HST, MST; " + tail},
         // None near: the message as it was.
         {{u"--zone", u"Coordinated Universal Time", u"--iso", u"0"},
          "",
@@ -353,12 +377,14 @@ TEST(ZoneNames, NearestNames) {
     setTz("Eastern Standard Tim");
     const Outcome tzKey = runWith({u"--iso", u"0"});
     setTz("JST-9");
-    EXPECT_EQ(tz.err.substr(0, tz.err.find('\n')),
-              "kelvane-convert: TZ 'Europe/Pari' is neither a zone kelvane-convert knows nor a POSIX TZ string "
-              "(nearest: Europe/Paris; --zone NAME sets one; kelvane-convert --list-zones lists them)");
-    EXPECT_EQ(tzKey.err.substr(0, tzKey.err.find('\n')),
-              "kelvane-convert: TZ 'Eastern Standard Tim' is neither a zone kelvane-convert knows nor a POSIX TZ "
-              "string (--zone NAME sets one; kelvane-convert --list-zones lists them)");
+    EXPECT_EQ(
+        tz.err.substr(0, tz.err.find('\n')),
+        "kelvane-convert: TZ 'Europe/Pari' is neither a zone kelvane-convert knows nor a POSIX TZ string "
+        "(nearest: Europe/Paris; --zone NAME sets one; kelvane-convert --list-zones lists them)");
+    EXPECT_EQ(
+        tzKey.err.substr(0, tzKey.err.find('\n')),
+        "kelvane-convert: TZ 'Eastern Standard Tim' is neither a zone kelvane-convert knows nor a POSIX TZ "
+        "string (--zone NAME sets one; kelvane-convert --list-zones lists them)");
 }
 
 // The threshold: a quarter of the typed name's length, 1 to 3 edits, each
@@ -446,10 +472,11 @@ TEST(ZoneNames, WindowsKeyList) {
     // Every key CLDR knows, where the database has its zones (all of them here).
     EXPECT_EQ(lines, zone::windowsKeys().size());
     EXPECT_GT(lines, 130u);
-    for (const char* line : {"Eastern Standard Time\tAmerica/New_York\n", "India Standard Time\tAsia/Calcutta\n",
-                             "Tokyo Standard Time\tAsia/Tokyo\n", "UTC\tEtc/UTC\n", "UTC+12\tEtc/GMT-12\n",
-                             "Central Asia Standard Time\tAsia/Bishkek\n",
-                             "Mountain Standard Time (Mexico)\tAmerica/Mazatlan\n"}) {
+    for (const char* line :
+         {"Eastern Standard Time\tAmerica/New_York\n", "India Standard Time\tAsia/Calcutta\n",
+          "Tokyo Standard Time\tAsia/Tokyo\n", "UTC\tEtc/UTC\n", "UTC+12\tEtc/GMT-12\n",
+          "Central Asia Standard Time\tAsia/Bishkek\n",
+          "Mountain Standard Time (Mexico)\tAmerica/Mazatlan\n"}) {
         EXPECT_NE(text.find(std::string("\n") + line), std::string::npos) << line;
     }
 }
