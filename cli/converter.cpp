@@ -192,7 +192,7 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
             } else if (request == Request::generate) {
                 output.write(completionScript(error.substr(std::string_view("complete-").size())));
             } else if (options.zoneList == ZoneList::windows) {
-                output.write(windowsKeysListed());
+                output.write(windowsKeyList());
             } else {
                 std::string names;
                 for (const std::string& name : zone::zoneNames()) {
@@ -233,7 +233,10 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         if (!chooseZone(options.fromZone, from, error, "--from-zone")) {
             return usageError(err, error);
         }
-        warnOf(from, err);
+        // Once: without --zone and --from-zone both are TZ's, or the system's.
+        if (from.warning != choice.warning) {
+            warnOf(from, err);
+        }
         const std::int64_t now = std::time(nullptr);
         std::int32_t offset = 0;
         if (from.zone->offsetAt(now, offset) != ZoneAnswer::ok) {

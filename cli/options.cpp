@@ -498,10 +498,12 @@ constexpr Spec kSpecs[] = {
      }},
     {.name = "--zone",
      .value = "Z",
-     .help = "convert in the zone Z: an IANA name (Europe/Paris), a\n"
-             "link (US/Eastern), UTC, a POSIX TZ string (JST-9) or a\n"
-             "Windows zone key (\"Eastern Standard Time\", without\n"
-             "case), with its whole history, on every build",
+     .help = "convert in the zone Z: an IANA name (Europe/Paris, in\n"
+             "any case), a link (US/Eastern), UTC, an offset\n"
+             "(+09:00, -0500, +05, Z; east positive), a POSIX TZ\n"
+             "string (JST-9; UTC+9 is 9 hours west, as POSIX has it)\n"
+             "or a Windows zone key (\"Eastern Standard Time\",\n"
+             "without case), with its whole history, on every build",
      .brief = "the zone to convert in",
      .completes = Completes::zone,
      .modeRank = 1,

@@ -457,7 +457,8 @@ TEST(Converter, ShowZoneAndWindowsZoneNames) {
         // The offset as --iso writes it, seconds and all.
         {{u"--show-zone", u"--zone", u"EST5:00:30"}, "EST5:00:30 (--zone, a POSIX rule)\nnow -05:00:30 EST\n"},
         {{u"--zone=:Asia/Tokyo", u"--show-zone"}, ":Asia/Tokyo (--zone)\nnow +09:00 JST\n"},
-        // A POSIX rule first: UTC+12 is twelve hours behind, as TZ has it.
+        // A POSIX rule first: UTC+12 is twelve hours behind, as TZ has it
+        // (with a warning that says so: tests/cli/zone_names_tests.cpp).
         {{u"--show-zone", u"--zone", u"UTC+12"}, "UTC+12 (--zone, a POSIX rule)\nnow -12:00 UTC\n"},
         {{u"--show-zone", u"--zone", u"india STANDARD time"},
          "Asia/Calcutta (--zone, Windows key \"India Standard Time\")\nnow +05:30 IST\n"},
@@ -485,7 +486,13 @@ TEST(Converter, ShowZoneAndWindowsZoneNames) {
             EXPECT_NE(run.err.find("unknown zone '"), std::string::npos) << run.err;
         } else {
             EXPECT_EQ(run.status, 0) << shownArgs;
-            EXPECT_EQ(run.err, "") << shownArgs;
+            // UTC+12 warns that POSIX reads it as twelve hours west.
+            EXPECT_EQ(run.err.rfind("kelvane-convert: warning: zone 'UTC+12' is 12 hours west", 0) == 0,
+                      shownArgs.find("UTC+12") != std::string::npos)
+                << shownArgs << run.err;
+            if (shownArgs.find("UTC+12") == std::string::npos) {
+                EXPECT_EQ(run.err, "") << shownArgs;
+            }
         }
     }
 }

@@ -92,6 +92,15 @@ std::string shownOffset(std::int32_t seconds) {
 // Out of line, so that the class's table of functions is in one place.
 WindowsSystem::~WindowsSystem() = default;
 
+std::vector<std::string> windowsKeys() {
+    std::vector<std::string> keys;
+    keys.reserve(windows::kKeyCount);
+    for (std::size_t k = 0; k < windows::kKeyCount; ++k) {
+        keys.emplace_back(windows::kKeys[k].name);
+    }
+    return keys;
+}
+
 std::vector<std::string> windowsZoneCandidates(std::string& key, std::string_view territory) {
     const windows::Key* begin = windows::kKeys;
     const windows::Key* end = begin + windows::kKeyCount;

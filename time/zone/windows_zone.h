@@ -46,6 +46,10 @@ public:
 // for a key CLDR does not know. `key` becomes Windows' own spelling.
 std::vector<std::string> windowsZoneCandidates(std::string& key, std::string_view territory);
 
+// Every key CLDR knows, in Windows' own spelling, in the table's order
+// (ASCII letters without case).
+std::vector<std::string> windowsKeys();
+
 // A rule worked out for a year: its two offsets and, where it changes,
 // the UTC instants of its changes.
 struct WindowsYear {
