@@ -2,6 +2,7 @@
 #include "converter.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -16,11 +17,13 @@
 #include "convert/platform.h"
 #include "time/civil.h"
 #include "time/epoch.h"
+#include "time/shown.h"
 #include "time/zone/zone_files.h"
 #include "options.h"
 #include "raw_io.h"
 #include "stream.h"
 #include "setup.h"
+#include "utf8.h"
 #include "zone_choice.h"
 
 namespace kelvane {
@@ -50,12 +53,21 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, con
     ModeType mode = makeMode<ModeType>(options, setup, zone);
     Output output(out);
     Run run;
+    // The dialog's line gives every text a line, by its rules: the texts
+    // its rules read otherwise than the exact modes are counted, for a
+    // warning at the end. Read by the reading thread, whatever converts.
+    LooseCounts loose;
+    constexpr bool kDialog = std::is_same_v<ModeType, DialogLineMode>;
     if (options.texts.empty()) {
         const Worker::Convert convert = [&mode](std::string_view block, std::size_t firstNumber,
                                                 LineBuffer& lines, std::string& messages) {
             return convertBlock(mode, block, firstNumber, lines, messages);
         };
-        Sharing sharing{options.threads, {}, {}};
+        Sharing sharing;
+        sharing.threads = options.threads;
+        if constexpr (kDialog) {
+            sharing.observe = [&loose](std::string_view block) { loose.countLines(block); };
+        }
         // Each thread a mode of its own, in a copy of the zone; the dialog's
         // line keeps the platform's.
         if constexpr (!std::is_same_v<ModeType, DialogLineMode>) {
@@ -80,7 +92,8 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, con
                 // The dates' state is settled in order, in this process: threads
                 // only where both zones can be copied, and no second process.
                 if (setup.dates->from->clone() == nullptr || !sharing.forThread) {
-                    sharing = {1, {}, {}};
+                    sharing.threads = 1;
+                    sharing.forThread = {};
                 }
                 sharing.settle = [carry = setup.dates->carry](std::size_t firstNumber) {
                     return carry->settle(firstNumber);
@@ -94,6 +107,9 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, con
     // Texts are counted among the texts, not among the options.
     for (std::size_t n = 0; n < options.texts.size(); ++n) {
         std::string message;
+        if constexpr (kDialog) {
+            loose.count(utf16AsUtf8(args[options.texts[n]]));
+        }
         run.allConverted &=
             convertOne(mode, std::u16string_view(args[options.texts[n]]), "argument", n + 1, lines, message);
         if (!message.empty()) {
@@ -114,6 +130,7 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, con
     if (!output.write(lines.view())) {
         return output.finish(err);
     }
+    writeBytes(err, loose.warnings(options.texts.empty() ? "line" : "argument"));
     if (run.readError != 0) {
         writeBytes(err, std::string("kelvane-convert: read error: ") + std::strerror(run.readError) + "\n");
         return 1;
@@ -215,6 +232,16 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
             return usageError(err, error);
         }
         warnOf(choice, err);
+    } else if (const char* tz = std::getenv("TZ"); tz != nullptr && tz[0] != '\0') {
+        // The dialog's line keeps the run-time's local time, which takes a TZ
+        // it cannot read as UTC without a word: said here, the line as it is.
+        ZoneChoice exact;
+        std::string why;
+        if (!chooseZone(std::nullopt, exact, why)) {
+            writeBytes(err, "kelvane-convert: warning: TZ '" + shownValue(tz) +
+                                "' is no zone kelvane-convert reads, and the run-time's local time that the "
+                                "dialog's line keeps may take it as UTC; --iso reads TZ exactly or says why\n");
+        }
     }
     ZoneSource* zone = choice.zone.get();
     RunSetup setup;

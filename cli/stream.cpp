@@ -277,6 +277,9 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
         if (block.empty()) {
             break;
         }
+        if (sharing.observe) {
+            sharing.observe(block);
+        }
         // All the input had for now, or its last: what precedes it, then
         // its own lines, are written before the next wait.
         if (reader.caughtUp() || reader.done()) {
@@ -432,6 +435,9 @@ Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mos
         const std::string_view block = reader.next();
         if (block.empty()) {
             break;
+        }
+        if (sharing.observe) {
+            sharing.observe(block);
         }
         // A block that was all the input had for now, or its last: what
         // precedes it, then its own lines, are written before the next wait.

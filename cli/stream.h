@@ -193,6 +193,9 @@ struct Sharing {
     std::function<bool(std::size_t firstNumber)> settle;
     // Bytes read before the blocks for threads grow (0: never).
     std::size_t longFrom = kLongFrom;
+    // Shown each block as it is read, in the input's order, by the reading
+    // thread: what the mode's own process or thread cannot tell the run.
+    std::function<void(std::string_view block)> observe;
 };
 
 // A regular file with fewer bytes left is converted by the reading thread

@@ -1,6 +1,8 @@
 // The dialog's line by the dialog's rules: every text has one.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,27 @@
 #include "time/zone_source.h"
 
 namespace kelvane {
+
+// What the dialog's rules do to a text that the exact modes would read
+// otherwise: one that is no plain count (white space around an optional
+// sign and ASCII digits with at most one point) is read by the dialog's
+// rules ("abc" as 0); a count past 32 bits of seconds saturates.
+enum class Loose : std::uint8_t { plain, notPlain, saturated };
+Loose loosenessOf(std::string_view text);
+
+// How many of each a run met, for a warning once a kind.
+struct LooseCounts {
+    std::size_t notPlain = 0, saturated = 0;
+    void count(std::string_view text) {
+        const Loose loose = loosenessOf(text);
+        notPlain += loose == Loose::notPlain;
+        saturated += loose == Loose::saturated;
+    }
+    // Each line of a block of the input.
+    void countLines(std::string_view block);
+    // The warnings, each a line, naming the mode that gives the exact answer.
+    std::string warnings(std::string_view what) const;
+};
 
 class DialogLineMode {
 public:

@@ -17,6 +17,7 @@
 #endif
 
 #include "cli/converter.h"
+#include "cli/modes/dialog_line.h"
 #include "run_converter.h"
 #include "cli/utf8.h"
 #include "convert/text.h"
@@ -41,7 +42,40 @@ TEST(Converter, ArgumentsInOrder) {
     const Outcome run = runWith({u"1203990000.123", u"-5.25", u"-", u"abc"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, lineOf(u"1203990000.123") + lineOf(u"-5.25") + lineOf(u"") + lineOf(u"abc"));
-    EXPECT_EQ(run.err, "");
+    // The dialog's rules read "-" and "abc" as 0: said once, at the end, the status as it was.
+    EXPECT_EQ(run.err,
+              "kelvane-convert: warning: 2 arguments were no plain count (an optional sign, ASCII digits with at "
+              "most one point): the dialog's line reads them by its own rules ('abc' as 0); --iso reads a count "
+              "exactly or says why\n");
+}
+
+// What the dialog's rules read otherwise than the exact modes, by kind, at
+// each limit: a warning once a kind, with how many, the lines as they were.
+TEST(Converter, TheDialogsLineWarnsOfWhatItReadsByItsRules) {
+    const struct {
+        std::string text;
+        Loose loose;
+    } cases[] = {
+        {"1203990000.7", Loose::plain},      {" -5.25 ", Loose::plain},         {"+.5", Loose::plain},
+        {"2147483647", Loose::plain},        {"2147483648", Loose::saturated},  {"-2147483648", Loose::plain},
+        {"-2147483649", Loose::saturated},   {"00002147483647.9", Loose::plain}, {"99999999999", Loose::saturated},
+        {"", Loose::notPlain},               {"abc", Loose::notPlain},          {"12abc", Loose::notPlain},
+        {"1e3", Loose::notPlain},            {"1.2.3", Loose::notPlain},        {"-", Loose::notPlain},
+        {".", Loose::notPlain},              {"\xEF\xBC\x91", Loose::notPlain},
+    };
+    std::string input;
+    for (const auto& c : cases) {
+        EXPECT_EQ(loosenessOf(c.text), c.loose) << c.text;
+        input += c.text + "\n";
+    }
+    const Outcome run = runWith({}, input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), static_cast<std::ptrdiff_t>(std::size(cases)));
+    EXPECT_NE(run.err.find("warning: 8 lines were no plain count"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("warning: 3 lines were a count past 32 bits of seconds"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    // Nothing to say: nothing said.
+    EXPECT_EQ(runWith({}, "5\n-5.25\n").err, "");
 }
 
 TEST(Converter, CeilAppliesToEveryText) {
@@ -236,6 +270,7 @@ TEST(Converter, LongInputKeepsOrderAndLineNumbers) {
             alone.push_back(runWith(args));
         }
         std::string input, out, err;
+        LooseCounts loose;
         std::uint32_t state = 20081226;
         constexpr int kLines = 400'000;  // about 6 MB
         for (int number = 1; number <= kLines; ++number) {
@@ -248,12 +283,20 @@ TEST(Converter, LongInputKeepsOrderAndLineNumbers) {
                 input.push_back('\n');  // the last line has none
             }
             out.append(alone[which].out);
-            if (const std::string& message = alone[which].err; !message.empty()) {
+            // The dialog's line warns at the end, once a kind: counted here.
+            loose.count(texts[which]);
+            if (const std::string& message = alone[which].err; !message.empty() && !iso) {
+                ASSERT_EQ(message.rfind("kelvane-convert: warning: 1 argument was", 0), 0u) << message;
+            } else if (!message.empty()) {
                 const std::string prefix = "kelvane-convert: argument 1";  // counted among the texts
                 ASSERT_EQ(message.substr(0, prefix.size()), prefix);
                 err.append("kelvane-convert: line ").append(std::to_string(number));
                 err.append(message.substr(prefix.size()));
             }
+        }
+        if (!iso) {
+            err = loose.warnings("line");
+            ASSERT_NE(loose.notPlain * loose.saturated, 0u);
         }
         const Outcome run = runWith(options, input);
         EXPECT_EQ(run.status, iso ? 1 : 0) << "iso " << iso;
@@ -905,6 +948,20 @@ TEST(Utf8, ACharacterCutAtTheEndIsHeldBack) {
         appendUtf8AsUtf16(std::string(first.substr(complete)) + text.substr(cut), got);
         EXPECT_EQ(got, whole) << "cut at " << cut;
     }
+}
+
+// A TZ the engine cannot read, which the run-time's local time may take as
+// UTC: the dialog's line as it is, with a warning; one it reads, none.
+TEST(Converter, TheDialogsLineWarnsOfATzNoZoneReads) {
+    {
+        const ScopedTz tz("Foo/Bar");
+        const Outcome run = runWith({u"5"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err.rfind("kelvane-convert: warning: TZ 'Foo/Bar' is no zone kelvane-convert reads", 0), 0u)
+            << run.err;
+    }
+    const ScopedTz tz("Asia/Tokyo");
+    EXPECT_EQ(runWith({u"5"}).err, "");
 }
 
 }  // namespace

@@ -241,12 +241,12 @@ TEST(Threads, StartedOnlyForAFileWorthThem) {
             into.line(block.substr(0, block.size() - 1));  // each block's lines as they were
             return true;
         };
-        Sharing sharing{c.asked,
-                        [&] {
-                            ++made;
-                            return copy;
-                        },
-                        {}};
+        Sharing sharing;
+        sharing.threads = c.asked;
+        sharing.forThread = [&] {
+            ++made;
+            return copy;
+        };
         const kelvane::Run run = convertStream(in.get(), copy, 64, output, err.get(), false, sharing);
         EXPECT_TRUE(run.allConverted);
         EXPECT_EQ(made, c.made) << input.size() << " bytes, " << c.asked << " asked";
@@ -292,7 +292,7 @@ TEST(Threads, TheSameBytesOnceBlocksGrow) {
     for (const unsigned threads : {1u, 4u}) {
         TempStream in(input), out, err;
         Output output(out.get());
-        const Sharing sharing{threads, [&] { return convert; }, {}, std::size_t{1} << 20};
+        const Sharing sharing{threads, [&] { return convert; }, {}, std::size_t{1} << 20, {}};
         const kelvane::Run run = convertStream(in.get(), convert, 64, output, err.get(), false, sharing);
         EXPECT_FALSE(run.allConverted);
         if (threads == 1) {
