@@ -1,6 +1,8 @@
 // The dialog's line by the dialog's rules.
 #include "dialog_line.h"
 
+#include <cstring>
+
 namespace kelvane {
 
 Loose loosenessOf(std::string_view text) {
@@ -38,11 +40,31 @@ Loose loosenessOf(std::string_view text) {
 }
 
 void LooseCounts::countLines(std::string_view block) {
-    for (std::size_t start = 0; start < block.size();) {
-        std::size_t end = block.find('\n', start);
-        end = end == std::string_view::npos ? block.size() : end;
-        count(block.substr(start, end - start));
-        start = end + 1;
+    // Most lines of a log are plain counts of seconds within 32 bits, passed
+    // over in one step a byte; the others are looked at whole.
+    const char* p = block.data();
+    const char* const end = p + block.size();
+    while (p < end) {
+        const char* q = p;
+        while (q < end && static_cast<unsigned char>(*q - '0') < 10) {
+            ++q;
+        }
+        // Ten digits are within 32 bits up to 2147483647, by their bytes.
+        const bool whole = q > p && (q - p < 10 || (q - p == 10 && std::memcmp(p, "2147483647", 10) <= 0));
+        if (whole && q < end && *q == '.') {
+            ++q;
+            while (q < end && static_cast<unsigned char>(*q - '0') < 10) {
+                ++q;
+            }
+        }
+        if (whole && (q == end || *q == '\n')) {
+            p = q + 1;
+            continue;
+        }
+        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        const char* lineEnd = lf != nullptr ? static_cast<const char*>(lf) : end;
+        count(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
+        p = lineEnd + 1;
     }
 }
 
