@@ -122,7 +122,7 @@ bool convertOne(ModeType& mode, Text text, const char* where, std::size_t number
     }
     const std::u16string wide(text.begin(), text.end());  // ASCII stays as it is
     messages.append("kelvane-convert: ").append(where).append(" ").append(std::to_string(number));
-    messages.append(": ").append(shownText(wide)).append(" ").append(why).append("\n");
+    messages.append(": '").append(shownText(wide)).append("' ").append(why).append("\n");
     return false;
 }
 

@@ -166,7 +166,7 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
                 reason = failure == LocalFailure::outOfYears ? reader_.whyOutOfYears()
                                                              : whyNoLocalTime(failure, writer_.zone());
             }
-            why->append(shownValue(digits)).append(" ").append(reason).append("\n");
+            why->append("'").append(shownValue(digits)).append("' ").append(reason).append("\n");
             continue;  // left as it is
         }
         out.commit(end);

@@ -167,7 +167,7 @@ for args, ignored in [(a, i) for a in ([], ["--iso", "--threads=3"]) for i in ((
 r = run(["--to-seconds"], stdin=None, input=b"2008-02-26T10:40:00.7\nnope\n")
 check("a failed line: status", r.returncode, 1)
 check("a failed line: output", r.stdout, b"1203990000.7\n\n")
-check("a failed line: message", r.stderr, b"kelvane-convert: line 2: nope is not a date and time\n")
+check("a failed line: message", r.stderr, b"kelvane-convert: line 2: 'nope' is not a date and time\n")
 r = run(["--bogus"])
 check("unknown option: status", r.returncode, 2)
 # One line end for both streams of every build.

@@ -348,10 +348,10 @@ TEST(Converter, EveryLineGivesOneLineAndAFailureIsNamed) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "1203990000.7\n\n1203990000.005\n\n\n\n0.25\n");
     EXPECT_EQ(run.err,
-              "kelvane-convert: line 2: hello is not a date and time\n"
-              "kelvane-convert: line 4:  is not a date and time\n"
-              "kelvane-convert: line 5: 2008-02-30 is not a day of the calendar\n"
-              "kelvane-convert: line 6: 0000-12-31T23:59:59Z is outside the years 0001..9999\n");
+              "kelvane-convert: line 2: 'hello' is not a date and time\n"
+              "kelvane-convert: line 4: '' is not a date and time\n"
+              "kelvane-convert: line 5: '2008-02-30' is not a day of the calendar\n"
+              "kelvane-convert: line 6: '0000-12-31T23:59:59Z' is outside the years 0001..9999\n");
 
     // A line like the last but for its fraction is no more a date than it.
     const Outcome same = runWith({u"--to-seconds"},
@@ -359,15 +359,15 @@ TEST(Converter, EveryLineGivesOneLineAndAFailureIsNamed) {
                                  "2008-02-26T10:40:00.5\n2008-02-26T10:40:00.75\n");
     EXPECT_EQ(same.out, "\n\n1203990000.5\n1203990000.75\n");
     EXPECT_EQ(same.err,
-              "kelvane-convert: line 1: 2008-02-30T10:40:00.5 is not a day of the calendar\n"
-              "kelvane-convert: line 2: 2008-02-30T10:40:00.7 is not a day of the calendar\n");
+              "kelvane-convert: line 1: '2008-02-30T10:40:00.5' is not a day of the calendar\n"
+              "kelvane-convert: line 2: '2008-02-30T10:40:00.7' is not a day of the calendar\n");
 
     const Outcome iso = runWith({u"--iso", u"5", u"12abc", u"99999999999999", u"6"});
     EXPECT_EQ(iso.status, 1);
     EXPECT_EQ(iso.out, "1970-01-01T09:00:05.000+09:00\n\n\n1970-01-01T09:00:06.000+09:00\n");
     EXPECT_EQ(iso.err,
-              "kelvane-convert: argument 2: 12abc is not a number of seconds\n"
-              "kelvane-convert: argument 3: 99999999999999 is outside the years 0001..9999\n");
+              "kelvane-convert: argument 2: '12abc' is not a number of seconds\n"
+              "kelvane-convert: argument 3: '99999999999999' is outside the years 0001..9999\n");
 
     // The default line has no failures.
     EXPECT_EQ(runWith({}, "-5.25\nabc\n").status, 0);
@@ -377,12 +377,12 @@ TEST(Converter, MessagesShowTheTextAsGivenWithoutControlsAndCut) {
     const Outcome run =
         runWith({u"--to-seconds"}, " \x1b[31mred\x07\t\n" + std::string(100, 'x') + "\nabc \r\n");
     EXPECT_EQ(run.err,
-              "kelvane-convert: line 1:  ?[31mred?? is not a date and time\n"
-              "kelvane-convert: line 2: " +
-                  std::string(60, 'x') + "... is not a date and time\n"
-                                         "kelvane-convert: line 3: abc  is not a date and time\n");
+              "kelvane-convert: line 1: ' ?[31mred?" "?' is not a date and time\n"
+              "kelvane-convert: line 2: '" +
+                  std::string(60, 'x') + "...' is not a date and time\n"
+                                         "kelvane-convert: line 3: 'abc ' is not a date and time\n");
     EXPECT_EQ(runWith({u"--to-seconds", u"\u65E5\u672C"}).err,
-              "kelvane-convert: argument 1: \xE6\x97\xA5\xE6\x9C\xAC is not a date and time\n");
+              "kelvane-convert: argument 1: '\xE6\x97\xA5\xE6\x9C\xAC' is not a date and time\n");
 }
 
 TEST(Converter, ConflictingOptionsAreUsageErrors) {
@@ -433,17 +433,17 @@ TEST(Converter, ScriptModesReadTheExactInstantOrFail) {
         std::string err;  // after "kelvane-convert: argument N: "
     };
     const Case cases[] = {
-        {{u"--iso", u"abc"}, "", "abc is not a number of seconds"},
-        {{u"--iso", u""}, "", " is not a number of seconds"},
-        {{u"--iso", u"1,5"}, "", "1,5 is not a number of seconds"},
-        {{u"--iso", u" 12abc"}, "", " 12abc is not a number of seconds"},
-        {{u"--iso", u"1e3"}, "", "1e3 is not a number of seconds"},
-        {{u"--iso", u"\uFF11"}, "", "\xEF\xBC\x91 is not a number of seconds"},
-        {{u"--iso", std::u16string(u"5\0", 2)}, "", "5? is not a number of seconds"},
-        {{u"--unit", u"ms", u"x"}, "", "x is not a number of milliseconds"},
-        {{u"--unit=us", u"--iso", u"x"}, "", "x is not a number of microseconds"},
-        {{u"--iso", u"--unit=ns", u"x"}, "", "x is not a number of nanoseconds"},
-        {{u"--iso", u"99999999999999999999"}, "", "99999999999999999999 is outside the years 0001..9999"},
+        {{u"--iso", u"abc"}, "", "'abc' is not a number of seconds"},
+        {{u"--iso", u""}, "", "'' is not a number of seconds"},
+        {{u"--iso", u"1,5"}, "", "'1,5' is not a number of seconds"},
+        {{u"--iso", u" 12abc"}, "", "' 12abc' is not a number of seconds"},
+        {{u"--iso", u"1e3"}, "", "'1e3' is not a number of seconds"},
+        {{u"--iso", u"\uFF11"}, "", "'\xEF\xBC\x91' is not a number of seconds"},
+        {{u"--iso", std::u16string(u"5\0", 2)}, "", "'5?' is not a number of seconds"},
+        {{u"--unit", u"ms", u"x"}, "", "'x' is not a number of milliseconds"},
+        {{u"--unit=us", u"--iso", u"x"}, "", "'x' is not a number of microseconds"},
+        {{u"--iso", u"--unit=ns", u"x"}, "", "'x' is not a number of nanoseconds"},
+        {{u"--iso", u"99999999999999999999"}, "", "'99999999999999999999' is outside the years 0001..9999"},
         {{u"--iso", u"4102444800"}, "2100-01-01T09:00:00.000+09:00", ""},
         {{u"--iso", u"--", u"-1"}, "1970-01-01T08:59:59.000+09:00", ""},
         {{u"--iso", u"--", u"-1.5"}, "1970-01-01T08:59:58.500+09:00", ""},
@@ -601,8 +601,8 @@ TEST(Converter, ByteOrderMarksAreReadNotConverted) {
     }
     // The messages show the UTF-16 text as UTF-8.
     EXPECT_EQ(runWith({u"--to-seconds"}, utf16(lines, true)).err,
-              "kelvane-convert: line 2: \xE3\x80\x80\xEF\xBC\x92" "008-02-26 is not a date and time\n"
-              "kelvane-convert: line 3: \xF0\x9F\x98\x80 is not a date and time\n");
+              "kelvane-convert: line 2: '\xE3\x80\x80\xEF\xBC\x92" "008-02-26' is not a date and time\n"
+              "kelvane-convert: line 3: '\xF0\x9F\x98\x80' is not a date and time\n");
 }
 
 // A NUL ends what the dialog's line reads; in the script modes it is part
@@ -613,11 +613,11 @@ TEST(Converter, NulIsPartOfAScriptModesText) {
     EXPECT_EQ(seconds.status, 1);
     EXPECT_EQ(seconds.out, "\n\n");
     EXPECT_EQ(seconds.err,
-              "kelvane-convert: line 1: 2008-02-26?xyz is not a date and time\n"
-              "kelvane-convert: line 2: ?2008-02-26 is not a date and time\n");
+              "kelvane-convert: line 1: '2008-02-26?xyz' is not a date and time\n"
+              "kelvane-convert: line 2: '?2008-02-26' is not a date and time\n");
     const Outcome iso = runWith({u"--iso"}, std::string("5\0\n", 3));
     EXPECT_EQ(iso.out, "\n");
-    EXPECT_EQ(iso.err, "kelvane-convert: line 1: 5? is not a number of seconds\n");
+    EXPECT_EQ(iso.err, "kelvane-convert: line 1: '5?' is not a number of seconds\n");
     EXPECT_EQ(runWith({}, std::string("5\0x\n", 4)).out, lineOf(u"5"));
 }
 
@@ -729,16 +729,16 @@ TEST(Converter, MessagesQuoteEveryValueWithoutControlsAndCutAt60) {
         {{u"--in-text", u"--unit=s"},
          "",
          std::string(100'000, '9') + "\n",
-         "line 1: " + std::string(60, '9') + "... is outside the years 0001..9999"},
+         "line 1: '" + std::string(60, '9') + "...' is outside the years 0001..9999"},
         {{u"--to-seconds"},
          "",
          "\xC2\x9B"
          "31m \xC2\x85 \xE2\x80\xA8 \xFF\n",
-         "line 1: ?31m ? \xE2\x80\xA8 \xEF\xBF\xBD is not a date and time"},
+         "line 1: '?31m ? \xE2\x80\xA8 \xEF\xBF\xBD' is not a date and time"},
         {{u"--to-seconds"},
          "",
          std::string(60, 'x') + "\r\n" + std::string(61, 'x') + "\n",
-         "line 1: " + shown60 + " is not a date and time"},
+         "line 1: '" + shown60 + "' is not a date and time"},
     };
     for (const Case& c : cases) {
         Outcome run;
@@ -751,7 +751,7 @@ TEST(Converter, MessagesQuoteEveryValueWithoutControlsAndCutAt60) {
     }
     // A long line's message is cut from the first 60 characters too.
     EXPECT_EQ(runWith({u"--to-seconds"}, std::string(61, 'x') + "\n").err,
-              "kelvane-convert: line 1: " + shown60 + "... is not a date and time\n");
+              "kelvane-convert: line 1: '" + shown60 + "...' is not a date and time\n");
 }
 
 // A stream of the wrong direction fails every transfer, on every system.

@@ -108,6 +108,16 @@ constexpr Case kForward[] = {
     {"ole", "UTC", "-693594", "", "-693594 is outside the years 0001..9999 of OLE Automation dates"},
 };
 
+// A message names its text in quotes: "'-1' is outside ...".
+std::string quotedWhy(std::string_view text, std::string_view why) {
+    if (!why.starts_with(text)) {
+        return std::string(why);
+    }
+    std::string quoted(1, '\'');
+    quoted.append(text).push_back('\'');
+    return quoted.append(why.substr(text.size()));
+}
+
 TEST(Epochs, EachReadsItsDocumentedConstantsAndRangeEnds) {
     for (const Case& c : kForward) {
         const test::Outcome run = test::runWith({u"--iso", u"--precision=ns", u"--zone", u16(c.zone),
@@ -115,7 +125,8 @@ TEST(Epochs, EachReadsItsDocumentedConstantsAndRangeEnds) {
         EXPECT_EQ(run.out, std::string(c.iso) + "\n") << c.epoch << " " << c.text;
         if (*c.iso == '\0') {
             EXPECT_EQ(run.status, 1) << c.epoch << " " << c.text;
-            EXPECT_NE(run.err.find(c.why), std::string::npos) << c.epoch << " " << c.text << ": " << run.err;
+            EXPECT_NE(run.err.find(quotedWhy(c.text, c.why)), std::string::npos)
+                << c.epoch << " " << c.text << ": " << run.err;
         } else {
             EXPECT_EQ(run.status, 0) << c.epoch << " " << c.text << ": " << run.err;
         }
@@ -160,7 +171,7 @@ TEST(Epochs, EveryForwardModeTakesThem) {
     EXPECT_EQ(text.out,
               "a=1970-01-01T00:00:00.000000000+00:00 b=0 c=1601-01-01T00:00:00.000000100+00:00 v1.2\n");
     EXPECT_EQ(text.status, 1);
-    EXPECT_NE(text.err.find("0 means never"), std::string::npos) << text.err;
+    EXPECT_NE(text.err.find("'0' means never"), std::string::npos) << text.err;
     const test::Outcome days =
         test::runWith({u"--in-text", u"--zone", u"Europe/Paris", u"--epoch=excel", u"due 45000.75, day 60"});
     EXPECT_EQ(days.out, "due 2023-03-15T18:00:00+01:00, day 60\n");

@@ -153,8 +153,8 @@ TEST(InText, LineEndsLongLinesAndTheUnitGiven) {
     EXPECT_EQ(far.status, 1);
     EXPECT_EQ(far.out, "a 999999999999 b 1970-01-01T00:00:05+00:00\n99999999999999999999\n");
     EXPECT_EQ(far.err,
-              "kelvane-convert: line 1: 999999999999 is outside the years 0001..9999\n"
-              "kelvane-convert: line 2: 99999999999999999999 is outside the years 0001..9999\n");
+              "kelvane-convert: line 1: '999999999999' is outside the years 0001..9999\n"
+              "kelvane-convert: line 2: '99999999999999999999' is outside the years 0001..9999\n");
     // --precision and --format say the form.
     EXPECT_EQ(inText("1700000000.5\n", {u"--precision=s"}).out, "2023-11-14T22:13:20+00:00\n");
     EXPECT_EQ(inText("x 1700000000123 y\n", {u"--format=%F %T.%3N"}).out, "x 2023-11-14 22:13:20.123 y\n");
@@ -228,7 +228,7 @@ TEST(InText, CountsOutsideSinceAndUntilStayWithoutAMessage) {
         EXPECT_EQ(line.err,
                   c.status == 0
                       ? ""
-                      : "kelvane-convert: line 1: 99999999999999999999 is outside the years 0001..9999\n")
+                      : "kelvane-convert: line 1: '99999999999999999999' is outside the years 0001..9999\n")
             << c.in;
         std::vector<std::u16string> args{u"--in-text", u"--zone=UTC"};
         args.insert(args.end(), c.bounds.begin(), c.bounds.end());
@@ -270,7 +270,7 @@ TEST(InText, CountsPastTheirEpochAreLikeWithEveryEpoch) {
             const Outcome since = inText("a " + huge + " b\n", args);
             EXPECT_EQ(since.out, "a " + huge + " b\n") << epoch;
             EXPECT_EQ(since.status, 1) << epoch << " " << unit;
-            EXPECT_NE(since.err.find("line 1: " + huge + " is outside the years"), std::string::npos)
+            EXPECT_NE(since.err.find("line 1: '" + huge + "' is outside the years"), std::string::npos)
                 << epoch << " " << since.err;
         }
     }

@@ -43,9 +43,9 @@ void expectEach(const std::vector<Case>& cases) {
         } else {
             EXPECT_EQ(line.status, 1) << c.in;
             EXPECT_EQ(line.out, "\n") << c.in;
-            EXPECT_EQ(line.err, "kelvane-convert: line 1: " + c.in + " " + c.reason + "\n");
+            EXPECT_EQ(line.err, "kelvane-convert: line 1: '" + c.in + "' " + c.reason + "\n");
             EXPECT_EQ(argument.err,
-                      "kelvane-convert: argument " + number + ": " + c.in + " " + c.reason + "\n");
+                      "kelvane-convert: argument " + number + ": '" + c.in + "' " + c.reason + "\n");
         }
     }
 }
