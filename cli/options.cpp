@@ -327,8 +327,8 @@ constexpr Spec kSpecs[] = {
      .value = "T",
      .help = "with --in-text, a count before T stays as it is, with\n"
              "no message; T is a date, or a date and time, as read\n"
-             "by --to-seconds, in the zone or with its offset; T\n"
-             "itself is in",
+             "by --to-seconds, in the zone or with its offset; a\n"
+             "count at T is converted",
      .brief = "with --in-text, a count before this date stays",
      .needs = {"--in-text"},
      .apply = [](Options& o, std::u16string_view value, std::string&) {
