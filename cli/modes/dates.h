@@ -189,7 +189,7 @@ private:
     std::int32_t lastYear_ = 0, lastMonth_ = 0, lastDay_ = 0;  // 0: none yet
 };
 
-class DateRewriter : private DateResolver::Folds {
+class DateRewriter final : private DateResolver::Folds {
 public:
     DateRewriter(const Options& options, const RunSetup& setup, ZoneSource& to);
 

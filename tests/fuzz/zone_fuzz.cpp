@@ -80,7 +80,7 @@ void checkFormats(kelvane::zone::TimeZone& zone, std::int64_t t) {
         check(out.view().ends_with("|" + abbreviation + "\n"));
         check(out.size() >= 4096 + 2 * abbreviation.size());
     }
-    kelvane::InTextMode text(options, zone);
+    kelvane::InTextMode text(options, kelvane::RunSetup{}, zone);
     out.clear();
     const std::string line = "at " + seconds + " and " + seconds + ";";
     text.convert(std::string_view(line), out, why);
