@@ -79,7 +79,7 @@ def main():
         if want not in shown:
             problems.append(f"{locale}: the format shows {shown!r}, not {want!r}")
         shown = on_terminal(args + [b"--iso", "한x".encode(charset)], env)
-        want = "argument 2: '한x' is not a number of seconds".encode(charset)
+        want = "argument 1: '한x' is not a number of seconds".encode(charset)
         if want not in shown:
             problems.append(f"{locale}: the message shows {shown!r}, without {want!r}")
         want = "x 2023-11-14T22:13:20+00:00 한\n".encode(charset)
