@@ -42,6 +42,41 @@ void expectEach(const std::vector<Case>& cases, const std::vector<std::u16string
     }
 }
 
+#ifndef _WIN32
+// `log` through a pipe written in pieces of any size, so that blocks end
+// where the reads do: what comes out, with the status.
+Outcome fromPipe(const std::string& log, const std::vector<std::u16string>& args) {
+    Outcome run;
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        run.status = -1;
+        return run;
+    }
+    std::thread writer([&] {
+        std::size_t at = 0, piece = 1;
+        while (at < log.size()) {
+            piece = piece * 7 % 100003 + 1;
+            const ssize_t wrote = ::write(ends[1], log.data() + at, std::min(piece, log.size() - at));
+            if (wrote <= 0) {
+                break;
+            }
+            at += static_cast<std::size_t>(wrote);
+        }
+        ::close(ends[1]);
+    });
+    std::FILE* in = ::fdopen(ends[0], "rb");
+    test::TempStream out, err;
+    run.status = in != nullptr ? runConverter(args, in, out.get(), err.get()) : -1;
+    writer.join();
+    if (in != nullptr) {
+        std::fclose(in);
+    }
+    run.out = out.contents();
+    run.err = err.contents();
+    return run;
+}
+#endif
+
 // Berlin is +02:00 in July, +01:00 in December.
 const std::vector<std::u16string> kBerlin{u"--from-zone", u"Europe/Berlin", u"--year", u"2016"};
 
@@ -513,32 +548,14 @@ TEST(Dates, EveryThreadCountGivesTheSameBytes) {
         // From a pipe, in pieces of any size, so that blocks end where the
         // reads do: the same bytes, with the default threads and with 8.
         for (const char16_t* threads : {u"8", static_cast<const char16_t*>(nullptr)}) {
-            int ends[2];
-            ASSERT_EQ(::pipe(ends), 0);
-            std::thread writer([&] {
-                std::size_t at = 0, piece = 1;
-                while (at < log.size()) {
-                    piece = piece * 7 % 100003 + 1;
-                    const ssize_t wrote = ::write(ends[1], log.data() + at, std::min(piece, log.size() - at));
-                    if (wrote <= 0) {
-                        break;
-                    }
-                    at += static_cast<std::size_t>(wrote);
-                }
-                ::close(ends[1]);
-            });
-            std::FILE* in = ::fdopen(ends[0], "rb");
-            ASSERT_NE(in, nullptr);
-            test::TempStream out, err;
             std::vector<std::u16string> a{u"--in-text", u"--dates", u"--zone", u"UTC"};
             a.insert(a.end(), base.begin(), base.end());
             if (threads != nullptr) {
                 a.insert(a.end(), {u"--threads", threads});
             }
-            EXPECT_EQ(runConverter(a, in, out.get(), err.get()), 0) << err.contents();
-            writer.join();
-            std::fclose(in);
-            EXPECT_TRUE(out.contents() == expected) << "a pipe, shift " << shift;
+            const Outcome run = fromPipe(log, a);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(run.out == expected) << "a pipe, shift " << shift;
         }
 #endif
         // The first lines alone, in order, as arguments are taken.
@@ -841,32 +858,14 @@ TEST(Dates, YearsAndPaddingAreTheSameForEveryThreadCount) {
         }
 #ifndef _WIN32
         for (const char16_t* threads : {u"8", static_cast<const char16_t*>(nullptr)}) {
-            int ends[2];
-            ASSERT_EQ(::pipe(ends), 0);
-            std::thread writer([&] {
-                std::size_t at = 0, piece = 1;
-                while (at < log.size()) {
-                    piece = piece * 7 % 100003 + 1;
-                    const ssize_t wrote = ::write(ends[1], log.data() + at, std::min(piece, log.size() - at));
-                    if (wrote <= 0) {
-                        break;
-                    }
-                    at += static_cast<std::size_t>(wrote);
-                }
-                ::close(ends[1]);
-            });
-            std::FILE* in = ::fdopen(ends[0], "rb");
-            ASSERT_NE(in, nullptr);
-            test::TempStream out, err;
             std::vector<std::u16string> a{u"--in-text", u"--dates"};
             a.insert(a.end(), base.begin(), base.end());
             if (threads != nullptr) {
                 a.insert(a.end(), {u"--threads", threads});
             }
-            EXPECT_EQ(runConverter(a, in, out.get(), err.get()), 0) << err.contents();
-            writer.join();
-            std::fclose(in);
-            EXPECT_TRUE(out.contents() == expected) << "a pipe, iso " << asIso;
+            const Outcome run = fromPipe(log, a);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(run.out == expected) << "a pipe, iso " << asIso;
         }
 #endif
     }
