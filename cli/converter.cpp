@@ -138,6 +138,20 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, con
     return run.allConverted ? 0 : 1;
 }
 
+// ±hh:mm, as --iso writes an offset (seconds where there are some).
+std::string offsetShown(std::int32_t offset) {
+    const std::int32_t magnitude = offset < 0 ? -offset : offset;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 3600 % 100,
+                  magnitude / 60 % 60);
+    std::string shown = text;
+    if (magnitude % 60 != 0) {
+        std::snprintf(text, sizeof text, ":%02d", magnitude % 60);
+        shown += text;
+    }
+    return shown;
+}
+
 void warnOf(const ZoneChoice& choice, std::FILE* err) {
     if (!choice.warning.empty()) {
         writeBytes(err, "kelvane-convert: warning: " + choice.warning + "\n");
@@ -237,10 +251,18 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         // it cannot read as UTC without a word: said here, the line as it is.
         ZoneChoice exact;
         std::string why;
+        std::int32_t platform = 0, engine = 0;
+        const std::int64_t now = std::time(nullptr);
         if (!chooseZone(std::nullopt, exact, why)) {
             writeBytes(err, "kelvane-convert: warning: TZ '" + shownValue(tz) +
                                 "' is no zone kelvane-convert reads, and the run-time's local time that the "
                                 "dialog's line keeps may take it as UTC; --iso reads TZ exactly or says why\n");
+        } else if (warnOf(exact, err);
+                   choice.zone->offsetAt(now, platform) == ZoneAnswer::ok &&
+                   exact.zone->offsetAt(now, engine) == ZoneAnswer::ok && platform != engine) {
+            writeBytes(err, "kelvane-convert: warning: the run-time's local time, which the dialog's line keeps, "
+                            "is " + offsetShown(platform) + " now, where TZ '" + shownValue(tz) + "' is " +
+                            offsetShown(engine) + "; --iso converts in TZ\n");
         }
     }
     ZoneSource* zone = choice.zone.get();

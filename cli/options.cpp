@@ -814,6 +814,12 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         }
     }
     asked = nullptr;
+    if ((asking.request == Request::listZones || asking.request == Request::showZone) && !options.texts.empty()) {
+        error = std::string(asking.request == Request::listZones ? "--list-zones" : "--show-zone") +
+                " takes no text, and '" + shownValue(args[options.texts.front()]) + "' is one" +
+                (asking.request == Request::listZones ? " (--list-zones=windows lists Windows' keys)" : "");
+        return Request::usageError;
+    }
     if (asking.request != Request::convert) {
         error = asking.generate;
         return asking.request;

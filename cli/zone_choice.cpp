@@ -161,7 +161,14 @@ std::string windowsKeyList() {
         std::string iana;
         // As --zone takes the key: CLDR's zone for territory 001.
         if (zone::zoneOfWindowsKey(key, "001", nullptr, zone, iana)) {
-            text.append(key).append("\t").append(iana).push_back('\n');
+            text.append(key).append("\t").append(iana);
+            // "UTC+12" is a POSIX rule first, as in TZ: 12 hours west, not the key's zone.
+            std::string bytes;
+            zone::TimeZone rule;
+            if (!zone::readZone(key, bytes) && rule.loadRule(key)) {
+                text.append("\t(--zone reads '").append(key).append("' as a POSIX rule; write ").append(iana).append(")");
+            }
+            text.push_back('\n');
         }
     }
     return text;

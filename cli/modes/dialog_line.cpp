@@ -74,13 +74,14 @@ std::string LooseCounts::warnings(std::string_view what) const {
         text.append("kelvane-convert: warning: ").append(std::to_string(notPlain)).push_back(' ');
         text.append(what).append(notPlain == 1 ? " was" : "s were");
         text.append(" no plain count (an optional sign, ASCII digits with at most one point): the dialog's line "
-                    "reads them by its own rules ('abc' as 0); --iso reads a count exactly or says why\n");
+                    "reads them by its own rules, as the dialog does ('abc' is 0); --iso reads a count exactly "
+                    "or says why\n");
     }
     if (saturated != 0) {
         text.append("kelvane-convert: warning: ").append(std::to_string(saturated)).push_back(' ');
         text.append(what).append(saturated == 1 ? " was" : "s were");
-        text.append(" a count past 32 bits of seconds, which the dialog's line saturates; --iso gives its "
-                    "date\n");
+        text.append(" a count past 32 bits of seconds, which the dialog's line saturates; --iso gives the "
+                    "exact date or says why\n");
     }
     return text;
 }

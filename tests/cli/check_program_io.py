@@ -174,5 +174,19 @@ check("unknown option: status", r.returncode, 2)
 check("unknown option: LF alone", b"\r" in r.stderr, False)
 check("unknown option: its message", r.stderr.split(b"\n")[0], b"kelvane-convert: unknown option '--bogus'")
 
+# The dialog's line keeps the run-time's local time: a TZ it reads as the
+# engine does gives no word; one the engine reads otherwise (a fixed
+# offset, which glibc takes as UTC) is warned of, the line as the run-time
+# makes it. A process of its own each: the run-time reads TZ once.
+if not windows:
+    for tz, line, warning in (
+        ("Asia/Tokyo", b"1970- 1- 1,  9: 0: 5.  0\n", b""),
+        ("+09:00", b"1970- 1- 1,  0: 0: 5.  0\n",
+         b"kelvane-convert: warning: the run-time's local time, which the dialog's line keeps, is +00:00 now, "
+         b"where TZ '+09:00' is +09:00; --iso converts in TZ\n"),
+    ):
+        done = subprocess.run([*program, "5"], capture_output=True, env=dict(os.environ, TZ=tz), timeout=300)
+        check(f"the dialog's line in TZ={tz}", (done.returncode, done.stdout, done.stderr), (0, line, warning))
+
 print(f"{checks - failures} passed, {failures} failed")
 sys.exit(1 if failures else 0)

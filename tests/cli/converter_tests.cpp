@@ -45,8 +45,8 @@ TEST(Converter, ArgumentsInOrder) {
     // The dialog's rules read "-" and "abc" as 0: said once, at the end, the status as it was.
     EXPECT_EQ(run.err,
               "kelvane-convert: warning: 2 arguments were no plain count (an optional sign, ASCII digits with at "
-              "most one point): the dialog's line reads them by its own rules ('abc' as 0); --iso reads a count "
-              "exactly or says why\n");
+              "most one point): the dialog's line reads them by its own rules, as the dialog does ('abc' is 0); "
+              "--iso reads a count exactly or says why\n");
 }
 
 // What the dialog's rules read otherwise than the exact modes, by kind, at
@@ -960,8 +960,26 @@ TEST(Converter, TheDialogsLineWarnsOfATzNoZoneReads) {
         EXPECT_EQ(run.err.rfind("kelvane-convert: warning: TZ 'Foo/Bar' is no zone kelvane-convert reads", 0), 0u)
             << run.err;
     }
-    const ScopedTz tz("Asia/Tokyo");
-    EXPECT_EQ(runWith({u"5"}).err, "");
+    // The run-time reads TZ once a process: a TZ it reads otherwise than the
+    // engine is held in tests/cli/check_program_io.py, each in a process of its own.
+    // POSIX's sign, as --iso warns of it.
+    const ScopedTz tz("UTC+9");
+    EXPECT_NE(runWith({u"5"}).err.find("warning: zone 'UTC+9' is 9 hours west of UTC"), std::string::npos);
+}
+
+// --list-zones and --show-zone take no text: "--list-zones windows" is no
+// way to ask for the Windows list, which a silent IANA list would hide.
+TEST(Converter, ListsTakeNoText) {
+    const Outcome list = runWith({u"--list-zones", u"windows"});
+    EXPECT_EQ(list.status, 2);
+    EXPECT_EQ(list.err.rfind("kelvane-convert: --list-zones takes no text, and 'windows' is one", 0), 0u) << list.err;
+    EXPECT_EQ(runWith({u"--show-zone", u"5"}).status, 2);
+    const Outcome windows = runWith({u"--list-zones=windows"});
+    EXPECT_EQ(windows.status, 0);
+    EXPECT_NE(windows.out.find("\nTokyo Standard Time\tAsia/Tokyo\n"), std::string::npos);
+    // A key that is a POSIX rule too says how --zone reads it.
+    EXPECT_NE(windows.out.find("\nUTC+12\tEtc/GMT-12\t(--zone reads 'UTC+12' as a POSIX rule; write Etc/GMT-12)\n"),
+              std::string::npos);
 }
 
 }  // namespace

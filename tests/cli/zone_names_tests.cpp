@@ -454,9 +454,13 @@ TEST(ZoneNames, WindowsKeyList) {
         ++lines;
         const std::size_t tab = line.find('\t');
         ASSERT_NE(tab, std::string::npos) << line;
-        EXPECT_EQ(line.find('\t', tab + 1), std::string::npos) << line;
+        // A third column only for a key --zone reads as a POSIX rule.
+        const std::size_t note = line.find('\t', tab + 1);
         std::string key = line.substr(0, tab);
-        const std::string zoneName = line.substr(tab + 1);
+        const std::string zoneName = line.substr(tab + 1, note == std::string::npos ? std::string::npos : note - tab - 1);
+        zone::TimeZone asRule;
+        std::string ruleBytes;
+        EXPECT_EQ(note != std::string::npos, !zone::readZone(key, ruleBytes) && asRule.loadRule(key)) << line;
         keys.push_back(key);
         // The zone --zone takes the key as.
         zone::TimeZone zone;
@@ -474,7 +478,8 @@ TEST(ZoneNames, WindowsKeyList) {
     EXPECT_GT(lines, 130u);
     for (const char* line :
          {"Eastern Standard Time\tAmerica/New_York\n", "India Standard Time\tAsia/Calcutta\n",
-          "Tokyo Standard Time\tAsia/Tokyo\n", "UTC\tEtc/UTC\n", "UTC+12\tEtc/GMT-12\n",
+          "Tokyo Standard Time\tAsia/Tokyo\n", "UTC\tEtc/UTC\n",
+          "UTC+12\tEtc/GMT-12\t(--zone reads 'UTC+12' as a POSIX rule; write Etc/GMT-12)\n",
           "Central Asia Standard Time\tAsia/Bishkek\n",
           "Mountain Standard Time (Mexico)\tAmerica/Mazatlan\n"}) {
         EXPECT_NE(text.find(std::string("\n") + line), std::string::npos) << line;
