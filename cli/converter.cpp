@@ -138,20 +138,6 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, con
     return run.allConverted ? 0 : 1;
 }
 
-// ±hh:mm, as --iso writes an offset (seconds where there are some).
-std::string offsetShown(std::int32_t offset) {
-    const std::int32_t magnitude = offset < 0 ? -offset : offset;
-    char text[16];
-    std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 3600 % 100,
-                  magnitude / 60 % 60);
-    std::string shown = text;
-    if (magnitude % 60 != 0) {
-        std::snprintf(text, sizeof text, ":%02d", magnitude % 60);
-        shown += text;
-    }
-    return shown;
-}
-
 void warnOf(const ZoneChoice& choice, std::FILE* err) {
     if (!choice.warning.empty()) {
         writeBytes(err, "kelvane-convert: warning: " + choice.warning + "\n");
@@ -171,13 +157,7 @@ int showZone(const Options& options, std::FILE* out, std::FILE* err) {
     std::string line = choice.described + "\n";
     if (choice.zone->offsetAt(now, offset) == ZoneAnswer::ok) {
         // As --iso writes it: seconds only where there are some.
-        const std::int32_t magnitude = offset < 0 ? -offset : offset, minutes = magnitude / 60;
-        char shown[32];
-        const int n = std::snprintf(shown, sizeof shown, "now %c%02d:%02d", offset < 0 ? '-' : '+',
-                                    minutes / 60 % 100, minutes % 60);
-        if (magnitude % 60 != 0 && n > 0) {
-            std::snprintf(shown + n, sizeof shown - static_cast<std::size_t>(n), ":%02d", magnitude % 60);
-        }
+        const std::string shown = "now " + shownOffset(offset);
         bool isDst = false;
         const std::string_view abbreviation = choice.zone->abbreviationAt(now, isDst);
         line.append(shown);
@@ -261,8 +241,8 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
                    choice.zone->offsetAt(now, platform) == ZoneAnswer::ok &&
                    exact.zone->offsetAt(now, engine) == ZoneAnswer::ok && platform != engine) {
             writeBytes(err, "kelvane-convert: warning: the run-time's local time, which the dialog's line keeps, "
-                            "is " + offsetShown(platform) + " now, where TZ '" + shownValue(tz) + "' is " +
-                            offsetShown(engine) + "; --iso converts in TZ\n");
+                            "is " + shownOffset(platform) + " now, where TZ '" + shownValue(tz) + "' is " +
+                            shownOffset(engine) + "; --iso converts in TZ\n");
         }
     }
     ZoneSource* zone = choice.zone.get();

@@ -1,4 +1,4 @@
-// kelvane-convert's options: one table of specs, read as GNU's getopt_long
+// kelvane-convert's options: one table of options, read as GNU's getopt_long
 // reads its options. The reading, the rules between options, --help and
 // the completion scripts all come from it.
 #include "options.h"
@@ -134,7 +134,7 @@ enum class Completes : std::uint8_t { nothing, zone };
 
 // What one option is: its spellings, its value, its words, what it goes
 // with, the mode it asks for and how it is taken.
-struct Spec {
+struct OptionRow {
     std::string_view name{};  // "--zone"; empty: a row of --help alone
     char letter = 0;        // 'h' for -h
     std::string_view value{};  // "Z"; empty: a flag
@@ -172,7 +172,7 @@ bool ask(Request request) {
     return true;
 }
 
-constexpr Spec kSpecs[] = {
+constexpr OptionRow kTable[] = {
     // Modes.
     {.name = "",
      .section = Section::mode,
@@ -536,28 +536,28 @@ constexpr Spec kSpecs[] = {
          return ask(Request::generate);
      }},
 };
-constexpr std::size_t kSpecCount = std::size(kSpecs);
-static_assert(kSpecCount <= 64, "the options given are a 64-bit set");
+constexpr std::size_t kRowCount = std::size(kTable);
+static_assert(kRowCount <= 64, "the options given are a 64-bit set");
 
 constexpr std::size_t indexOf(std::string_view name) {
-    for (std::size_t k = 0; k < kSpecCount; ++k) {
-        if (kSpecs[k].name == name) {
+    for (std::size_t k = 0; k < kRowCount; ++k) {
+        if (kTable[k].name == name) {
             return k;
         }
     }
-    return kSpecCount;
+    return kRowCount;
 }
 
 // Every name a rule names is an option's.
 constexpr bool rulesNameOptions() {
-    for (std::size_t k = 0; k < kSpecCount; ++k) {
-        for (std::size_t n = 0; n < kSpecs[k].needs.size(); ++n) {
-            if (!kSpecs[k].needs[n].empty() && indexOf(kSpecs[k].needs[n]) == kSpecCount) {
+    for (std::size_t k = 0; k < kRowCount; ++k) {
+        for (std::size_t n = 0; n < kTable[k].needs.size(); ++n) {
+            if (!kTable[k].needs[n].empty() && indexOf(kTable[k].needs[n]) == kRowCount) {
                 return false;
             }
         }
-        for (std::size_t n = 0; n < kSpecs[k].notWith.size(); ++n) {
-            if (!kSpecs[k].notWith[n].empty() && indexOf(kSpecs[k].notWith[n]) == kSpecCount) {
+        for (std::size_t n = 0; n < kTable[k].notWith.size(); ++n) {
+            if (!kTable[k].notWith[n].empty() && indexOf(kTable[k].notWith[n]) == kRowCount) {
                 return false;
             }
         }
@@ -567,7 +567,7 @@ constexpr bool rulesNameOptions() {
 static_assert(rulesNameOptions());
 
 // "--zone=Z", "-h, --help"
-std::string spelled(const Spec& s) {
+std::string spelled(const OptionRow& s) {
     std::string text = s.letter != 0 ? std::string("-") + s.letter + ", " : std::string();
     text.append(s.name.empty() ? "(no mode option)" : s.name);
     if (!s.value.empty()) {
@@ -579,7 +579,7 @@ std::string spelled(const Spec& s) {
 constexpr std::size_t kHelpColumn = 24;
 
 void appendRows(std::string& help, Section section) {
-    for (const Spec& s : kSpecs) {
+    for (const OptionRow& s : kTable) {
         if (s.section != section) {
             continue;
         }
@@ -601,11 +601,11 @@ void appendRows(std::string& help, Section section) {
     }
 }
 
-// The spec an argument names: its whole name, else the one option it is
+// The row an argument names: its whole name, else the one option it is
 // the start of (GNU's abbreviations); the usage error otherwise.
-const Spec* specOf(std::string_view name, std::string& error) {
+const OptionRow* rowOf(std::string_view name, std::string& error) {
     if (name.size() == 2 && name[0] == '-' && name[1] != '-') {
-        for (const Spec& s : kSpecs) {
+        for (const OptionRow& s : kTable) {
             if (s.letter == name[1]) {
                 return &s;
             }
@@ -613,11 +613,11 @@ const Spec* specOf(std::string_view name, std::string& error) {
         error = "unknown option '" + std::string(name) + "'";
         return nullptr;
     }
-    if (const std::size_t k = indexOf(name); k < kSpecCount && !name.empty()) {
-        return &kSpecs[k];
+    if (const std::size_t k = indexOf(name); k < kRowCount && !name.empty()) {
+        return &kTable[k];
     }
-    std::vector<const Spec*> starts;
-    for (const Spec& s : kSpecs) {
+    std::vector<const OptionRow*> starts;
+    for (const OptionRow& s : kTable) {
         if (!s.name.empty() && s.name != "--" && s.section != Section::hidden && s.name.starts_with(name)) {
             starts.push_back(&s);
         }
@@ -650,8 +650,8 @@ bool isOption(std::u16string_view arg) {
 // The rules between the options given, in the table's words.
 bool checkRules(std::uint64_t given, const Options& options, std::string& error) {
     auto has = [given](std::string_view name) { return (given >> indexOf(name) & 1) != 0; };
-    for (std::size_t k = 0; k < kSpecCount; ++k) {
-        const Spec& s = kSpecs[k];
+    for (std::size_t k = 0; k < kRowCount; ++k) {
+        const OptionRow& s = kTable[k];
         if ((given >> k & 1) == 0) {
             continue;
         }
@@ -668,8 +668,8 @@ bool checkRules(std::uint64_t given, const Options& options, std::string& error)
         error = "--unit does not go with --epoch=" + shownValue(epoch.name) + ", which has a unit of its own";
         return false;
     }
-    for (std::size_t k = 0; k < kSpecCount; ++k) {
-        const Spec& s = kSpecs[k];
+    for (std::size_t k = 0; k < kRowCount; ++k) {
+        const OptionRow& s = kTable[k];
         if ((given >> k & 1) == 0 || s.needs[0].empty()) {
             continue;
         }
@@ -783,34 +783,34 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         const bool longName = arg.starts_with(u"--");
         const std::size_t equals = longName ? arg.find(u'=') : std::u16string_view::npos;
         const std::string name = arg == u"/?" ? std::string("-h") : utf16AsUtf8(arg.substr(0, equals));
-        const Spec* spec = specOf(name, error);
-        if (spec == nullptr) {
+        const OptionRow* row = rowOf(name, error);
+        if (row == nullptr) {
             return fail();
         }
         std::u16string_view value;
-        if (spec->value.empty()) {
+        if (row->value.empty()) {
             if (equals != std::u16string_view::npos) {
-                error = "option '" + std::string(spec->name) + "' takes no value";
+                error = "option '" + std::string(row->name) + "' takes no value";
                 return fail();
             }
         } else if (equals != std::u16string_view::npos) {
             value = arg.substr(equals + 1);
-        } else if (spec->valueOptional) {
+        } else if (row->valueOptional) {
             value = {};
         } else if (k + 1 < args.size()) {
             value = args[++k];
         } else {
-            error = "option '" + std::string(spec->name) + "' needs a value";
+            error = "option '" + std::string(row->name) + "' needs a value";
             return fail();
         }
-        if (!spec->apply(options, value, error)) {
+        if (!row->apply(options, value, error)) {
             return fail();
         }
-        const auto index = static_cast<std::size_t>(spec - kSpecs);
+        const auto index = static_cast<std::size_t>(row - kTable);
         given |= std::uint64_t{1} << index;
-        if (spec->modeRank > rank) {
-            rank = spec->modeRank;
-            options.mode = spec->mode;
+        if (row->modeRank > rank) {
+            rank = row->modeRank;
+            options.mode = row->mode;
         }
     }
     asked = nullptr;
@@ -830,14 +830,14 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
 namespace {
 
 // The options a completion offers: those of --help.
-std::vector<const Spec*> offered() {
-    std::vector<const Spec*> specs;
-    for (const Spec& s : kSpecs) {
+std::vector<const OptionRow*> offered() {
+    std::vector<const OptionRow*> rows;
+    for (const OptionRow& s : kTable) {
         if (!s.name.empty() && s.name != "--" && s.section != Section::hidden) {
-            specs.push_back(&s);
+            rows.push_back(&s);
         }
     }
-    return specs;
+    return rows;
 }
 
 std::string joined(std::span<const std::string_view> words, std::string_view between) {
@@ -848,7 +848,7 @@ std::string joined(std::span<const std::string_view> words, std::string_view bet
     return text;
 }
 
-std::vector<std::string_view> choicesOf(const Spec& s) {
+std::vector<std::string_view> choicesOf(const OptionRow& s) {
     static const std::vector<std::string> epochs = [] {
         std::vector<std::string> names;
         for (const std::u16string_view name : epochNames(true)) {
@@ -865,7 +865,7 @@ std::vector<std::string_view> choicesOf(const Spec& s) {
 std::string bashScript() {
     std::string cases;
     std::vector<std::string_view> zones, free;
-    for (const Spec* s : offered()) {
+    for (const OptionRow* s : offered()) {
         const std::vector<std::string_view> choices = choicesOf(*s);
         if (s->completes == Completes::zone) {
             zones.push_back(s->name);
@@ -931,7 +931,7 @@ std::string zshScript() {
         "}\n"
         "\n"
         "_arguments -S \\\n";
-    for (const Spec* s : offered()) {
+    for (const OptionRow* s : offered()) {
         const std::vector<std::string_view> choices = choicesOf(*s);
         std::string line = "  '";
         if (s->letter != 0) {
@@ -966,7 +966,7 @@ std::string zshScript() {
 
 std::string powerShellScript() {
     std::string options, values, zones;
-    for (const Spec* s : offered()) {
+    for (const OptionRow* s : offered()) {
         if (s->letter != 0) {
             options.append("'-").append(1, s->letter).append("', ");
         }

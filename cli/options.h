@@ -1,4 +1,4 @@
-// kelvane-convert's options: one table of specs (options.cpp) from which
+// kelvane-convert's options: one table of options (options.cpp) from which
 // the reading, the rules between options, --help and the completions come.
 #pragma once
 

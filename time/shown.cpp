@@ -1,6 +1,8 @@
 // How a message quotes a value the user gave.
 #include "shown.h"
 
+#include <cstdio>
+
 namespace kelvane {
 
 std::string shownValue(std::string_view bytes) {
@@ -49,6 +51,19 @@ std::string shownValue(std::string_view bytes) {
         i += taken;
     }
     return out;
+}
+
+std::string shownOffset(std::int32_t seconds) {
+    const std::int32_t magnitude = seconds < 0 ? -seconds : seconds;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d:%02d", seconds < 0 ? '-' : '+', magnitude / 3600 % 100,
+                  magnitude / 60 % 60);
+    std::string shown = text;
+    if (magnitude % 60 != 0) {
+        std::snprintf(text, sizeof text, ":%02d", magnitude % 60);
+        shown += text;
+    }
+    return shown;
 }
 
 }  // namespace kelvane

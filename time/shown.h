@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ inline constexpr std::size_t kShownCharacters = 60;
 // (C0, DEL and C1) as "?", so that a terminal takes none as a command, each
 // ill-formed sequence as U+FFFD, and no more than kShownCharacters.
 std::string shownValue(std::string_view bytes);
+
+// An offset (local time less UTC, in seconds) as --iso writes it: ±hh:mm,
+// and :ss where there are some.
+std::string shownOffset(std::int32_t seconds);
 
 }  // namespace kelvane

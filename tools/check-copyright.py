@@ -17,7 +17,8 @@ import sys
 
 from debian import copyright as dep5
 
-FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+# The format Debian's own parser reads, as it names it.
+FORMAT = dep5._CURRENT_FORMAT
 
 
 def words(text):

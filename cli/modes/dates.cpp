@@ -159,19 +159,6 @@ std::int64_t DateResolver::wallSecondsOf(const FoundDate& date) {
 
 namespace {
 
-// ±hh:mm, with :ss where there are some, as --iso writes an offset.
-std::string offsetText(std::int32_t offset) {
-    const std::int32_t magnitude = offset < 0 ? -offset : offset;
-    char text[16];
-    std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 3600 % 100,
-                  magnitude / 60 % 60);
-    std::string shown = text;
-    if (magnitude % 60 != 0) {
-        std::snprintf(text, sizeof text, ":%02d", magnitude % 60);
-        shown += text;
-    }
-    return shown;
-}
 
 // The first parts of the database's names ("Europe", "America", "Etc"):
 // a name after a date that starts so is meant as a zone's.
@@ -319,8 +306,8 @@ bool DateResolver::instantOf(const FoundDate& date, ZoneSource& zone, const std:
         // A zone named beside the offset that is at another offset then: one of them is wrong.
         if (!date.zoneId.empty() && zone.offsetAt(t.seconds, zoneOffset) == ZoneAnswer::ok &&
             zoneOffset != date.offset) {
-            why = "pairs the offset " + offsetText(date.offset) + " with " + described + ", which is at " +
-                  offsetText(zoneOffset) + " then";
+            why = "pairs the offset " + shownOffset(date.offset) + " with " + described + ", which is at " +
+                  shownOffset(zoneOffset) + " then";
             return false;
         }
         // So too a name that the zone, or RFC 5322, gives another offset then.
@@ -336,8 +323,8 @@ bool DateResolver::instantOf(const FoundDate& date, ZoneSource& zone, const std:
                 named = fixedOffsetOfName(date.zoneName);
             }
             if (named && *named != date.offset) {
-                why = "pairs the offset " + offsetText(date.offset) + " with " + std::string(date.zoneName) +
-                      ", which is " + offsetText(*named) + where;
+                why = "pairs the offset " + shownOffset(date.offset) + " with " + std::string(date.zoneName) +
+                      ", which is " + shownOffset(*named) + where;
                 return false;
             }
         }
@@ -552,7 +539,7 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
                 case DateWriteFailure::twoDigitYear:
                     return fail("falls in " + std::to_string(local.year) + ", which its two-digit year cannot hold");
                 case DateWriteFailure::offsetSeconds:
-                    return fail("falls at the offset " + offsetText(local.offset) +
+                    return fail("falls at the offset " + shownOffset(local.offset) +
                                 ", whose seconds its offset's notation cannot hold");
                 case DateWriteFailure::noSeconds: {
                     char time[16];

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "time/civil.h"
+#include "time/shown.h"
 #include "windows_zone_table.h"
 #include "zone_files.h"
 
@@ -79,14 +80,6 @@ bool loadNamed(const std::string& name, TimeZone& zone) {
 }
 
 // "+05:30"
-std::string shownOffset(std::int32_t seconds) {
-    const std::int32_t minutes = (seconds < 0 ? -seconds : seconds) / 60;
-    char text[16];
-    std::snprintf(text, sizeof text, "%c%02d:%02d", seconds < 0 ? '-' : '+', minutes / 60 % 100,
-                  minutes % 60);
-    return text;
-}
-
 }  // namespace
 
 // Out of line, so that the class's table of functions is in one place.
