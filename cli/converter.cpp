@@ -8,21 +8,21 @@
 #include <string_view>
 #include <type_traits>
 
-#include "modes/dialog_line.h"
-#include "modes/exact_line.h"
-#include "modes/format.h"
-#include "modes/in_text.h"
-#include "modes/iso.h"
-#include "modes/to_seconds.h"
 #include "convert/platform.h"
+#include "modes/dialog_line_mode.h"
+#include "modes/exact_line_mode.h"
+#include "modes/format_mode.h"
+#include "modes/in_text_mode.h"
+#include "modes/iso_mode.h"
+#include "modes/to_seconds_mode.h"
+#include "options.h"
+#include "raw_io.h"
+#include "setup.h"
+#include "stream.h"
 #include "time/civil.h"
 #include "time/epoch.h"
 #include "time/shown.h"
 #include "time/zone/zone_files.h"
-#include "options.h"
-#include "raw_io.h"
-#include "stream.h"
-#include "setup.h"
 #include "utf8.h"
 #include "zone_choice.h"
 
@@ -36,7 +36,7 @@ int usageError(std::FILE* err, const std::string& message) {
 }
 
 // A mode for the options, the run's set-up where it takes one, and a zone.
-template <typename ModeType>
+template <LineMode ModeType>
 ModeType makeMode(const Options& options, const RunSetup& setup, ZoneSource& zone) {
     if constexpr (std::is_constructible_v<ModeType, const Options&, const RunSetup&, ZoneSource&>) {
         return ModeType(options, setup, zone);
@@ -45,9 +45,9 @@ ModeType makeMode(const Options& options, const RunSetup& setup, ZoneSource& zon
     }
 }
 
-template <typename ModeType>
-int runMode(const std::vector<std::u16string>& args, const Options& options, const RunSetup& setup, ZoneSource& zone,
-            std::FILE* in, std::FILE* out, std::FILE* err) {
+template <LineMode ModeType>
+int runMode(const std::vector<std::u16string>& args, const Options& options, const RunSetup& setup,
+            ZoneSource& zone, std::FILE* in, std::FILE* out, std::FILE* err) {
     // A second process gets a copy of the mode as it stands when it starts;
     // threads each make their own.
     ModeType mode = makeMode<ModeType>(options, setup, zone);
@@ -100,8 +100,8 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, con
                 };
             }
         }
-        run = convertStream(in, convert, ModeType::kMostLineBytes, output, err,
-                            requires { ModeType::kKeepsByteOrderMark; }, sharing);
+        run = convertStream(in, convert, ModeType::kMostLineBytes, output, err, KeepsByteOrderMark<ModeType>,
+                            sharing);
     }
     LineBuffer lines;
     // Texts are counted among the texts, not among the options.
@@ -234,15 +234,18 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         std::int32_t platform = 0, engine = 0;
         const std::int64_t now = std::time(nullptr);
         if (!chooseZone(std::nullopt, exact, why)) {
-            writeBytes(err, "kelvane-convert: warning: TZ '" + shownValue(tz) +
-                                "' is no zone kelvane-convert reads, and the run-time's local time that the "
-                                "dialog's line keeps may take it as UTC; --iso reads TZ exactly or says why\n");
-        } else if (warnOf(exact, err);
-                   choice.zone->offsetAt(now, platform) == ZoneAnswer::ok &&
-                   exact.zone->offsetAt(now, engine) == ZoneAnswer::ok && platform != engine) {
-            writeBytes(err, "kelvane-convert: warning: the run-time's local time, which the dialog's line keeps, "
-                            "is " + shownOffset(platform) + " now, where TZ '" + shownValue(tz) + "' is " +
-                            shownOffset(engine) + "; --iso converts in TZ\n");
+            writeBytes(err,
+                       "kelvane-convert: warning: TZ '" + shownValue(tz) +
+                           "' is no zone kelvane-convert reads, and the run-time's local time that the "
+                           "dialog's line keeps may take it as UTC; --iso reads TZ exactly or says why\n");
+        } else if (warnOf(exact, err); choice.zone->offsetAt(now, platform) == ZoneAnswer::ok &&
+                                       exact.zone->offsetAt(now, engine) == ZoneAnswer::ok &&
+                                       platform != engine) {
+            writeBytes(err,
+                       "kelvane-convert: warning: the run-time's local time, which the dialog's line keeps, "
+                       "is " +
+                           shownOffset(platform) + " now, where TZ '" + shownValue(tz) + "' is " +
+                           shownOffset(engine) + "; --iso converts in TZ\n");
         }
     }
     ZoneSource* zone = choice.zone.get();

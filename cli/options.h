@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "convert/timestamp.h"
-#include "time/dates.h"
+#include "text/dates.h"
 #include "time/epoch.h"
 #include "time/format.h"
 #include "time/identifier.h"
@@ -43,13 +43,13 @@ struct Options {
     std::optional<Disambiguation> disambiguation;  // --disambiguation
     Epoch epoch = Epoch::unixTime;                 // --epoch
     bool epochGiven = false;
-    std::optional<IdChoice> id;           // --id
-    std::optional<std::string> zone;      // --zone, as UTF-8
-    std::optional<Format> format;         // --format
+    std::optional<IdChoice> id;                  // --id
+    std::optional<std::string> zone;             // --zone, as UTF-8
+    std::optional<Format> format;                // --format
     std::optional<std::u16string> since, until;  // --since and --until as given; read once the zone is known
-    unsigned threads = 0;                 // --threads; 0: one a core
-    std::optional<std::string> fromZone;  // --from-zone, as UTF-8
-    std::vector<DatePattern> datePatterns;  // --date-format, each read
+    unsigned threads = 0;                        // --threads; 0: one a core
+    std::optional<std::string> fromZone;         // --from-zone, as UTF-8
+    std::vector<DatePattern> datePatterns;       // --date-format, each read
     DateOrder dateOrder = DateOrder::none;
     std::optional<std::int32_t> year;  // --year
     ZoneList zoneList = ZoneList::iana;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "convert/white_space.h"
+#include "base/white_space.h"
 #include "options.h"
 #include "pool.h"
 #include "raw_io.h"

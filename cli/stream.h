@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "line_buffer.h"
+#include "mode.h"
 #include "utf8.h"
 #include "worker.h"
 
@@ -104,14 +105,14 @@ std::string shownText(std::u16string_view text);
 
 // Converts one text by the mode; false when it had no result, and then its
 // message is added to `messages`.
-template <typename ModeType, typename Text>
+template <LineMode ModeType, typename Text>
 bool convertOne(ModeType& mode, Text text, const char* where, std::size_t number, LineBuffer& out,
                 std::string& messages) {
     std::string why;
     if (mode.convert(text, out, why)) {
         return true;
     }
-    if constexpr (requires { ModeType::kNamesItsCounts; }) {
+    if constexpr (NamesItsCounts<ModeType>) {
         // A message for each count, each naming it.
         for (std::size_t start = 0, end; (end = why.find('\n', start)) != std::string::npos;
              start = end + 1) {
@@ -128,13 +129,13 @@ bool convertOne(ModeType& mode, Text text, const char* where, std::size_t number
 
 // Converts a block of lines, numbered from `firstNumber`. Lines end at LF
 // only; a last line without LF still counts.
-template <typename ModeType>
+template <LineMode ModeType>
 bool convertBlock(ModeType& mode, std::string_view block, std::size_t firstNumber, LineBuffer& out,
                   std::string& messages) {
     bool allConverted = true;
     std::u16string text;
     std::size_t number = firstNumber;
-    if constexpr (requires { mode.beginBlock(); }) {
+    if constexpr (SeesBlocks<ModeType>) {
         mode.beginBlock();
     }
     for (std::size_t start = 0; start < block.size(); ++number) {
@@ -146,7 +147,7 @@ bool convertBlock(ModeType& mode, std::string_view block, std::size_t firstNumbe
         start = end + 1;
         // Most lines are ASCII: their bytes are read as they are, and those
         // that convert need no message prepared.
-        if constexpr (requires { ModeType::kReadsBytes; }) {
+        if constexpr (ReadsBytes<ModeType>) {
             if (!mode.quick(bytes, out)) {
                 allConverted &= convertOne(mode, bytes, "line", number, out, messages);
             }
@@ -162,7 +163,7 @@ bool convertBlock(ModeType& mode, std::string_view block, std::size_t firstNumbe
         appendUtf8AsUtf16(bytes, text);
         allConverted &= convertOne(mode, std::u16string_view(text), "line", number, out, messages);
     }
-    if constexpr (requires { mode.endBlock(firstNumber); }) {
+    if constexpr (SeesBlocks<ModeType>) {
         mode.endBlock(firstNumber);
     }
     return allConverted;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "time/dates.h"
+#include "text/dates.h"
 #include "time/shown.h"
 #include "time/zone/system_zone.h"
 #include "time/zone/time_zone.h"
@@ -166,7 +166,11 @@ std::string windowsKeyList() {
             std::string bytes;
             zone::TimeZone rule;
             if (!zone::readZone(key, bytes) && rule.loadRule(key)) {
-                text.append("\t(--zone reads '").append(key).append("' as a POSIX rule; write ").append(iana).append(")");
+                text.append("\t(--zone reads '")
+                    .append(key)
+                    .append("' as a POSIX rule; write ")
+                    .append(iana)
+                    .append(")");
             }
             text.push_back('\n');
         }

@@ -14,11 +14,11 @@
 #include <system_error>
 #include <type_traits>
 
-#include "digit_pairs.h"
+#include "base/digit_pairs.h"
+#include "base/same_bytes.h"
+#include "base/white_space.h"
 #include "local_time_cache.h"
 #include "platform.h"
-#include "same_bytes.h"
-#include "white_space.h"
 
 namespace kelvane {
 namespace {

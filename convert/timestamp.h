@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/unit.h"
+
 namespace kelvane {
 
 // The record a result line prints. When the breakdown fails the date fields
@@ -21,10 +23,6 @@ struct ConversionResult {
 
     friend bool operator==(const ConversionResult&, const ConversionResult&) = default;
 };
-
-// What the number of a text counts; the value is the count of decimal places
-// its point moves left, exactly, before either reading applies its rules.
-enum class Unit : int { seconds = 0, milliseconds = 3, microseconds = 6, nanoseconds = 9 };
 
 // Whole seconds: optional sign, then digits of eighteen scripts; the count,
 // shifted to seconds, is cut toward zero and saturates to the signed 32-bit

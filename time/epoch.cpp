@@ -9,8 +9,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include "base/white_space.h"
 #include "civil.h"
-#include "convert/white_space.h"
 
 #ifdef _WIN32
 // tools/embed-leap-seconds.py, from the installed tzdata at build time.

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/digit_pairs.h"
 #include "civil.h"
-#include "convert/digit_pairs.h"
 #include "names.h"
 #include "shown.h"
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <type_traits>
 
+#include "base/white_space.h"
 #include "civil.h"
-#include "convert/white_space.h"
 
 namespace kelvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "convert/white_space.h"
+#include "base/white_space.h"
 
 namespace kelvane {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/unit.h"
 #include "civil.h"
-#include "convert/timestamp.h"
 
 namespace kelvane {
 

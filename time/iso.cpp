@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "convert/digit_pairs.h"
+#include "base/digit_pairs.h"
 
 namespace kelvane {
 namespace {

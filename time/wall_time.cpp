@@ -6,11 +6,11 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/same_bytes.h"
+#include "base/white_space.h"
 #include "civil.h"
 #include "instant.h"
 #include "zone_source.h"
-#include "convert/same_bytes.h"
-#include "convert/white_space.h"
 
 namespace kelvane {
 namespace {
@@ -198,7 +198,10 @@ Resolution resolve(const WallTime& wall, Disambiguation disambiguation, ZoneSour
     auto outside = [&](std::int64_t seconds) -> Resolution {
         const bool before = seconds < zone.firstCovered();
         const bool after = seconds > zone.lastCovered();
-        return {before ? WallTimeFailure::beforeCover : after ? WallTimeFailure::afterCover : WallTimeFailure::outOfRange, 0, 0};
+        return {before  ? WallTimeFailure::beforeCover
+                : after ? WallTimeFailure::afterCover
+                        : WallTimeFailure::outOfRange,
+                0, 0};
     };
 
     // Local time less UTC at an instant, kept where the zone answers.
@@ -380,8 +383,8 @@ void rememberWallTime(std::string_view asciiText, const WallTime& wall, const Re
     // the result line, whose milliseconds read otherwise, has a comma.
     const std::size_t point = asciiText.find('.');
     // Before 1970 the digits written are not the text's.
-    if (resolution.failure != WallTimeFailure::none || resolution.seconds < 0 || wall.fractionDigits == 0 || wall.nextSecond ||
-        asciiText.find(',') != std::string_view::npos || point == std::string_view::npos) {
+    if (resolution.failure != WallTimeFailure::none || resolution.seconds < 0 || wall.fractionDigits == 0 ||
+        wall.nextSecond || asciiText.find(',') != std::string_view::npos || point == std::string_view::npos) {
         return;
     }
     const std::size_t before = point + 1, digits = digitRun(asciiText, before);

@@ -123,7 +123,7 @@ def main():
     if "/usr/share/common-licenses/Apache-2.0" not in texts.get("Apache-2.0", "") or not os.path.isfile(
             "/usr/share/common-licenses/Apache-2.0"):
         problems.append("Apache-2.0 does not point at /usr/share/common-licenses/Apache-2.0")
-    paragraph = files.get(("time/zone_abbreviations.inc",))
+    paragraph = files.get(("text/zone_abbreviations.inc",))
     if not paragraph or paragraph.license.synopsis != "public-domain" or "public domain" not in paragraph.license.text:
         problems.append("the tz database's abbreviations are not in the public domain")
 

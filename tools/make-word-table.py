@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes time/unicode_word.inc: the ranges of code points whose Unicode
+"""Writes text/unicode_word.inc: the ranges of code points whose Unicode
 general category is a letter, a mark or a number (L*, M*, N*), from
 Python's unicodedata, for --in-text's rule that a count does not stand
 inside a word: glued to any of them, in any script, it is part of it.

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes time/zone_abbreviations.inc: every alphabetic abbreviation the
+"""Writes text/zone_abbreviations.inc: every alphabetic abbreviation the
 zones of a TZif directory use, sorted, as C++ string literals.
 
-    tools/make-zone-abbreviations.py /usr/share/zoneinfo > time/zone_abbreviations.inc
+    tools/make-zone-abbreviations.py /usr/share/zoneinfo > text/zone_abbreviations.inc
 """
 import os
 import struct

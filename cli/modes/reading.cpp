@@ -1,7 +1,7 @@
 // How a forward mode reads its text.
 #include "reading.h"
 
-#include "to_seconds.h"
+#include "to_seconds_mode.h"
 
 namespace kelvane {
 

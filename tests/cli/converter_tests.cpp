@@ -17,11 +17,11 @@
 #endif
 
 #include "cli/converter.h"
-#include "cli/modes/dialog_line.h"
-#include "run_converter.h"
+#include "cli/modes/dialog_line_mode.h"
 #include "cli/utf8.h"
 #include "convert/text.h"
 #include "convert/timestamp.h"
+#include "run_converter.h"
 
 namespace kelvane {
 namespace {
@@ -43,10 +43,11 @@ TEST(Converter, ArgumentsInOrder) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, lineOf(u"1203990000.123") + lineOf(u"-5.25") + lineOf(u"") + lineOf(u"abc"));
     // The dialog's rules read "-" and "abc" as 0: said once, at the end, the status as it was.
-    EXPECT_EQ(run.err,
-              "kelvane-convert: warning: 2 arguments were no plain count (an optional sign, ASCII digits with at "
-              "most one point): the dialog's line reads them by its own rules, as the dialog does ('abc' is 0); "
-              "--iso reads a count exactly or says why\n");
+    EXPECT_EQ(
+        run.err,
+        "kelvane-convert: warning: 2 arguments were no plain count (an optional sign, ASCII digits with at "
+        "most one point): the dialog's line reads them by its own rules, as the dialog does ('abc' is 0); "
+        "--iso reads a count exactly or says why\n");
 }
 
 // What the dialog's rules read otherwise than the exact modes, by kind, at
@@ -56,12 +57,23 @@ TEST(Converter, TheDialogsLineWarnsOfWhatItReadsByItsRules) {
         std::string text;
         Loose loose;
     } cases[] = {
-        {"1203990000.7", Loose::plain},      {" -5.25 ", Loose::plain},         {"+.5", Loose::plain},
-        {"2147483647", Loose::plain},        {"2147483648", Loose::saturated},  {"-2147483648", Loose::plain},
-        {"-2147483649", Loose::saturated},   {"00002147483647.9", Loose::plain}, {"99999999999", Loose::saturated},
-        {"", Loose::notPlain},               {"abc", Loose::notPlain},          {"12abc", Loose::notPlain},
-        {"1e3", Loose::notPlain},            {"1.2.3", Loose::notPlain},        {"-", Loose::notPlain},
-        {".", Loose::notPlain},              {"\xEF\xBC\x91", Loose::notPlain},
+        {"1203990000.7", Loose::plain},
+        {" -5.25 ", Loose::plain},
+        {"+.5", Loose::plain},
+        {"2147483647", Loose::plain},
+        {"2147483648", Loose::saturated},
+        {"-2147483648", Loose::plain},
+        {"-2147483649", Loose::saturated},
+        {"00002147483647.9", Loose::plain},
+        {"99999999999", Loose::saturated},
+        {"", Loose::notPlain},
+        {"abc", Loose::notPlain},
+        {"12abc", Loose::notPlain},
+        {"1e3", Loose::notPlain},
+        {"1.2.3", Loose::notPlain},
+        {"-", Loose::notPlain},
+        {".", Loose::notPlain},
+        {"\xEF\xBC\x91", Loose::notPlain},
     };
     std::string input;
     for (const auto& c : cases) {
@@ -70,9 +82,11 @@ TEST(Converter, TheDialogsLineWarnsOfWhatItReadsByItsRules) {
     }
     const Outcome run = runWith({}, input);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), static_cast<std::ptrdiff_t>(std::size(cases)));
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'),
+              static_cast<std::ptrdiff_t>(std::size(cases)));
     EXPECT_NE(run.err.find("warning: 8 lines were no plain count"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("warning: 3 lines were a count past 32 bits of seconds"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("warning: 3 lines were a count past 32 bits of seconds"), std::string::npos)
+        << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
     // Nothing to say: nothing said.
     EXPECT_EQ(runWith({}, "5\n-5.25\n").err, "");
@@ -105,10 +119,11 @@ TEST(Converter, HelpAndVersion) {
     }
     EXPECT_EQ(runWith({u"-h"}).out, help.out);
     // Every option is described.
-    for (const char* option : {"--ceil", "--iso", "--precision=", "--unit=", "--to-seconds", "--disambiguation=",
-                               "--zone=", "--list-zones", "--show-zone", "--format=", "--in-text", "--epoch=", "--id=",
-                               "--since=", "--until=", "--dates", "--from-zone=", "--date-format=", "--date-order=",
-                               "--year=", "-h, --help", "--version"}) {
+    for (const char* option :
+         {"--ceil",        "--iso",        "--precision=", "--unit=",   "--to-seconds", "--disambiguation=",
+          "--zone=",       "--list-zones", "--show-zone",  "--format=", "--in-text",    "--epoch=",
+          "--id=",         "--since=",     "--until=",     "--dates",   "--from-zone=", "--date-format=",
+          "--date-order=", "--year=",      "-h, --help",   "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     const Outcome version = runWith({u"5", u"--version"});
@@ -130,7 +145,8 @@ TEST(Converter, VersionStatesTheLicenceOfTheLicenseFile) {
     const Outcome version = runWith({u"--version"});
     EXPECT_EQ(version.status, 0);
     std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = version.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    for (std::size_t start = 0, end; (end = version.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
         lines.push_back(version.out.substr(start, end - start));
     }
     ASSERT_EQ(lines.size(), 7u) << version.out;
@@ -169,16 +185,19 @@ TEST(Converter, UnknownOptionsFailWithNothingOnStandardOutput) {
         {u"-v", "unknown option '-v'"},
         {u"-V", "unknown option '-V'"},
         {u"-hx", "unknown option '-hx'"},
-        {u"--d", "option '--d' is ambiguous: it starts --dates, --date-format, --date-order and --disambiguation"},
+        {u"--d",
+         "option '--d' is ambiguous: it starts --dates, --date-format, --date-order and --disambiguation"},
         {u"--zon", "option '--zone' needs a value"},
     };
     for (const auto& c : cases) {
         for (const std::vector<std::u16string>& args :
-             {std::vector<std::u16string>{u"5", c.option}, std::vector<std::u16string>{u"--iso", u"6", c.option}}) {
+             {std::vector<std::u16string>{u"5", c.option},
+              std::vector<std::u16string>{u"--iso", u"6", c.option}}) {
             const Outcome run = runWith(args);
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, "kelvane-convert: " + c.message + "\nTry 'kelvane-convert --help' for more information.\n")
+            EXPECT_EQ(run.err, "kelvane-convert: " + c.message +
+                                   "\nTry 'kelvane-convert --help' for more information.\n")
                 << test::narrow(c.option);
         }
     }
@@ -312,11 +331,12 @@ TEST(Converter, LongInputKeepsOrderAndLineNumbers) {
 
 TEST(Converter, IsoAndUnitsWithCeil) {
     // Options apply to every text, wherever they stand.
-    const Outcome run =
-        runWith({u"--iso", u"1203990000700", u"--ceil", u"--unit=ms", u"1203990000999.5", u"1203990000123.4"});
+    const Outcome run = runWith(
+        {u"--iso", u"1203990000700", u"--ceil", u"--unit=ms", u"1203990000999.5", u"1203990000123.4"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out,
-              "2008-02-26T10:40:00.700+09:00\n2008-02-26T10:40:01.000+09:00\n2008-02-26T10:40:00.124+09:00\n");
+    EXPECT_EQ(
+        run.out,
+        "2008-02-26T10:40:00.700+09:00\n2008-02-26T10:40:01.000+09:00\n2008-02-26T10:40:00.124+09:00\n");
     EXPECT_EQ(run.err, "");
     // The default line, in smaller units.
     EXPECT_EQ(runWith({u"--unit=us", u"1203990000700000"}).out, lineOf(u"1203990000.7"));
@@ -327,8 +347,9 @@ TEST(Converter, IsoAndUnitsWithCeil) {
 // milliseconds, and a line without a result or of another year between
 // them changes nothing.
 TEST(Converter, UnitLinesSharingASecond) {
-    const Outcome run = runWith({u"--unit=ms", u"--zone=UTC"},
-                                "1005\n1999\nx\n1000\n-62135596800000\n-62135596799999\n253402300799999\n1005\n");
+    const Outcome run =
+        runWith({u"--unit=ms", u"--zone=UTC"},
+                "1005\n1999\nx\n1000\n-62135596800000\n-62135596799999\n253402300799999\n1005\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               "1970- 1- 1,  0: 0: 1.  5\n1970- 1- 1,  0: 0: 1.999\n\n1970- 1- 1,  0: 0: 1.  0\n"
@@ -377,10 +398,12 @@ TEST(Converter, MessagesShowTheTextAsGivenWithoutControlsAndCut) {
     const Outcome run =
         runWith({u"--to-seconds"}, " \x1b[31mred\x07\t\n" + std::string(100, 'x') + "\nabc \r\n");
     EXPECT_EQ(run.err,
-              "kelvane-convert: line 1: ' ?[31mred?" "?' is not a date and time\n"
+              "kelvane-convert: line 1: ' ?[31mred?"
+              "?' is not a date and time\n"
               "kelvane-convert: line 2: '" +
-                  std::string(60, 'x') + "...' is not a date and time\n"
-                                         "kelvane-convert: line 3: 'abc ' is not a date and time\n");
+                  std::string(60, 'x') +
+                  "...' is not a date and time\n"
+                  "kelvane-convert: line 3: 'abc ' is not a date and time\n");
     EXPECT_EQ(runWith({u"--to-seconds", u"\u65E5\u672C"}).err,
               "kelvane-convert: argument 1: '\xE6\x97\xA5\xE6\x9C\xAC' is not a date and time\n");
 }
@@ -498,7 +521,8 @@ TEST(Converter, ShowZoneAndWindowsZoneNames) {
         {{u"--show-zone"}, "JST-9 (TZ, a POSIX rule)\nnow +09:00 JST\n"},
         {{u"--show-zone", u"--zone", u"Asia/Kathmandu"}, "Asia/Kathmandu (--zone)\nnow +05:45 +0545\n"},
         // The offset as --iso writes it, seconds and all.
-        {{u"--show-zone", u"--zone", u"EST5:00:30"}, "EST5:00:30 (--zone, a POSIX rule)\nnow -05:00:30 EST\n"},
+        {{u"--show-zone", u"--zone", u"EST5:00:30"},
+         "EST5:00:30 (--zone, a POSIX rule)\nnow -05:00:30 EST\n"},
         {{u"--zone=:Asia/Tokyo", u"--show-zone"}, ":Asia/Tokyo (--zone)\nnow +09:00 JST\n"},
         // A POSIX rule first: UTC+12 is twelve hours behind, as TZ has it
         // (with a warning that says so: tests/cli/zone_names_tests.cpp).
@@ -582,12 +606,22 @@ TEST(Converter, ByteOrderMarksAreReadNotConverted) {
     };
     const std::u16string lines = u"2008-02-26T10:40\r\n\u3000\uFF12008-02-26\n\U0001F600\n";
     const Case cases[] = {
-        {{u"--to-seconds"}, "\xEF\xBB\xBF" "2008-02-26T10:40\n", "1203990000\n"},
-        {{}, "\xEF\xBB\xBF" "5\n", lineOf(u"5")},
+        {{u"--to-seconds"},
+         "\xEF\xBB\xBF"
+         "2008-02-26T10:40\n",
+         "1203990000\n"},
+        {{},
+         "\xEF\xBB\xBF"
+         "5\n",
+         lineOf(u"5")},
         {{}, "\xEF\xBB\xBF", ""},
         {{}, "\xEF\xBB", lineOf(u"\uFFFD")},
         // Only at the very start.
-        {{}, "5\n\xEF\xBB\xBF" "6\n", lineOf(u"5") + lineOf(u"\uFEFF" "6")},
+        {{},
+         "5\n\xEF\xBB\xBF"
+         "6\n",
+         lineOf(u"5") + lineOf(u"\uFEFF"
+                               "6")},
         {{u"--to-seconds"}, utf16(lines, true), "1203990000\n\n\n"},
         {{u"--to-seconds"}, utf16(lines, false), "1203990000\n\n\n"},
         {{u"--iso"}, utf16(u"5\n6", true), "1970-01-01T09:00:05.000+09:00\n1970-01-01T09:00:06.000+09:00\n"},
@@ -601,14 +635,18 @@ TEST(Converter, ByteOrderMarksAreReadNotConverted) {
     }
     // The messages show the UTF-16 text as UTF-8.
     EXPECT_EQ(runWith({u"--to-seconds"}, utf16(lines, true)).err,
-              "kelvane-convert: line 2: '\xE3\x80\x80\xEF\xBC\x92" "008-02-26' is not a date and time\n"
+              "kelvane-convert: line 2: '\xE3\x80\x80\xEF\xBC\x92"
+              "008-02-26' is not a date and time\n"
               "kelvane-convert: line 3: '\xF0\x9F\x98\x80' is not a date and time\n");
 }
 
 // A NUL ends what the dialog's line reads; in the script modes it is part
 // of the text, which then has no result.
 TEST(Converter, NulIsPartOfAScriptModesText) {
-    const std::string input("2008-02-26\0xyz\n\0" "2008-02-26\n", 26);
+    const std::string input(
+        "2008-02-26\0xyz\n\0"
+        "2008-02-26\n",
+        26);
     const Outcome seconds = runWith({u"--to-seconds"}, input);
     EXPECT_EQ(seconds.status, 1);
     EXPECT_EQ(seconds.out, "\n\n");
@@ -636,7 +674,8 @@ TEST(Converter, OptionValuesAreQuotedAsGiven) {
     for (const Case& c : cases) {
         const Outcome run = runWith({u"--iso", c.arg, u"5"});
         EXPECT_EQ(run.status, 2) << c.message;
-        EXPECT_EQ(run.err.substr(0, run.err.find('\n')).rfind("kelvane-convert: " + c.message, 0), 0u) << run.err;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')).rfind("kelvane-convert: " + c.message, 0), 0u)
+            << run.err;
     }
 }
 
@@ -771,7 +810,8 @@ TEST(Converter, AFailedWriteIsAnErrorWithTheSystemsReason) {
         const int status = runConverter(args, in.get(), out, err.get());
         std::fclose(out);
         EXPECT_EQ(status, 1);
-        EXPECT_EQ(err.contents(), std::string("kelvane-convert: write error: ") + std::strerror(EBADF) + "\n");
+        EXPECT_EQ(err.contents(),
+                  std::string("kelvane-convert: write error: ") + std::strerror(EBADF) + "\n");
     }
 #ifndef _WIN32
     TempStream noInput, err2;
@@ -819,8 +859,9 @@ TEST(Converter, ZoneNamesAndTheirRefusals) {
         {u"posix/Europe/Paris", "kelvane-convert: unknown zone 'posix/Europe/Paris'"},
         {u"right/Europe/Pariss", "kelvane-convert: unknown zone 'right/Europe/Pariss'"},
         {u"EST5EDT,", "kelvane-convert: unknown zone 'EST5EDT,'"},
-        {u"right/UTC", "kelvane-convert: zone 'right/UTC' counts leap seconds (a right/ zone), which "
-                       "kelvane-convert does not read\n"},
+        {u"right/UTC",
+         "kelvane-convert: zone 'right/UTC' counts leap seconds (a right/ zone), which "
+         "kelvane-convert does not read\n"},
     };
     for (const Case& c : cases) {
         const Outcome run = runWith({u"--zone", c.zone, u"--iso", u"0"});
@@ -837,14 +878,16 @@ TEST(Converter, ZoneNamesAndTheirRefusals) {
 TEST(Converter, RuleAnswersDoNotDependOnTheLinesBefore) {
     const std::vector<std::string> instants = {"1704063600", "1704074399", "1704078000", "1688000000",
                                                "1735613999", "1735614000", "1735696799", "1735696800"};
-    for (const char16_t* rule : {u"AAA3BBB,0/0,365/25", u"AAA3BBB,365/0,0/0", u"CRAZY5SHORT,M12.5.0/50,0/2"}) {
+    for (const char16_t* rule :
+         {u"AAA3BBB,0/0,365/25", u"AAA3BBB,365/0,0/0", u"CRAZY5SHORT,M12.5.0/50,0/2"}) {
         std::string alone, forward, backward;
         for (const std::string& t : instants) {
             alone += runWith({u"--zone", rule, u"--format=%FT%T%:z %Z"}, t + "\n").out;
             forward += t + "\n";
             backward.insert(0, t + "\n");
         }
-        EXPECT_EQ(runWith({u"--zone", rule, u"--format=%FT%T%:z %Z"}, forward).out, alone) << test::narrow(rule);
+        EXPECT_EQ(runWith({u"--zone", rule, u"--format=%FT%T%:z %Z"}, forward).out, alone)
+            << test::narrow(rule);
         std::string reversed;
         const std::string back = runWith({u"--zone", rule, u"--format=%FT%T%:z %Z"}, backward).out;
         for (std::size_t end = back.size(); end > 0;) {
@@ -918,14 +961,14 @@ TEST(Utf8, ACharacterCutAtTheEndIsHeldBack) {
         {"abc", 3},
         {"a\xC3", 1},
         {"a\xC3\xA9", 3},
-        {"\xED\x95", 0},           // the first two of 한
-        {"\xED\x95\x9C", 3},      // 한 whole
-        {"\xF0\x9F\x98", 0},      // three of four
+        {"\xED\x95", 0},      // the first two of 한
+        {"\xED\x95\x9C", 3},  // 한 whole
+        {"\xF0\x9F\x98", 0},  // three of four
         {"\xF0\x9F", 0},
         {"\xF0", 0},
-        {"\xE0\x80", 2},           // overlong: no sequence to wait for
-        {"\xED\xA0", 2},           // a surrogate
-        {"\xF4\x90", 2},           // past U+10FFFF
+        {"\xE0\x80", 2},  // overlong: no sequence to wait for
+        {"\xED\xA0", 2},  // a surrogate
+        {"\xF4\x90", 2},  // past U+10FFFF
         {"\xC0", 1},
         {"\xFF", 1},
         {"\x80", 1},
@@ -957,7 +1000,8 @@ TEST(Converter, TheDialogsLineWarnsOfATzNoZoneReads) {
         const ScopedTz tz("Foo/Bar");
         const Outcome run = runWith({u"5"});
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err.rfind("kelvane-convert: warning: TZ 'Foo/Bar' is no zone kelvane-convert reads", 0), 0u)
+        EXPECT_EQ(run.err.rfind("kelvane-convert: warning: TZ 'Foo/Bar' is no zone kelvane-convert reads", 0),
+                  0u)
             << run.err;
     }
     // The run-time reads TZ once a process: a TZ it reads otherwise than the
@@ -972,14 +1016,16 @@ TEST(Converter, TheDialogsLineWarnsOfATzNoZoneReads) {
 TEST(Converter, ListsTakeNoText) {
     const Outcome list = runWith({u"--list-zones", u"windows"});
     EXPECT_EQ(list.status, 2);
-    EXPECT_EQ(list.err.rfind("kelvane-convert: --list-zones takes no text, and 'windows' is one", 0), 0u) << list.err;
+    EXPECT_EQ(list.err.rfind("kelvane-convert: --list-zones takes no text, and 'windows' is one", 0), 0u)
+        << list.err;
     EXPECT_EQ(runWith({u"--show-zone", u"5"}).status, 2);
     const Outcome windows = runWith({u"--list-zones=windows"});
     EXPECT_EQ(windows.status, 0);
     EXPECT_NE(windows.out.find("\nTokyo Standard Time\tAsia/Tokyo\n"), std::string::npos);
     // A key that is a POSIX rule too says how --zone reads it.
-    EXPECT_NE(windows.out.find("\nUTC+12\tEtc/GMT-12\t(--zone reads 'UTC+12' as a POSIX rule; write Etc/GMT-12)\n"),
-              std::string::npos);
+    EXPECT_NE(
+        windows.out.find("\nUTC+12\tEtc/GMT-12\t(--zone reads 'UTC+12' as a POSIX rule; write Etc/GMT-12)\n"),
+        std::string::npos);
 }
 
 }  // namespace

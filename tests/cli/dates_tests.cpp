@@ -8,15 +8,15 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <thread>
-
 #include <unistd.h>
+
+#include <thread>
 #endif
 
-#include "cli/modes/dates.h"
+#include "cli/modes/date_rewriter.h"
 #include "run_converter.h"
+#include "text/dates.h"
 #include "time/civil.h"
-#include "time/dates.h"
 
 namespace kelvane {
 namespace {
@@ -87,7 +87,8 @@ TEST(Dates, IsoShapesAndTheirLimits) {
             {"at 2016-07-01T12:00 done", "at 2016-07-01T10:00 done"},
             {"2016-07-01 12:00:00.5", "2016-07-01 10:00:00.5"},
             {"2016-07-01 12:00:00,123456789", "2016-07-01 10:00:00,123456789"},
-            {"2016-07-01 12:00:00.1234567890", "2016-07-01 12:00:00.1234567890"},  // ten digits: a longer number
+            {"2016-07-01 12:00:00.1234567890",
+             "2016-07-01 12:00:00.1234567890"},  // ten digits: a longer number
             {"2016-07-01 23:59:59", "2016-07-01 21:59:59"},
             {"2016-07-01 24:00:00", "2016-07-01 24:00:00"},
             {"2016-07-01 12:60:00", "2016-07-01 12:60:00"},
@@ -121,8 +122,8 @@ TEST(Dates, OwnOffsetsAndZoneNamesKeepTheirNotation) {
             {"2016-07-01 12:00:00 -0700", "2016-07-01 19:00:00 +0000"},
             {"2016-07-01 12:00:00 UTC", "2016-07-01 12:00:00 UTC"},
             {"2016-07-01 12:00:00 GMT", "2016-07-01 12:00:00 UTC"},
-            {"2016-07-01 12:00:00 CEST", "2016-07-01 10:00:00 UTC"},  // the zone's own name then
-            {"2016-07-01 12:00:00 PDT", "2016-07-01 19:00:00 UTC"},   // RFC 5322's
+            {"2016-07-01 12:00:00 CEST", "2016-07-01 10:00:00 UTC"},   // the zone's own name then
+            {"2016-07-01 12:00:00 PDT", "2016-07-01 19:00:00 UTC"},    // RFC 5322's
             {"2016-07-01 12:00:00 INFO", "2016-07-01 10:00:00 INFO"},  // no zone's name
         },
         kBerlin);
@@ -131,8 +132,8 @@ TEST(Dates, OwnOffsetsAndZoneNamesKeepTheirNotation) {
                                         "2016-07-01T12:00:00Z\nThu Nov  5 12:27:13 UTC 2015\n");
     EXPECT_EQ(tokyo.out, "2016-07-01T21:00:00+09:00\nThu Nov  5 21:27:13 JST 2015\n");
     // An offset of hours alone gains its minutes as the date writes its time: with a colon.
-    const Outcome india = test::runWith({u"--in-text", u"--dates", u"--zone", u"Asia/Kolkata"},
-                                        "2016-07-01T12:00:00+02\n");
+    const Outcome india =
+        test::runWith({u"--in-text", u"--dates", u"--zone", u"Asia/Kolkata"}, "2016-07-01T12:00:00+02\n");
     EXPECT_EQ(india.out, "2016-07-01T15:30:00+05:30\n");
 }
 
@@ -164,7 +165,8 @@ TEST(Dates, OtherShapes) {
             {"Thu Nov  5 12:27:13 UTC 2015", "Thu Nov  5 12:27:13 UTC 2015"},
             {"Thu Nov  5 12:27:13 CET 2015", "Thu Nov  5 11:27:13 UTC 2015"},
             {"Sat Jan  1 00:30:00 2000", "Fri Dec 31 23:30:00 1999"},
-            {"1.2.3.4 - - [10/Oct/2000:13:55:36 -0700] \"GET /\"", "1.2.3.4 - - [10/Oct/2000:20:55:36 +0000] \"GET /\""},
+            {"1.2.3.4 - - [10/Oct/2000:13:55:36 -0700] \"GET /\"",
+             "1.2.3.4 - - [10/Oct/2000:20:55:36 +0000] \"GET /\""},
             {"[10/Oct/2000:13:55:36]", "[10/Oct/2000:11:55:36]"},
             {"[10/Oct/2000:13:55:36 CEST]", "[10/Oct/2000:11:55:36 UTC]"},
             {"2016-07-01 12:00:00 ChST1", "2016-07-01 10:00:00 ChST1"},  // a word, not the name
@@ -238,7 +240,8 @@ TEST(Dates, WeekdayThatDisagreesStaysWithAMessage) {
         std::string line, message;
     } cases[] = {
         {"Mon Dec  4 04:47:44 2005", "'Mon Dec  4 04:47:44 2005' names a Monday, but 2005-12-04 is a Sunday"},
-        {"at Fri, 2005-12-04 04:47:44", "'Fri, 2005-12-04 04:47:44' names a Friday, but 2005-12-04 is a Sunday"},
+        {"at Fri, 2005-12-04 04:47:44",
+         "'Fri, 2005-12-04 04:47:44' names a Friday, but 2005-12-04 is a Sunday"},
     };
     for (const auto& c : cases) {
         const Outcome run = dates(c.line + "\n", kBerlin);
@@ -283,12 +286,15 @@ TEST(Dates, TwoDigitYearsAndDateOrders) {
 // as if alone, whatever follows them.
 TEST(Dates, LinesThatStartTheirDatesAlikeAreEachReadWhole) {
     const std::string lines[] = {
-        "Jun 14 15:16:01 2015 a",   "Jun 14 15:16:61 2015 b", "Jun 14 15:16:02.5 c",
-        "Jun 14 15:16 d",           "Jun 14 15:16:03 +0100 e", "Jun 14 15:17:03 2015 f",
-        "2016-07-01 12:00:00 g",    "2016-07-01 12:00 h",     "2016-07-01 12:99:00 i",
-        "2016-07-01 12:00:00Z j",   "2016-07-01 12:00:00,12 k", "2016-07-01T12:00:00 l",
-        "11 Jul 2017 16:28:13 m",   "11 Jul 2017 16:28 +0200 n", "11 Jul 2017 16:2 o",
-        "May 18, 2018 1:20:10 PM p", "May 18, 2018 1:20:10 AM q", "May 18, 2018 1:20:10 r",
+        "Jun 14 15:16:01 2015 a",    "Jun 14 15:16:61 2015 b",
+        "Jun 14 15:16:02.5 c",       "Jun 14 15:16 d",
+        "Jun 14 15:16:03 +0100 e",   "Jun 14 15:17:03 2015 f",
+        "2016-07-01 12:00:00 g",     "2016-07-01 12:00 h",
+        "2016-07-01 12:99:00 i",     "2016-07-01 12:00:00Z j",
+        "2016-07-01 12:00:00,12 k",  "2016-07-01T12:00:00 l",
+        "11 Jul 2017 16:28:13 m",    "11 Jul 2017 16:28 +0200 n",
+        "11 Jul 2017 16:2 o",        "May 18, 2018 1:20:10 PM p",
+        "May 18, 2018 1:20:10 AM q", "May 18, 2018 1:20:10 r",
     };
     std::string together, alone;
     for (const std::string& line : lines) {
@@ -309,7 +315,7 @@ TEST(Dates, TheUsersShapesComeFirst) {
         {u"%Y-%m-%d-%H.%M.%S.%N", "- 2005-06-03-15.42.50.675872 R02", "- 2005-06-03-13.42.50.675872 R02"},
         {u"%Y%m%d-%H:%M:%S:%N", "20171223-22:15:29:606|Step", "20171223-21:15:29:606|Step"},
         {u"%m-%d %H:%M:%S.%N", "03-17 16:13:38.811  1702", "03-17 15:13:38.811  1702"},
-        {u"%d.%m.%Y %-H:%M", "1.1.2017 9:05", "1.1.2017 9:05"},         // %d is two digits
+        {u"%d.%m.%Y %-H:%M", "1.1.2017 9:05", "1.1.2017 9:05"},  // %d is two digits
         {u"%-d.%-m.%Y %-H:%M", "1.1.2017 9:05", "1.1.2017 8:05"},
         {u"%Y %j %H:%M:%S", "2016 366 23:30:00", "2016 366 22:30:00"},
         {u"%A %d %B %Y %I:%M %p %Z", "Friday 01 July 2016 12:00 PM CEST", "Friday 01 July 2016 10:00 AM UTC"},
@@ -318,8 +324,8 @@ TEST(Dates, TheUsersShapesComeFirst) {
         {u"%Y-%d-%m %H:%M:%S", "2016-01-07 12:00:00", "2016-01-07 10:00:00"},
     };
     for (const FormatCase& c : cases) {
-        const Outcome run = dates(c.in + "\n", {u"--from-zone", u"Europe/Berlin", u"--year", u"2017",
-                                                u"--date-format", c.format});
+        const Outcome run = dates(
+            c.in + "\n", {u"--from-zone", u"Europe/Berlin", u"--year", u"2017", u"--date-format", c.format});
         EXPECT_EQ(run.out, c.out + "\n") << c.in;
         EXPECT_EQ(run.status, 0) << run.err;
     }
@@ -341,7 +347,8 @@ TEST(Dates, UsageErrors) {
         {{u"--in-text", u"--dates", u"--date-format", u"%Y-%m-%d"}, "has no hour (%H or %I)"},
         {{u"--in-text", u"--dates", u"--date-format", u"%H:%M %d"}, "has no month"},
         {{u"--in-text", u"--dates", u"--date-format", u"%d %H:%M"},
-         "--date-format '%d %H:%M' has no month (%m, %b or %B): a date needs its month, day and hour to name an "
+         "--date-format '%d %H:%M' has no month (%m, %b or %B): a date needs its month, day and hour to name "
+         "an "
          "instant"},
         {{u"--in-text", u"--dates", u"--date-format", u"%H:%M"},
          "has no month (%m, %b or %B) and no day (%d, %e or %j): a date needs"},
@@ -359,23 +366,28 @@ TEST(Dates, UsageErrors) {
 }
 
 TEST(Dates, IsoAndFormatTakeTheDatesPrecision) {
-    const std::string in = "a 2016-07-01 12:00:00 b 2016-07-01 12:00:00.5 c 2016-07-01 12:00:00.1234 d "
-                           "2016-07-01 12:00:00.1234567 e 1467367200\n";
-    EXPECT_EQ(dates(in, {u"--from-zone", u"Europe/Berlin", u"--iso"}).out,
-              "a 2016-07-01T10:00:00+00:00 b 2016-07-01T10:00:00.500+00:00 c 2016-07-01T10:00:00.123400+00:00 d "
-              "2016-07-01T10:00:00.123456700+00:00 e 2016-07-01T10:00:00+00:00\n");
-    EXPECT_EQ(dates(in, {u"--from-zone", u"Europe/Berlin", u"--iso", u"--precision", u"ms"}).out,
-              "a 2016-07-01T10:00:00.000+00:00 b 2016-07-01T10:00:00.500+00:00 c 2016-07-01T10:00:00.123+00:00 d "
-              "2016-07-01T10:00:00.123+00:00 e 2016-07-01T10:00:00.000+00:00\n");
+    const std::string in =
+        "a 2016-07-01 12:00:00 b 2016-07-01 12:00:00.5 c 2016-07-01 12:00:00.1234 d "
+        "2016-07-01 12:00:00.1234567 e 1467367200\n";
+    EXPECT_EQ(
+        dates(in, {u"--from-zone", u"Europe/Berlin", u"--iso"}).out,
+        "a 2016-07-01T10:00:00+00:00 b 2016-07-01T10:00:00.500+00:00 c 2016-07-01T10:00:00.123400+00:00 d "
+        "2016-07-01T10:00:00.123456700+00:00 e 2016-07-01T10:00:00+00:00\n");
+    EXPECT_EQ(
+        dates(in, {u"--from-zone", u"Europe/Berlin", u"--iso", u"--precision", u"ms"}).out,
+        "a 2016-07-01T10:00:00.000+00:00 b 2016-07-01T10:00:00.500+00:00 c 2016-07-01T10:00:00.123+00:00 d "
+        "2016-07-01T10:00:00.123+00:00 e 2016-07-01T10:00:00.000+00:00\n");
     EXPECT_EQ(dates(in, {u"--from-zone", u"Europe/Berlin", u"--format", u"%s"}).out,
               "a 1467367200 b 1467367200 c 1467367200 d 1467367200 e 1467367200\n");
 }
 
 TEST(Dates, BoundsLeaveDatesOutsideAsTheyAre) {
-    const Outcome run = dates("2016-06-30 23:59:59Z 2016-07-01 00:00:00Z 2016-07-31 23:59:59Z 2016-08-01 00:00:00Z\n",
-                              {u"--since", u"2016-07-01", u"--until", u"2016-08-01", u"--iso"});
-    EXPECT_EQ(run.out, "2016-06-30 23:59:59Z 2016-07-01T00:00:00+00:00 2016-07-31T23:59:59+00:00 "
-                       "2016-08-01 00:00:00Z\n");
+    const Outcome run =
+        dates("2016-06-30 23:59:59Z 2016-07-01 00:00:00Z 2016-07-31 23:59:59Z 2016-08-01 00:00:00Z\n",
+              {u"--since", u"2016-07-01", u"--until", u"2016-08-01", u"--iso"});
+    EXPECT_EQ(run.out,
+              "2016-06-30 23:59:59Z 2016-07-01T00:00:00+00:00 2016-07-31T23:59:59+00:00 "
+              "2016-08-01 00:00:00Z\n");
     EXPECT_EQ(run.status, 0);
 }
 
@@ -389,10 +401,14 @@ TEST(Dates, YearsOfDatesWithoutOne) {
     EXPECT_EQ(dates("Feb 29 12:00:00 c\n", {u"--from-zone", u"UTC", u"--year", u"2015", u"--iso"}).out,
               "Feb 29 12:00:00 c\n");
     // 180 days back stays in the year, 180 days and a second back is the next.
-    EXPECT_EQ(dates("Jul  1 00:00:00\nJan  2 00:00:00\n", {u"--from-zone", u"UTC", u"--year", u"2015", u"--iso"}).out,
-              "2015-07-01T00:00:00+00:00\n2015-01-02T00:00:00+00:00\n");
-    EXPECT_EQ(dates("Jul  1 00:00:01\nJan  2 00:00:00\n", {u"--from-zone", u"UTC", u"--year", u"2015", u"--iso"}).out,
-              "2015-07-01T00:00:01+00:00\n2016-01-02T00:00:00+00:00\n");
+    EXPECT_EQ(
+        dates("Jul  1 00:00:00\nJan  2 00:00:00\n", {u"--from-zone", u"UTC", u"--year", u"2015", u"--iso"})
+            .out,
+        "2015-07-01T00:00:00+00:00\n2015-01-02T00:00:00+00:00\n");
+    EXPECT_EQ(
+        dates("Jul  1 00:00:01\nJan  2 00:00:00\n", {u"--from-zone", u"UTC", u"--year", u"2015", u"--iso"})
+            .out,
+        "2015-07-01T00:00:01+00:00\n2016-01-02T00:00:00+00:00\n");
     // Without --year: the year that puts the first at most a day after now.
     const std::int64_t now = std::time(nullptr);
     for (const std::int64_t shift : {std::int64_t{0}, std::int64_t{86400 - 60}, std::int64_t{86400 + 60}}) {
@@ -425,8 +441,10 @@ TEST(Dates, RepeatedWallTimesFollowTheLog) {
     const FoldCase cases[] = {
         {"America/New_York",
          {},
-         "Nov  2 01:59:59 a\nNov  2 01:00:01 b\nNov  2 01:30:00.500 c\nNov  2 01:30:00.400 d\nNov  2 02:00:00 e\n",
-         "Nov  2 05:59:59 a\nNov  2 06:00:01 b\nNov  2 06:30:00.500 c\nNov  2 06:30:00.400 d\nNov  2 07:00:00 e\n"},
+         "Nov  2 01:59:59 a\nNov  2 01:00:01 b\nNov  2 01:30:00.500 c\nNov  2 01:30:00.400 d\nNov  2 "
+         "02:00:00 e\n",
+         "Nov  2 05:59:59 a\nNov  2 06:00:01 b\nNov  2 06:30:00.500 c\nNov  2 06:30:00.400 d\nNov  2 "
+         "07:00:00 e\n"},
         // Jitter of a few milliseconds stays on its side; a minute back and more crosses.
         {"America/New_York",
          {},
@@ -438,7 +456,9 @@ TEST(Dates, RepeatedWallTimesFollowTheLog) {
          "Nov  2 01:59:00 a\nNov  2 01:10:00 b\n",
          "Nov  2 05:59:00 a\nNov  2 05:10:00 b\n"},
         // EST and EDT settle it whatever came before.
-        {"America/New_York", {}, "2008-11-02 01:59:00 EDT a\n2008-11-02 01:50:00 EDT b\n",
+        {"America/New_York",
+         {},
+         "2008-11-02 01:59:00 EDT a\n2008-11-02 01:50:00 EDT b\n",
          "2008-11-02 05:59:00 UTC a\n2008-11-02 05:50:00 UTC b\n"},
         {"America/New_York", {}, "2008-11-02 01:10:00 EST a\n", "2008-11-02 06:10:00 UTC a\n"},
         // A skipped wall time as compatible takes it.
@@ -449,16 +469,16 @@ TEST(Dates, RepeatedWallTimesFollowTheLog) {
          "Apr  5 14:45:00 a\nApr  5 15:05:00 b\nApr  5 15:29:00 c\n"},
     };
     for (const FoldCase& c : cases) {
-        std::vector<std::u16string> args{u"--from-zone", std::u16string(c.zone.begin(), c.zone.end()), u"--year",
-                                         u"2008"};
+        std::vector<std::u16string> args{u"--from-zone", std::u16string(c.zone.begin(), c.zone.end()),
+                                         u"--year", u"2008"};
         args.insert(args.end(), c.more.begin(), c.more.end());
         const Outcome run = dates(c.in, args);
         EXPECT_EQ(run.out, c.out) << c.in;
         EXPECT_EQ(run.status, 0) << run.err;
     }
-    const Outcome rejected = dates("Nov  2 01:30:00 a\nNov  3 01:30:00 b\n",
-                                   {u"--from-zone", u"America/New_York", u"--year", u"2008",
-                                    u"--disambiguation", u"reject"});
+    const Outcome rejected =
+        dates("Nov  2 01:30:00 a\nNov  3 01:30:00 b\n",
+              {u"--from-zone", u"America/New_York", u"--year", u"2008", u"--disambiguation", u"reject"});
     EXPECT_EQ(rejected.out, "Nov  2 01:30:00 a\nNov  3 06:30:00 b\n");
     EXPECT_EQ(rejected.status, 1);
     EXPECT_NE(rejected.err.find("line 1: 'Nov  2 01:30:00' occurs twice"), std::string::npos) << rejected.err;
@@ -488,15 +508,16 @@ TEST(Dates, CountsAndStampsOfOneLineAgree) {
     auto both = [](const std::string& out) {
         // The first two times of each line: the count's, then the stamp's.
         std::string pairsOut;
-        for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos;
+             start = end + 1) {
             const std::string line = out.substr(start, end - start);
             const std::size_t a = line.find('<'), b = line.find('<', line.find('>') + 1);
             pairsOut += line.substr(a + 1, 19) + "|" + line.substr(b + 1, 19) + "\n";
         }
         return pairsOut;
     };
-    const std::vector<std::u16string> args{u"--from-zone", u"America/Los_Angeles", u"--year", u"2005", u"--format",
-                                           u"<%F %T>"};
+    const std::vector<std::u16string> args{
+        u"--from-zone", u"America/Los_Angeles", u"--year", u"2005", u"--format", u"<%F %T>"};
     EXPECT_EQ(both(dates(thunderbird, args).out), expected);
     std::vector<std::u16string> blue = args;
     blue.insert(blue.end(), {u"--date-format", u"%Y-%m-%d-%H.%M.%S.%N"});
@@ -527,8 +548,8 @@ TEST(Dates, EveryThreadCountGivesTheSameBytes) {
             const std::int64_t ws = wall % 86400, us = t % 86400;
             char line[96], iso[64];
             std::snprintf(line, sizeof line, "%s %2d %02d:%02d:%02d.%03d host app[%d]: event\n",
-                          kMonths[d.month - 1], d.day, static_cast<int>(ws / 3600), static_cast<int>(ws / 60 % 60),
-                          static_cast<int>(ws % 60), millis, k);
+                          kMonths[d.month - 1], d.day, static_cast<int>(ws / 3600),
+                          static_cast<int>(ws / 60 % 60), static_cast<int>(ws % 60), millis, k);
             std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d.%03d+00:00 host app[%d]: event\n",
                           static_cast<int>(u.year), u.month, u.day, static_cast<int>(us / 3600),
                           static_cast<int>(us / 60 % 60), static_cast<int>(us % 60), millis, k);
@@ -536,13 +557,15 @@ TEST(Dates, EveryThreadCountGivesTheSameBytes) {
             expected += iso;
         }
         ASSERT_NE(expected.find("2009-01-01T"), std::string::npos);
-        const std::vector<std::u16string> base{u"--from-zone", u"America/New_York", u"--year", u"2008", u"--iso"};
+        const std::vector<std::u16string> base{u"--from-zone", u"America/New_York", u"--year", u"2008",
+                                               u"--iso"};
         for (const char16_t* threads : {u"1", u"2", u"3", u"8", u"64"}) {
             std::vector<std::u16string> a = base;
             a.insert(a.end(), {u"--threads", threads});
             const Outcome run = dates(log, a);
             EXPECT_EQ(run.status, 0) << run.err;
-            EXPECT_TRUE(run.out == expected) << "threads " << static_cast<char>(threads[0]) << ", shift " << shift;
+            EXPECT_TRUE(run.out == expected)
+                << "threads " << static_cast<char>(threads[0]) << ", shift " << shift;
         }
 #ifndef _WIN32
         // From a pipe, in pieces of any size, so that blocks end where the
@@ -562,8 +585,8 @@ TEST(Dates, EveryThreadCountGivesTheSameBytes) {
         std::vector<std::u16string> a{u"--in-text", u"--dates", u"--zone", u"UTC"};
         a.insert(a.end(), base.begin(), base.end());
         a.push_back(u"--");
-        for (std::size_t start = 0, end, n = 0; n < 3000 && (end = log.find('\n', start)) != std::string::npos;
-             start = end + 1, ++n) {
+        for (std::size_t start = 0, end, n = 0;
+             n < 3000 && (end = log.find('\n', start)) != std::string::npos; start = end + 1, ++n) {
             a.emplace_back(log.begin() + static_cast<std::ptrdiff_t>(start),
                            log.begin() + static_cast<std::ptrdiff_t>(end));
         }
@@ -596,20 +619,21 @@ void expectRuns(const std::vector<std::u16string>& args, const std::vector<RunCa
 // Monrovia was -00:44:30 until 1972-01-07 00:44:30 UTC; Amsterdam +01:19:32
 // in the summer of 1937 until June 30, then +01:20.
 TEST(Dates, SecondsAnOffsetHasAreWrittenWhereTheShapeHoldsThem) {
-    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Africa/Monrovia"},
-               {
-                   {"1971-06-01 12:00 x", "1971-06-01 11:15:30 x", ""},
-                   {"1972-01-07 00:44 x", "1972-01-06 23:59:30 x", ""},
-                   {"1972-01-07 00:45 x", "1972-01-07 00:45 x", ""},
-                   {"1971-06-01T12:00+00:00", "1971-06-01T11:15:30-00:44:30", ""},
-                   {"1971-06-01T12:00Z", "1971-06-01T11:15:30-00:44:30", ""},
-                   {"1971-06-01 12:00 GMT", "1971-06-01 11:15:30 MMT", ""},
-                   {"1 Jun 1971 12:00 +0000", "1 Jun 1971 12:00 +0000",
-                    "'1 Jun 1971 12:00 +0000' falls at the offset -00:44:30, whose seconds its offset's notation "
-                    "cannot hold"},
-                   {"Tue, 1 Jun 1971 12:00:00 +0000", "Tue, 1 Jun 1971 12:00:00 +0000", "-00:44:30"},
-                   {"1971-06-01T12:00+0000", "1971-06-01T12:00+0000", "-00:44:30"},
-               });
+    expectRuns(
+        {u"--from-zone", u"UTC", u"--zone", u"Africa/Monrovia"},
+        {
+            {"1971-06-01 12:00 x", "1971-06-01 11:15:30 x", ""},
+            {"1972-01-07 00:44 x", "1972-01-06 23:59:30 x", ""},
+            {"1972-01-07 00:45 x", "1972-01-07 00:45 x", ""},
+            {"1971-06-01T12:00+00:00", "1971-06-01T11:15:30-00:44:30", ""},
+            {"1971-06-01T12:00Z", "1971-06-01T11:15:30-00:44:30", ""},
+            {"1971-06-01 12:00 GMT", "1971-06-01 11:15:30 MMT", ""},
+            {"1 Jun 1971 12:00 +0000", "1 Jun 1971 12:00 +0000",
+             "'1 Jun 1971 12:00 +0000' falls at the offset -00:44:30, whose seconds its offset's notation "
+             "cannot hold"},
+            {"Tue, 1 Jun 1971 12:00:00 +0000", "Tue, 1 Jun 1971 12:00:00 +0000", "-00:44:30"},
+            {"1971-06-01T12:00+0000", "1971-06-01T12:00+0000", "-00:44:30"},
+        });
     expectRuns({u"--from-zone", u"Africa/Monrovia", u"--zone", u"UTC"},
                {
                    {"1972-01-06 23:59 x", "1972-01-07 00:43:30 x", ""},
@@ -628,7 +652,8 @@ TEST(Dates, SecondsAnOffsetHasAreWrittenWhereTheShapeHoldsThem) {
                {{"01.06.1971 12:00", "01.06.1971 12:00",
                  "'01.06.1971 12:00' falls at 11:15:30, which its shape cannot show"}});
     expectRuns({u"--from-zone", u"UTC", u"--zone", u"Asia/Kolkata", u"--date-format", u"%Y-%m-%d %Hh"},
-               {{"2016-07-01 12h", "2016-07-01 12h", "'2016-07-01 12h' falls at 17:30:00, which its shape cannot show"},
+               {{"2016-07-01 12h", "2016-07-01 12h",
+                 "'2016-07-01 12h' falls at 17:30:00, which its shape cannot show"},
                 {"2016-07-01 12h", "2016-07-01 12h", "17:30:00"}});
     expectRuns({u"--from-zone", u"UTC", u"--zone", u"Asia/Tokyo", u"--date-format", u"%Y-%m-%d %Hh"},
                {{"2016-07-01 12h", "2016-07-01 21h", ""}});
@@ -668,36 +693,37 @@ TEST(Dates, OffsetsOfEveryNotationAreRead) {
 
 // Zones named after a date: read in, and written as the zone written in.
 TEST(Dates, ZonesNamedAfterADateAreItsOwn) {
-    expectRuns({u"--from-zone", u"America/New_York", u"--zone", u"Asia/Tokyo", u"--year", u"2015"},
-               {
-                   {"2015-10-18 18:01:47 Europe/Paris", "2015-10-19 01:01:47 Asia/Tokyo", ""},
-                   {"2015-10-18 18:01:47 America/Argentina/Buenos_Aires x", "2015-10-19 06:01:47 Asia/Tokyo x", ""},
-                   {"2015-10-18 18:01:47 EST5EDT", "2015-10-19 07:01:47 Asia/Tokyo", ""},
-                   {"2015-10-18 18:01:47 CET-1CEST,M3.5.0,M10.5.0/3.", "2015-10-19 01:01:47 Asia/Tokyo.", ""},
-                   {"Oct 18 18:01:47 Europe/Paris host", "Oct 19 01:01:47 Asia/Tokyo host", ""},
-                   {"2015-10-18T18:01:47-04:00[America/New_York]", "2015-10-19T07:01:47+09:00[Asia/Tokyo]", ""},
-                   {"2015-10-18T22:01:47Z[UTC] x", "2015-10-19T07:01:47+09:00[Asia/Tokyo] x", ""},
-                   {"Sun, 18 Oct 2015 18:01:47 -0400 (EDT)", "Mon, 19 Oct 2015 07:01:47 +0900 (JST)", ""},
-                   {"Sun, 18 Oct 2015 18:01:47 -0400 (comment)", "Mon, 19 Oct 2015 07:01:47 +0900 (comment)", ""},
-                   {"Sun, 18 Oct 2015 18:01:47 -0400 (America/New_York)",
-                    "Mon, 19 Oct 2015 07:01:47 +0900 (Asia/Tokyo)", ""},
-                   {"Sun, 18 Oct 2015 18:01:47 -0700 (America/New_York)",
-                    "Sun, 18 Oct 2015 18:01:47 -0700 (America/New_York)",
-                    "pairs the offset -07:00 with America/New_York, which is at -04:00 then"},
-                   {"Sun, 18 Oct 2015 18:01:47 -0500 (est)", "Sun, 18 Oct 2015 18:01:47 -0500 (est)", ""},
-                   // Not zones: text after the date, as before.
-                   {"2015-10-18 18:01:47 INFO/main", "2015-10-19 07:01:47 INFO/main", ""},
-                   {"2015-10-18 18:01:47 Europe", "2015-10-19 07:01:47 Europe", ""},
-                   {"2015-10-18T18:01:47-04:00[main] x", "2015-10-19T07:01:47+09:00[main] x", ""},
-                   // Names that cannot be read: the date stays.
-                   {"2015-10-18 18:01:47 UTC+1", "2015-10-18 18:01:47 UTC+1", ""},
-                   {"Sun, 18 Oct 2015 18:01:47 -0400 (XYZT)", "Sun, 18 Oct 2015 18:01:47 -0400 (XYZT)", ""},
-                   {"2015-10-18 18:01:47 Europe/Pariss", "2015-10-18 18:01:47 Europe/Pariss",
-                    "'2015-10-18 18:01:47 Europe/Pariss' names the zone 'Europe/Pariss', which the zone database "
-                    "does not hold"},
-                   {"2015-10-18T18:01:47-05:00[America/New_York]", "2015-10-18T18:01:47-05:00[America/New_York]",
-                    "pairs the offset -05:00 with America/New_York, which is at -04:00 then"},
-               });
+    expectRuns(
+        {u"--from-zone", u"America/New_York", u"--zone", u"Asia/Tokyo", u"--year", u"2015"},
+        {
+            {"2015-10-18 18:01:47 Europe/Paris", "2015-10-19 01:01:47 Asia/Tokyo", ""},
+            {"2015-10-18 18:01:47 America/Argentina/Buenos_Aires x", "2015-10-19 06:01:47 Asia/Tokyo x", ""},
+            {"2015-10-18 18:01:47 EST5EDT", "2015-10-19 07:01:47 Asia/Tokyo", ""},
+            {"2015-10-18 18:01:47 CET-1CEST,M3.5.0,M10.5.0/3.", "2015-10-19 01:01:47 Asia/Tokyo.", ""},
+            {"Oct 18 18:01:47 Europe/Paris host", "Oct 19 01:01:47 Asia/Tokyo host", ""},
+            {"2015-10-18T18:01:47-04:00[America/New_York]", "2015-10-19T07:01:47+09:00[Asia/Tokyo]", ""},
+            {"2015-10-18T22:01:47Z[UTC] x", "2015-10-19T07:01:47+09:00[Asia/Tokyo] x", ""},
+            {"Sun, 18 Oct 2015 18:01:47 -0400 (EDT)", "Mon, 19 Oct 2015 07:01:47 +0900 (JST)", ""},
+            {"Sun, 18 Oct 2015 18:01:47 -0400 (comment)", "Mon, 19 Oct 2015 07:01:47 +0900 (comment)", ""},
+            {"Sun, 18 Oct 2015 18:01:47 -0400 (America/New_York)",
+             "Mon, 19 Oct 2015 07:01:47 +0900 (Asia/Tokyo)", ""},
+            {"Sun, 18 Oct 2015 18:01:47 -0700 (America/New_York)",
+             "Sun, 18 Oct 2015 18:01:47 -0700 (America/New_York)",
+             "pairs the offset -07:00 with America/New_York, which is at -04:00 then"},
+            {"Sun, 18 Oct 2015 18:01:47 -0500 (est)", "Sun, 18 Oct 2015 18:01:47 -0500 (est)", ""},
+            // Not zones: text after the date, as before.
+            {"2015-10-18 18:01:47 INFO/main", "2015-10-19 07:01:47 INFO/main", ""},
+            {"2015-10-18 18:01:47 Europe", "2015-10-19 07:01:47 Europe", ""},
+            {"2015-10-18T18:01:47-04:00[main] x", "2015-10-19T07:01:47+09:00[main] x", ""},
+            // Names that cannot be read: the date stays.
+            {"2015-10-18 18:01:47 UTC+1", "2015-10-18 18:01:47 UTC+1", ""},
+            {"Sun, 18 Oct 2015 18:01:47 -0400 (XYZT)", "Sun, 18 Oct 2015 18:01:47 -0400 (XYZT)", ""},
+            {"2015-10-18 18:01:47 Europe/Pariss", "2015-10-18 18:01:47 Europe/Pariss",
+             "'2015-10-18 18:01:47 Europe/Pariss' names the zone 'Europe/Pariss', which the zone database "
+             "does not hold"},
+            {"2015-10-18T18:01:47-05:00[America/New_York]", "2015-10-18T18:01:47-05:00[America/New_York]",
+             "pairs the offset -05:00 with America/New_York, which is at -04:00 then"},
+        });
     expectRuns({u"--from-zone", u"America/New_York", u"--zone", u"Asia/Tokyo", u"--iso"},
                {{"2015-10-18 18:01:47 Europe/Paris x", "2015-10-19T01:01:47+09:00 x", ""}});
     // Written in a zone with no name to write: the date stays.
@@ -709,31 +735,33 @@ TEST(Dates, ZonesNamedAfterADateAreItsOwn) {
 
 // An offset beside a name the zone, or RFC 5322, gives another offset then.
 TEST(Dates, AnOffsetAndANameThatDisagreeLeaveTheDate) {
-    expectRuns({u"--from-zone", u"Europe/Berlin", u"--zone", u"UTC"},
-               {
-                   {"2017-07-12 00:28:00 +0100 CEST", "2017-07-12 00:28:00 +0100 CEST",
-                    "'2017-07-12 00:28:00 +0100 CEST' pairs the offset +01:00 with CEST, which is +02:00 in "
-                    "Europe/Berlin (--from-zone) then"},
-                   {"2017-07-12 00:28:00 +0200 CEST", "2017-07-11 22:28:00 +0000 UTC", ""},
-                   {"2017-12-12 00:28:00 +0100 CET", "2017-12-11 23:28:00 +0000 UTC", ""},
-                   {"2017-07-12 00:28:00 +0000 EST", "2017-07-12 00:28:00 +0000 EST",
-                    "pairs the offset +00:00 with EST, which is -05:00"},
-                   {"2017-07-12 00:28:00 -0500 EST", "2017-07-12 05:28:00 +0000 UTC", ""},
-                   {"2017-07-12 00:28:00 +0900 JST", "2017-07-11 15:28:00 +0000 UTC", ""},  // not Berlin's: Go's
-                   {"Tue, 11 Jul 2017 16:28:13 +0100 (CEST)", "Tue, 11 Jul 2017 16:28:13 +0100 (CEST)",
-                    "pairs the offset +01:00 with CEST"},
-                   {"Tue, 11 Jul 2017 16:28:13 +0200 (CEST)", "Tue, 11 Jul 2017 14:28:13 +0000 (UTC)", ""},
-               });
+    expectRuns(
+        {u"--from-zone", u"Europe/Berlin", u"--zone", u"UTC"},
+        {
+            {"2017-07-12 00:28:00 +0100 CEST", "2017-07-12 00:28:00 +0100 CEST",
+             "'2017-07-12 00:28:00 +0100 CEST' pairs the offset +01:00 with CEST, which is +02:00 in "
+             "Europe/Berlin (--from-zone) then"},
+            {"2017-07-12 00:28:00 +0200 CEST", "2017-07-11 22:28:00 +0000 UTC", ""},
+            {"2017-12-12 00:28:00 +0100 CET", "2017-12-11 23:28:00 +0000 UTC", ""},
+            {"2017-07-12 00:28:00 +0000 EST", "2017-07-12 00:28:00 +0000 EST",
+             "pairs the offset +00:00 with EST, which is -05:00"},
+            {"2017-07-12 00:28:00 -0500 EST", "2017-07-12 05:28:00 +0000 UTC", ""},
+            {"2017-07-12 00:28:00 +0900 JST", "2017-07-11 15:28:00 +0000 UTC", ""},  // not Berlin's: Go's
+            {"Tue, 11 Jul 2017 16:28:13 +0100 (CEST)", "Tue, 11 Jul 2017 16:28:13 +0100 (CEST)",
+             "pairs the offset +01:00 with CEST"},
+            {"Tue, 11 Jul 2017 16:28:13 +0200 (CEST)", "Tue, 11 Jul 2017 14:28:13 +0000 (UTC)", ""},
+        });
 }
 
 TEST(Dates, AYearlessDateTakesTheYearOfTheLastDateWithOne) {
     // The README's mixed log, without --year.
-    expectRuns({u"--from-zone", u"W. Europe Standard Time", u"--zone", u"UTC", u"--iso"},
-               {{"2024-06-14 15:16:01, Info CBS start\nJun 14 15:16:02 web1 sshd[812]: login\n"
-                 "2024-06-14T22:16:03.250+09:00 app1 done",
-                 "2024-06-14T13:16:01+00:00, Info CBS start\n2024-06-14T13:16:02+00:00 web1 sshd[812]: login\n"
-                 "2024-06-14T13:16:03.250+00:00 app1 done",
-                 ""}});
+    expectRuns(
+        {u"--from-zone", u"W. Europe Standard Time", u"--zone", u"UTC", u"--iso"},
+        {{"2024-06-14 15:16:01, Info CBS start\nJun 14 15:16:02 web1 sshd[812]: login\n"
+          "2024-06-14T22:16:03.250+09:00 app1 done",
+          "2024-06-14T13:16:01+00:00, Info CBS start\n2024-06-14T13:16:02+00:00 web1 sshd[812]: login\n"
+          "2024-06-14T13:16:03.250+00:00 app1 done",
+          ""}});
     expectRuns({u"--from-zone", u"UTC", u"--zone", u"UTC", u"--format", u"%F"},
                {
                    // Then the 180-day rule, from the dated one.
@@ -744,10 +772,10 @@ TEST(Dates, AYearlessDateTakesTheYearOfTheLastDateWithOne) {
     // --year gives the first date without one; the dated ones then go on.
     expectRuns({u"--from-zone", u"UTC", u"--zone", u"UTC", u"--format", u"%F", u"--year", u"2020"},
                {
-                   {"Jun 14 10:00:00 a\n2024-06-14 10:00:00 b\nJun 15 10:00:00 c", "2020-06-14 a\n2024-06-14 b\n2024-06-15 c",
-                    ""},
-                   {"2024-06-14 10:00:00 b\nJun 15 10:00:00 c\nJun 16 10:00:00 d", "2024-06-14 b\n2020-06-15 c\n2020-06-16 d",
-                    ""},
+                   {"Jun 14 10:00:00 a\n2024-06-14 10:00:00 b\nJun 15 10:00:00 c",
+                    "2020-06-14 a\n2024-06-14 b\n2024-06-15 c", ""},
+                   {"2024-06-14 10:00:00 b\nJun 15 10:00:00 c\nJun 16 10:00:00 d",
+                    "2024-06-14 b\n2020-06-15 c\n2020-06-16 d", ""},
                });
 }
 
@@ -759,8 +787,8 @@ TEST(Dates, AHiddenPaddingIsTheOneTheLogShowed) {
                    // None shown yet: as the shape pads.
                    {"[Sat Dec 10 00:47:44 2005] b", "[Fri Dec  9 23:47:44 2005] b", ""},
                    // Syslog's dates and Apache's pad apart, though one shape reads both.
-                   {"[Sun Dec 04 04:47:44 2005] a\nDec 10 00:47:44 b", "[Sun Dec 04 03:47:44 2005] a\nDec  9 23:47:44 b",
-                    ""},
+                   {"[Sun Dec 04 04:47:44 2005] a\nDec 10 00:47:44 b",
+                    "[Sun Dec 04 03:47:44 2005] a\nDec  9 23:47:44 b", ""},
                    {"Dec 04 04:47:44 a\nDec 10 00:47:44 b", "Dec 04 03:47:44 a\nDec 09 23:47:44 b", ""},
                    {"Dec 04 04:47:44 a\nDec  5 04:47:44 b\nDec 10 00:47:44 c",
                     "Dec 04 03:47:44 a\nDec  5 03:47:44 b\nDec  9 23:47:44 c", ""},
@@ -829,13 +857,16 @@ TEST(Dates, YearsAndPaddingAreTheSameForEveryThreadCount) {
         } else {
             std::snprintf(in, sizeof in, "%s %2d %02d:%02d:%02d host app[%d]\n", kMonths[u.month - 1], u.day,
                           us / 3600, us / 60 % 60, us % 60, k);
-            std::snprintf(out, sizeof out, "%s %2d %02d:%02d:%02d host app[%d]\n", kMonths[w.month - 1], w.day,
-                          ws / 3600, ws / 60 % 60, ws % 60, k);
+            std::snprintf(out, sizeof out, "%s %2d %02d:%02d:%02d host app[%d]\n", kMonths[w.month - 1],
+                          w.day, ws / 3600, ws / 60 % 60, ws % 60, k);
         }
         log += in;
         shaped += out;
         // --iso: every date as its instant.
-        std::snprintf(out, sizeof out, k % 500 == 0 ? "%s sync %d\n" : k % 97 == 5 ? "[%s] [error] %d\n" : "%s host app[%d]\n",
+        std::snprintf(out, sizeof out,
+                      k % 500 == 0  ? "%s sync %d\n"
+                      : k % 97 == 5 ? "[%s] [error] %d\n"
+                                    : "%s host app[%d]\n",
                       at, k);
         iso += out;
     }
@@ -854,7 +885,8 @@ TEST(Dates, YearsAndPaddingAreTheSameForEveryThreadCount) {
             a.insert(a.end(), {u"--threads", threads});
             const Outcome run = test::runWith(a, log);
             EXPECT_EQ(run.status, 0) << run.err;
-            EXPECT_TRUE(run.out == expected) << "threads " << static_cast<char>(threads[0]) << ", iso " << asIso;
+            EXPECT_TRUE(run.out == expected)
+                << "threads " << static_cast<char>(threads[0]) << ", iso " << asIso;
         }
 #ifndef _WIN32
         for (const char16_t* threads : {u"8", static_cast<const char16_t*>(nullptr)}) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cli/line_buffer.h"
-#include "cli/modes/format.h"
-#include "cli/modes/in_text.h"
+#include "cli/modes/format_mode.h"
+#include "cli/modes/in_text_mode.h"
 #include "cli/options.h"
 #include "cli/utf8.h"
 #include "run_converter.h"
@@ -142,8 +142,9 @@ TEST(FormatCases, CeilRoundsUpAtEveryWidthOfN) {
         EXPECT_EQ(up.out, std::string(c.ceil) + "\n") << "--ceil " << c.format << " " << c.seconds;
         EXPECT_EQ(up.status, 0) << up.err;
     }
-    const test::Outcome text = test::runWith(
-        {u"--in-text", u"--zone", u"UTC0", u"--format", u"%S.%1N", u"--ceil"}, "at 1700000000.0000000001 ok\n");
+    const test::Outcome text =
+        test::runWith({u"--in-text", u"--zone", u"UTC0", u"--format", u"%S.%1N", u"--ceil"},
+                      "at 1700000000.0000000001 ok\n");
     EXPECT_EQ(text.out, "at 20.1 ok\n");
     const test::Outcome textCut = test::runWith({u"--in-text", u"--zone", u"UTC0", u"--format", u"%S.%7N"},
                                                 "at 1700000000.12345678 ok\n");
@@ -202,10 +203,10 @@ TEST(FormatCases, FlagsAndWidthsAtTheirLimits) {
         EXPECT_EQ(o.out.size(), static_cast<std::size_t>(length) + 1) << format;
     }
     // The directive quoted as written, whole.
-    for (const auto& [format, quoted] : {std::pair{"%4097Y", "%4097Y"}, std::pair{"%_4097Z", "%_4097Z"},
-                                         std::pair{"%99999999999999999999d", "%99999999999999999999d"},
-                                         std::pair{"x%40970Y", "%40970Y"}, std::pair{"%-5000::z y", "%-5000::z"},
-                                         std::pair{"%5000", "%5000"}}) {
+    for (const auto& [format, quoted] :
+         {std::pair{"%4097Y", "%4097Y"}, std::pair{"%_4097Z", "%_4097Z"},
+          std::pair{"%99999999999999999999d", "%99999999999999999999d"}, std::pair{"x%40970Y", "%40970Y"},
+          std::pair{"%-5000::z y", "%-5000::z"}, std::pair{"%5000", "%5000"}}) {
         const test::Outcome o = formatted("UTC0", format, "1\n");
         EXPECT_EQ(o.status, 2) << format;
         EXPECT_NE(o.err.find(std::string("the width in '") + quoted + "' is over 4096"), std::string::npos)

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "time/iso.h"
+#include "base/same_bytes.h"
 #include "convert/local_time_cache.h"
 #include "convert/platform.h"
-#include "convert/same_bytes.h"
 #include "convert/timestamp.h"
+#include "text.h"
+#include "time/iso.h"
 #include "time/wall_time.h"
 #include "time/zone_source.h"
-#include "text.h"
 #include "two_way_table.h"
 
 namespace kelvane {

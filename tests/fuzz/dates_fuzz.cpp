@@ -12,7 +12,7 @@
 
 #include "cli/converter.h"
 #include "cli/run_converter.h"
-#include "time/dates.h"
+#include "text/dates.h"
 
 namespace {
 
@@ -65,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The converter on the text, in one of a few zone pairs and outputs.
     static const char* const kFrom[] = {"UTC", "America/New_York", "Australia/Lord_Howe", "Europe/Dublin"};
     static const char* const kTo[] = {"UTC", "Asia/Tokyo", "America/Sao_Paulo", "Pacific/Chatham"};
-    std::vector<std::u16string> args{u"--in-text",   u"--dates", u"--from-zone", wide(kFrom[choice % 4]),
-                                     u"--zone",      wide(kTo[(choice >> 2) % 4]), u"--year", u"2008",
+    std::vector<std::u16string> args{u"--in-text",   u"--dates",
+                                     u"--from-zone", wide(kFrom[choice % 4]),
+                                     u"--zone",      wide(kTo[(choice >> 2) % 4]),
+                                     u"--year",      u"2008",
                                      u"--threads",   u"1"};
     switch ((choice >> 4) % 4) {
         case 1:
@@ -94,10 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(err);
     const std::string output = out.contents();
     // A text's first byte-order mark may make it UTF-16: only then may the lines differ.
-    const bool utf16 = text.size() >= 2 && ((static_cast<unsigned char>(text[0]) == 0xFF &&
-                                             static_cast<unsigned char>(text[1]) == 0xFE) ||
-                                            (static_cast<unsigned char>(text[0]) == 0xFE &&
-                                             static_cast<unsigned char>(text[1]) == 0xFF));
+    const bool utf16 =
+        text.size() >= 2 &&
+        ((static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) ||
+         (static_cast<unsigned char>(text[0]) == 0xFE && static_cast<unsigned char>(text[1]) == 0xFF));
     check(status == 0 || status == 1);
     if (!utf16) {
         check(linesOf(output) == linesOf(text));

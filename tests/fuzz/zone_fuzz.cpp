@@ -3,8 +3,8 @@
 // from them (times of day to 167 hours either way, day 365) answers the
 // same whatever was asked before, and as glibc does (start and end in
 // each year's own order) but where a change crossed into another year; and
-// a zone and an instant drawn from them answer as glibc does. The same bytes as a line for --in-text: every byte outside a count is kept. A
-// zone read from them prints its abbreviation, of any length, through
+// a zone and an instant drawn from them answer as glibc does. The same bytes as a line for --in-text: every
+// byte outside a count is kept. A zone read from them prints its abbreviation, of any length, through
 // --format and --in-text --format.
 #include <algorithm>
 #include <cstdint>
@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "cli/line_buffer.h"
-#include "cli/modes/format.h"
-#include "cli/modes/in_text.h"
+#include "cli/modes/format_mode.h"
+#include "cli/modes/in_text_mode.h"
 #include "cli/options.h"
+#include "text/in_text.h"
 #include "time/civil.h"
-#include "time/in_text.h"
 #include "time/instant.h"
 #include "time/iso.h"
 #include "time/zone/posix_rule.h"
@@ -106,8 +106,17 @@ std::string ruleDate(std::uint8_t kind, std::uint8_t value) {
 
 // A time of day from -167:59:59 to 167:59:59.
 std::string ruleTime(std::uint8_t a, std::uint8_t b) {
-    static const std::int32_t times[] = {-(167 * 3600 + 3599), -167 * 3600, -25 * 3600, -3600,
-                                         0, 7200, 24 * 3600, 25 * 3600, 49 * 3600, 50 * 3600, 167 * 3600,
+    static const std::int32_t times[] = {-(167 * 3600 + 3599),
+                                         -167 * 3600,
+                                         -25 * 3600,
+                                         -3600,
+                                         0,
+                                         7200,
+                                         24 * 3600,
+                                         25 * 3600,
+                                         49 * 3600,
+                                         50 * 3600,
+                                         167 * 3600,
                                          167 * 3600 + 3599};
     const std::int32_t t = a < 160 ? times[a % 12] : ((a << 8 | b) % (2 * 168 * 3600 - 1)) - (168 * 3600 - 1);
     const std::int32_t m = t < 0 ? -t : t;
@@ -116,7 +125,7 @@ std::string ruleTime(std::uint8_t a, std::uint8_t b) {
 }
 
 void checkMadeRule(const std::uint8_t* data, std::int64_t t, std::int64_t earlier) {
-    const int west = data[0] % 49 - 24;  // hours west of UTC
+    const int west = data[0] % 49 - 24;               // hours west of UTC
     int dstWest = data[1] & 1 ? west - 1 : west + 1;  // an hour either way, within ±24
     if (dstWest < -24 || dstWest > 24) {
         dstWest = 2 * west - dstWest;
@@ -229,10 +238,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const kelvane::Precision p = kelvane::precisionOf(count, *unit);
             char iso[kelvane::kMaxIso];
             kelvane::LocalFailure failure;
-            const char* end = kelvane::writeIso(iso, kelvane::roundedTo(i, p, kelvane::Rounding::towardPast), p, utc,
-                                                memo, failure);
+            const char* end = kelvane::writeIso(iso, kelvane::roundedTo(i, p, kelvane::Rounding::towardPast),
+                                                p, utc, memo, failure);
             check(end != nullptr);
-            expected.append(view.substr(copied, count.begin - copied)).append(static_cast<const char*>(iso), end);
+            expected.append(view.substr(copied, count.begin - copied))
+                .append(static_cast<const char*>(iso), end);
             copied = count.end;
         }
         expected.append(view.substr(copied)).push_back('\n');
@@ -255,7 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::tm tm{};
         check(::localtime_r(&tt, &tm) != nullptr);
         const kelvane::zone::Lookup ours = zone.lookup(t);
-        check(ours.offset == tm.tm_gmtoff && ours.isDst == (tm.tm_isdst > 0) && ours.abbreviation == tm.tm_zone);
+        check(ours.offset == tm.tm_gmtoff && ours.isDst == (tm.tm_isdst > 0) &&
+              ours.abbreviation == tm.tm_zone);
     }
     return 0;
 }

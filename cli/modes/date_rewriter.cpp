@@ -1,20 +1,20 @@
 // Dates written for people inside lines of text.
-#include "dates.h"
+#include "date_rewriter.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 
+#include "base/white_space.h"
 #include "cli/options.h"
 #include "cli/setup.h"
-#include "convert/white_space.h"
 #include "reasons.h"
 #include "time/civil.h"
 #include "time/names.h"
 #include "time/shown.h"
 #include "time/zone/time_zone.h"
 #include "time/zone/zone_files.h"
-#include "to_seconds.h"
+#include "to_seconds_mode.h"
 
 namespace kelvane {
 
@@ -158,7 +158,6 @@ std::int64_t DateResolver::wallSecondsOf(const FoundDate& date) {
 }
 
 namespace {
-
 
 // The first parts of the database's names ("Europe", "America", "Etc"):
 // a name after a date that starts so is meant as a zone's.
@@ -333,7 +332,8 @@ bool DateResolver::instantOf(const FoundDate& date, ZoneSource& zone, const std:
     Resolution earlier, later;
     if (!date.zoneName.empty()) {
         // A name the zone gives that wall time picks its offset, even in a repeated hour.
-        if (resolve(date, Disambiguation::earlier, zone, earlier) && resolve(date, Disambiguation::later, zone, later)) {
+        if (resolve(date, Disambiguation::earlier, zone, earlier) &&
+            resolve(date, Disambiguation::later, zone, later)) {
             for (const Resolution* r : {&earlier, &later}) {
                 bool isDst = false;
                 if (r->change <= 0 && zone.abbreviationAt(r->seconds, isDst) == date.zoneName) {
@@ -386,9 +386,9 @@ bool DateResolver::instantOf(const FoundDate& date, ZoneSource& zone, const std:
         first.minute = first.second = 0;
         last.minute = last.second = 59;
         Resolution a, b;
-        if (resolve(first, Disambiguation::earlier, zone, a) && resolve(last, Disambiguation::earlier, zone, b) &&
-            a.change == 0 && b.change == 0 && hour - a.seconds == wall - r.seconds &&
-            hour + 3599 - b.seconds == wall - r.seconds) {
+        if (resolve(first, Disambiguation::earlier, zone, a) &&
+            resolve(last, Disambiguation::earlier, zone, b) && a.change == 0 && b.change == 0 &&
+            hour - a.seconds == wall - r.seconds && hour + 3599 - b.seconds == wall - r.seconds) {
             hourZone_ = &zone;
             lastHour_ = hour;
             hourOffset_ = static_cast<std::int32_t>(wall - r.seconds);
@@ -444,8 +444,8 @@ DateTextReader::Reading DateTextReader::read(std::string_view text, ZoneSource& 
                : Reading::failed;
 }
 
-char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_view line, const FoundDate& found,
-                          InstantWriter& writer, std::string& why) {
+char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_view line,
+                          const FoundDate& found, InstantWriter& writer, std::string& why) {
     FoundDate date = found;
     if (date.year == 0) {
         date.year = carry_->yearOf(state_, date);
@@ -490,8 +490,9 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
         } else {
             // Words that only look like a zone's name: text after the date.
             date.zoneId = {};
-            const auto id = std::find_if(date.fields.begin(), date.fields.begin() + date.fieldCount,
-                                         [](const DateField& f) { return f.kind == DateField::Kind::zoneId; });
+            const auto id =
+                std::find_if(date.fields.begin(), date.fields.begin() + date.fieldCount,
+                             [](const DateField& f) { return f.kind == DateField::Kind::zoneId; });
             std::copy(id + 1, date.fields.begin() + date.fieldCount, id);
             --date.fieldCount;
             date.kinds &= static_cast<std::uint16_t>(~kindBit(DateField::Kind::zoneId));
@@ -508,7 +509,7 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
     char* end = nullptr;
     LocalFailure failure = LocalFailure::none;
     if (!shaped_) {
-        const Precision precision = precision_                    ? *precision_
+        const Precision precision = precision_                 ? *precision_
                                     : date.fractionDigits == 0 ? Precision::seconds
                                     : date.fractionDigits <= 3 ? Precision::milliseconds
                                     : date.fractionDigits <= 6 ? Precision::microseconds
@@ -537,13 +538,15 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
                 case DateWriteFailure::none:
                     break;
                 case DateWriteFailure::twoDigitYear:
-                    return fail("falls in " + std::to_string(local.year) + ", which its two-digit year cannot hold");
+                    return fail("falls in " + std::to_string(local.year) +
+                                ", which its two-digit year cannot hold");
                 case DateWriteFailure::offsetSeconds:
                     return fail("falls at the offset " + shownOffset(local.offset) +
                                 ", whose seconds its offset's notation cannot hold");
                 case DateWriteFailure::noSeconds: {
                     char time[16];
-                    std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.hour, local.minute, local.second);
+                    std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.hour, local.minute,
+                                  local.second);
                     return fail(std::string("falls at ") + time + ", which its shape cannot show");
                 }
             }

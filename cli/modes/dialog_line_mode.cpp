@@ -1,5 +1,5 @@
 // The dialog's line by the dialog's rules.
-#include "dialog_line.h"
+#include "dialog_line_mode.h"
 
 #include <cstring>
 
@@ -36,7 +36,8 @@ Loose loosenessOf(std::string_view text) {
     if (digits == 0) {
         return Loose::notPlain;
     }
-    return significant > 10 || whole > (negative ? 2147483648u : 2147483647u) ? Loose::saturated : Loose::plain;
+    return significant > 10 || whole > (negative ? 2147483648u : 2147483647u) ? Loose::saturated
+                                                                              : Loose::plain;
 }
 
 void LooseCounts::countLines(std::string_view block) {
@@ -73,15 +74,17 @@ std::string LooseCounts::warnings(std::string_view what) const {
     if (notPlain != 0) {
         text.append("kelvane-convert: warning: ").append(std::to_string(notPlain)).push_back(' ');
         text.append(what).append(notPlain == 1 ? " was" : "s were");
-        text.append(" no plain count (an optional sign, ASCII digits with at most one point): the dialog's line "
-                    "reads them by its own rules, as the dialog does ('abc' is 0); --iso reads a count exactly "
-                    "or says why\n");
+        text.append(
+            " no plain count (an optional sign, ASCII digits with at most one point): the dialog's line "
+            "reads them by its own rules, as the dialog does ('abc' is 0); --iso reads a count exactly "
+            "or says why\n");
     }
     if (saturated != 0) {
         text.append("kelvane-convert: warning: ").append(std::to_string(saturated)).push_back(' ');
         text.append(what).append(saturated == 1 ? " was" : "s were");
-        text.append(" a count past 32 bits of seconds, which the dialog's line saturates; --iso gives the "
-                    "exact date or says why\n");
+        text.append(
+            " a count past 32 bits of seconds, which the dialog's line saturates; --iso gives the "
+            "exact date or says why\n");
     }
     return text;
 }

@@ -1,5 +1,5 @@
 // ISO 8601 of the exact instant, at the precision asked.
-#include "iso.h"
+#include "iso_mode.h"
 
 #include "reasons.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zone_source.h"
+#include "time/zone_source.h"
 
 namespace kelvane {
 
@@ -39,16 +39,23 @@ struct DateField {
         zoneId,  // an IANA name ("Europe/Paris") or a POSIX rule with summer time ("EST5EDT")
     };
     enum class Style : std::uint8_t {
-        zero, space, none,     // a number's padding
-        title, lower, upper,   // a name's case
-        z, hours, hoursMinutes, colon,  // an offset's notation: Z, +hh, +hhmm, +hh:mm
+        zero,
+        space,
+        none,  // a number's padding
+        title,
+        lower,
+        upper,  // a name's case
+        z,
+        hours,
+        hoursMinutes,
+        colon,  // an offset's notation: Z, +hh, +hhmm, +hh:mm
     };
     Kind kind = Kind::year;
     Style style = Style::zero;
-    bool longName = false;      // January, Monday, not Jan, Mon
+    bool longName = false;             // January, Monday, not Jan, Mon
     std::uint16_t begin = 0, end = 0;  // its bytes, from the date's first
-    bool unpadded = false;      // an offset's hour without its zero: +5:30
-    bool padHidden = false;     // one or two digits, written with two ("14"): its padding not shown
+    bool unpadded = false;             // an offset's hour without its zero: +5:30
+    bool padHidden = false;            // one or two digits, written with two ("14"): its padding not shown
 };
 
 constexpr std::uint16_t kindBit(DateField::Kind kind) {
@@ -67,7 +74,7 @@ struct FoundDate {
     std::int32_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::uint32_t nanoseconds = 0;
     std::uint8_t fractionDigits = 0;
-    std::int8_t weekday = -1;  // as written, 0..6 from Sunday; -1: none
+    std::int8_t weekday = -1;   // as written, 0..6 from Sunday; -1: none
     std::int16_t yearDay = -1;  // %j as written, 1..366; -1: none
     bool pm = false, hasAmPm = false;
     // A numeric offset, Z, UTC, GMT or UT: the date's own.
@@ -79,7 +86,7 @@ struct FoundDate {
     std::string_view zoneId;
     // A shape whose seconds may follow its minutes, though this date has none.
     bool secondsMayFollow = false;
-    bool flexibleNumbers = false;  // a shape with %e or %-d and the like, padded as the log pads them
+    bool flexibleNumbers = false;   // a shape with %e or %-d and the like, padded as the log pads them
     std::uint8_t shape = kNoShape;  // which of its finder's shapes, for what the log showed of it
     static constexpr std::uint8_t kNoShape = 255;
     std::uint16_t kinds = 0;  // bit k: a field of Kind k
@@ -123,8 +130,8 @@ public:
     bool match(std::string_view line, std::size_t at, FoundDate& out) const;
     // What stands at a place where a date may start, as the first fields need it.
     struct Lead {
-        std::uint8_t digits = 0;  // a run of digits, up to 10
-        char follow = 0;          // the byte after them
+        std::uint8_t digits = 0;              // a run of digits, up to 10
+        char follow = 0;                      // the byte after them
         bool month = false, weekday = false;  // three letters of a name
     };
     static Lead leadAt(std::string_view line, std::size_t at);
@@ -151,7 +158,7 @@ private:
         }
     };
     struct Piece {
-        char directive = 0;  // 0: one of `bytes`; '[' and ']': an optional group's ends
+        char directive = 0;     // 0: one of `bytes`; '[' and ']': an optional group's ends
         bool flexible = false;  // '-': 1 or 2 digits
         std::uint8_t next = 0;  // of '[': the piece after its ']'
         // Of '[': the single bytes it starts with, after which only a byte

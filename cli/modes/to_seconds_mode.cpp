@@ -1,13 +1,13 @@
 // Local date and time back to the exact decimal of seconds.
-#include "to_seconds.h"
+#include "to_seconds_mode.h"
 
 #include <type_traits>
 #include <utility>
 
+#include "base/white_space.h"
+#include "cli/setup.h"
 #include "cli/utf8.h"
 #include "convert/platform.h"
-#include "convert/white_space.h"
-#include "cli/setup.h"
 #include "reasons.h"
 
 namespace kelvane {

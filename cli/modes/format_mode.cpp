@@ -1,5 +1,5 @@
 // The exact instant in a format of the user's choice.
-#include "format.h"
+#include "format_mode.h"
 
 #include <algorithm>
 

@@ -3,15 +3,15 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <type_traits>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "civil.h"
 #include "in_text.h"
-#include "names.h"
+#include "time/civil.h"
+#include "time/names.h"
 
 namespace kelvane {
 namespace {
@@ -55,8 +55,8 @@ DateField::Style caseOf(std::string_view name) {
 }
 
 bool sameLetters(std::string_view text, std::string_view name) {
-    return text.size() == name.size() &&
-           std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) { return lower(a) == lower(b); });
+    return text.size() == name.size() && std::equal(text.begin(), text.end(), name.begin(),
+                                                    [](char a, char b) { return lower(a) == lower(b); });
 }
 
 // Three letters, lower case, as one number: names are looked up by it.
@@ -65,7 +65,9 @@ std::uint32_t keyOfThree(std::string_view line, std::size_t at) {
         return 0;
     }
     // OR 0x20 makes an ASCII letter lower case, and no other byte a letter.
-    const auto l = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(line[k]) | 0x20); };
+    const auto l = [&](std::size_t k) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(line[k]) | 0x20);
+    };
     return l(at) << 16 | l(at + 1) << 8 | l(at + 2);
 }
 
@@ -126,8 +128,8 @@ bool digitsAt(std::string_view line, std::size_t at, std::size_t count, std::int
     return true;
 }
 
-bool addField(FoundDate& out, DateField::Kind kind, DateField::Style style, std::size_t begin, std::size_t end,
-              std::size_t start, bool longName = false) {
+bool addField(FoundDate& out, DateField::Kind kind, DateField::Style style, std::size_t begin,
+              std::size_t end, std::size_t start, bool longName = false) {
     if (out.fieldCount == FoundDate::kMostFields || end - start > FoundDate::kMostBytes) {
         return false;
     }
@@ -236,7 +238,7 @@ char* putNumber(char* out, int value, DateField::Style style) {
 char* putName(char* out, std::string_view name, DateField::Style style) {
     for (std::size_t k = 0; k < name.size(); ++k) {
         const char c = name[k];
-        *out++ = style == DateField::Style::upper ? upper(c)
+        *out++ = style == DateField::Style::upper   ? upper(c)
                  : style == DateField::Style::lower ? lower(c)
                  : k == 0                           ? upper(c)
                                                     : lower(c);
@@ -247,7 +249,8 @@ char* putName(char* out, std::string_view name, DateField::Style style) {
 // `extended`: the date has colons, so an offset that needs minutes takes
 // one too; `unpadded`: an hour below 10 in one digit. Null for seconds in
 // a notation without colons (+hhmm), which has no place for them.
-char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z, bool extended, bool unpadded) {
+char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z, bool extended,
+                bool unpadded) {
     if (style == DateField::Style::z && offset == 0) {
         *out++ = z;
         return out;
@@ -291,9 +294,10 @@ bool settle(FoundDate& d) {
     if (d.year < 0 || d.year > 9999 || (d.year == 0 && d.yearDay >= 0 && d.month == 0)) {
         return false;
     }
-    const bool written = std::any_of(d.fields.begin(), d.fields.begin() + d.fieldCount, [](const DateField& f) {
-        return f.kind == DateField::Kind::year || f.kind == DateField::Kind::year2;
-    });
+    const bool written =
+        std::any_of(d.fields.begin(), d.fields.begin() + d.fieldCount, [](const DateField& f) {
+            return f.kind == DateField::Kind::year || f.kind == DateField::Kind::year2;
+        });
     if (written && d.year == 0) {
         return false;  // year 0000
     }
@@ -307,8 +311,8 @@ bool settle(FoundDate& d) {
             return false;
         }
     }
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > (d.year == 0 ? daysInMonth(2000, d.month)
-                                                                        : daysInMonth(d.year, d.month))) {
+    if (d.month < 1 || d.month > 12 || d.day < 1 ||
+        d.day > (d.year == 0 ? daysInMonth(2000, d.month) : daysInMonth(d.year, d.month))) {
         return false;
     }
     if (d.hasAmPm) {
@@ -365,8 +369,8 @@ bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm, bool h
         // name that may no longer hold.
         std::size_t close = end + 2;
         bool lower = false;
-        while (close < line.size() && (isLetter(line[close]) || isDigit(line[close]) || line[close] == '+' ||
-                                       line[close] == '-') &&
+        while (close < line.size() &&
+               (isLetter(line[close]) || isDigit(line[close]) || line[close] == '+' || line[close] == '-') &&
                close - end < 10) {
             lower |= line[close] >= 'a' && line[close] <= 'z';
             ++close;
@@ -387,8 +391,8 @@ bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm, bool h
     if (!hasAmPm && (sameLetters(name, "am") || sameLetters(name, "pm"))) {
         return true;
     }
-    const bool offsetFollows = word + 1 < line.size() && (line[word] == '+' || line[word] == '-') &&
-                               isDigit(line[word + 1]);
+    const bool offsetFollows =
+        word + 1 < line.size() && (line[word] == '+' || line[word] == '-') && isDigit(line[word + 1]);
     if (!isZoneName(name)) {
         return false;
     }
@@ -632,8 +636,8 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
     const Piece& first = out.pieces_.front();
     out.startsWithDigit_ = std::string_view("YymdHIMSjN").find(first.directive) != std::string_view::npos &&
                            first.directive != 0;
-    out.startsWithLetter_ = std::string_view("bBaApZ").find(first.directive) != std::string_view::npos &&
-                            first.directive != 0;
+    out.startsWithLetter_ =
+        std::string_view("bBaApZ").find(first.directive) != std::string_view::npos && first.directive != 0;
     // What its first field lets stand at a start, to pass over the others at once.
     if (out.startsWithDigit_) {
         out.leadDigits_[0] = first.directive == 'Y' ? 4 : first.directive == 'j' ? 3 : first.flexible ? 1 : 2;
@@ -660,10 +664,10 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
             char directive;
             std::uint8_t least, most;
         };
-        constexpr Width kWidths[] = {{'Y', 4, 4}, {'y', 2, 2}, {'m', 2, 2}, {'d', 2, 2}, {'H', 2, 2}, {'I', 2, 2},
-                                     {'M', 2, 2}, {'S', 2, 2}, {'e', 1, 2}, {'j', 3, 3}, {'b', 3, 3}, {'B', 3, 9},
-                                     {'a', 3, 3}, {'A', 6, 9}, {'p', 2, 2}, {'N', 1, 9}, {'z', 1, 6}, {'Z', 1, 6}, {'Q', 1, 255},
-                                     {0, 1, 1}};
+        constexpr Width kWidths[] = {{'Y', 4, 4}, {'y', 2, 2}, {'m', 2, 2}, {'d', 2, 2},   {'H', 2, 2},
+                                     {'I', 2, 2}, {'M', 2, 2}, {'S', 2, 2}, {'e', 1, 2},   {'j', 3, 3},
+                                     {'b', 3, 3}, {'B', 3, 9}, {'a', 3, 3}, {'A', 6, 9},   {'p', 2, 2},
+                                     {'N', 1, 9}, {'z', 1, 6}, {'Z', 1, 6}, {'Q', 1, 255}, {0, 1, 1}};
         std::uint8_t least = 0, most = 255;  // groups and runs of spaces: any
         for (const Width& w : kWidths) {
             if (w.directive == p.directive) {
@@ -761,11 +765,24 @@ namespace {
 // group's ends: anything).
 bool mayBegin(char directive, char c) {
     switch (directive) {
-        case 'Y': case 'y': case 'm': case 'd': case 'H': case 'I': case 'M': case 'S': case 'j': case 'N':
+        case 'Y':
+        case 'y':
+        case 'm':
+        case 'd':
+        case 'H':
+        case 'I':
+        case 'M':
+        case 'S':
+        case 'j':
+        case 'N':
             return isDigit(c);
         case 'e':
             return isDigit(c) || c == ' ';
-        case 'b': case 'B': case 'a': case 'A': case 'p':
+        case 'b':
+        case 'B':
+        case 'a':
+        case 'A':
+        case 'p':
             return isLetter(c);
         case 'Z':  // tzdata's names start in upper case; UTC, GMT and UT are read in any
             return (c >= 'A' && c <= 'Z') || c == 'u' || c == 'g';
@@ -797,7 +814,8 @@ void DatePattern::prepareSets() {
         }
         std::size_t j = i + 1;
         p.leadingCount = 0;
-        while (p.leadingCount < p.leading.size() && pieces_[j].directive == 0 && pieces_[j].bytes.size() == 1) {
+        while (p.leadingCount < p.leading.size() && pieces_[j].directive == 0 &&
+               pieces_[j].bytes.size() == 1) {
             p.leading[p.leadingCount++] = pieces_[j++].bytes[0];
         }
         const Piece& after = pieces_[j];
@@ -939,8 +957,8 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 } else if (digitsAt(line, digits, 2, value) && !lead) {
                     at = digits + 2;
                     padHidden = line[digits] != '0';
-                    style = line[digits] == '0' ? Style::zero
-                            : p.flexible        ? Style::none
+                    style = line[digits] == '0'  ? Style::zero
+                            : p.flexible         ? Style::none
                             : p.directive == 'e' ? Style::space
                                                  : Style::zero;
                 } else if (one && digitsAt(line, digits, 1, value) &&
@@ -991,7 +1009,8 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 out.fractionDigits = static_cast<std::uint8_t>(end - at);
                 out.nanoseconds = 0;
                 for (std::size_t k = 0; k < 9; ++k) {
-                    out.nanoseconds = out.nanoseconds * 10 + (at + k < end ? static_cast<std::uint32_t>(line[at + k] - '0') : 0);
+                    out.nanoseconds = out.nanoseconds * 10 +
+                                      (at + k < end ? static_cast<std::uint32_t>(line[at + k] - '0') : 0);
                 }
                 at = end;
                 continue;  // its digits stay as written
@@ -1048,7 +1067,8 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 }
                 continue;
             case 'z':
-                if (out.hasOffset || !out.zoneName.empty() || !offsetAt(line, at, out.offset, style, unpadded)) {
+                if (out.hasOffset || !out.zoneName.empty() ||
+                    !offsetAt(line, at, out.offset, style, unpadded)) {
                     return false;
                 }
                 out.hasOffset = true;
@@ -1061,7 +1081,8 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 }
                 const std::string_view name = line.substr(at, end - at);
                 // UTC, GMT and UT in any case; the others as tzdata writes them.
-                const bool universal = sameLetters(name, "UTC") || sameLetters(name, "GMT") || sameLetters(name, "UT");
+                const bool universal =
+                    sameLetters(name, "UTC") || sameLetters(name, "GMT") || sameLetters(name, "UT");
                 // After a numeric offset, a name only says what it is called (Go's, RFC 5322's comment).
                 if (!out.zoneName.empty() || name.empty() || end - at > 6 ||
                     (!universal && !fixedOffsetOfName(name) && !isZoneAbbreviation(name))) {
@@ -1081,8 +1102,9 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                 // slash or a rule with summer time. Which zone it is, if
                 // any, the rewriter asks the database.
                 const std::size_t length = at > 0 && line[at - 1] == '[' ? zoneNameAt(line, at, false)
-                                           : zoneNameAt(line, at, true) != 0 ? zoneNameAt(line, at, true)
-                                                                             : posixRuleWithSummerAt(line, at);
+                                           : zoneNameAt(line, at, true) != 0
+                                               ? zoneNameAt(line, at, true)
+                                               : posixRuleWithSummerAt(line, at);
                 if (!out.zoneName.empty() || !out.zoneId.empty() || length == 0 || length > 64) {
                     return false;
                 }
@@ -1126,7 +1148,8 @@ bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) co
     const DatePattern::Lead lead = DatePattern::leadAt(line, at);
     for (std::size_t k = 0; k < own_.size(); ++k) {
         const DatePattern& p = own_[k];
-        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c)) || !p.mayStart(lead, DatePattern::kAnyColon)) {
+        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c)) ||
+            !p.mayStart(lead, DatePattern::kAnyColon)) {
             continue;
         }
         if (p.match(line, at, out) && endsAlone(line, out.end) &&
@@ -1222,8 +1245,8 @@ bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate&
                 if (!found(s, (digit ? digits_ : letters_)[k], lead)) {
                     continue;
                 }
-                out.shape = static_cast<std::uint8_t>(
-                    std::min<std::size_t>(own_.size() + (digit ? 0 : digits_.size()) + k, FoundDate::kNoShape));
+                out.shape = static_cast<std::uint8_t>(std::min<std::size_t>(
+                    own_.size() + (digit ? 0 : digits_.size()) + k, FoundDate::kNoShape));
                 withWeekdayBefore(line, from, out);
                 return true;
             }
@@ -1290,9 +1313,10 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
                 out = putNumber(out, local.day, f.style);
                 break;
             case Kind::yearDay:
-                out = putDigits(out, daysFromCivil(local.year, local.month, local.day) -
-                                         daysFromCivil(local.year, 1, 1) + 1,
-                                3);
+                out = putDigits(
+                    out,
+                    daysFromCivil(local.year, local.month, local.day) - daysFromCivil(local.year, 1, 1) + 1,
+                    3);
                 break;
             case Kind::hour:
                 out = putNumber(out, local.hour, f.style);
@@ -1327,8 +1351,9 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
                 out = putOffset(out, local.offset, f.style, source[f.begin], extended, f.unpadded);
                 break;
             case Kind::zoneName:
-                out = name.empty() ? putOffset(out, local.offset, DateField::Style::hoursMinutes, 'Z', false, false)
-                                   : std::copy(name.begin(), name.end(), out);
+                out = name.empty()
+                          ? putOffset(out, local.offset, DateField::Style::hoursMinutes, 'Z', false, false)
+                          : std::copy(name.begin(), name.end(), out);
                 break;
             case Kind::zoneId:
                 out = std::copy(id.begin(), id.end(), out);
@@ -1360,7 +1385,8 @@ std::int32_t yearOfFirstYearless(const FoundDate& date, std::int64_t now) {
     const std::int64_t soon = now + 86400;
     const std::int64_t days = soon / 86400 - (soon % 86400 < 0);
     const CivilDay today = civilFromDays(days);
-    const bool notYet = keyOf(date.month, date.day, secondOfDay(date)) > keyOf(today.month, today.day, soon - days * 86400);
+    const bool notYet =
+        keyOf(date.month, date.day, secondOfDay(date)) > keyOf(today.month, today.day, soon - days * 86400);
     return static_cast<std::int32_t>(today.year - notYet);
 }
 

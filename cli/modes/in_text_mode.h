@@ -8,10 +8,10 @@
 #include "cli/line_buffer.h"
 #include "cli/options.h"
 #include "cli/setup.h"
-#include "dates.h"
-#include "format.h"
+#include "date_rewriter.h"
+#include "format_mode.h"
 #include "reading.h"
-#include "time/in_text.h"
+#include "text/in_text.h"
 
 namespace kelvane {
 
@@ -24,7 +24,8 @@ public:
     static constexpr bool kKeepsByteOrderMark = true;
     // Its messages name each count without a result, not the line.
     static constexpr bool kNamesItsCounts = true;
-    static constexpr std::size_t kMostLineBytes = 64;  // a guide for the worker's room; longer lines still fit
+    static constexpr std::size_t kMostLineBytes =
+        64;  // a guide for the worker's room; longer lines still fit
 
     InTextMode(const Options& options, const RunSetup& setup, ZoneSource& zone);
 

@@ -1,9 +1,9 @@
 // The dialog's line format of the exact instant.
-#include "exact_line.h"
+#include "exact_line_mode.h"
 
 #include <cstring>
 
-#include "convert/digit_pairs.h"
+#include "base/digit_pairs.h"
 #include "reasons.h"
 
 namespace kelvane {

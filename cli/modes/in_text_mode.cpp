@@ -1,5 +1,5 @@
 // Epoch counts rewritten in place inside lines of text.
-#include "in_text.h"
+#include "in_text_mode.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "cli/utf8.h"
-#include "time/in_text.h"
-#include "time/shown.h"
 #include "reasons.h"
-#include "to_seconds.h"
+#include "text/in_text.h"
+#include "time/shown.h"
+#include "to_seconds_mode.h"
 
 namespace kelvane {
 
@@ -56,14 +56,15 @@ bool readBounds(const Options& options, ZoneSource& zone, const std::string& des
     for (auto [text, instant, name] : {std::tuple{&options.since, &setup.since, "--since"},
                                        std::tuple{&options.until, &setup.until, "--until"}}) {
         std::string why;
-        if (*text && !instantOfWallTime(**text, Disambiguation::compatible, zone, others, instant->emplace(), why)) {
+        if (*text &&
+            !instantOfWallTime(**text, Disambiguation::compatible, zone, others, instant->emplace(), why)) {
             error = std::string(name) + " '" + shownValue(**text) + "' " + why;
             return false;
         }
     }
     if (setup.since && setup.until && !(*setup.since < *setup.until)) {
-        error = "--since '" + shownValue(*options.since) + "' is not before --until '" + shownValue(*options.until) +
-                "'";
+        error = "--since '" + shownValue(*options.since) + "' is not before --until '" +
+                shownValue(*options.until) + "'";
         return false;
     }
     return true;
@@ -102,7 +103,8 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         for (; haveDate && date.begin < limit; haveDate = dates_->next(line, datesEnd, date)) {
             datesEnd = date.end;
             reason.clear();
-            char* end = dates_->write(out, line.substr(copied, date.begin - copied), line, date, writer_, reason);
+            char* end =
+                dates_->write(out, line.substr(copied, date.begin - copied), line, date, writer_, reason);
             if (end != nullptr) {
                 out.commit(end);
                 copied = date.end;

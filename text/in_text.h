@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "instant.h"
-#include "convert/timestamp.h"
+#include "base/unit.h"
+#include "time/instant.h"
 
 namespace kelvane {
 

@@ -7,7 +7,7 @@
 #include "cli/line_buffer.h"
 #include "cli/options.h"
 #include "cli/setup.h"
-#include "dates.h"
+#include "date_rewriter.h"
 #include "time/epoch.h"
 #include "time/wall_time.h"
 #include "time/zone_source.h"

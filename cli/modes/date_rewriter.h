@@ -14,8 +14,8 @@
 
 #include "cli/line_buffer.h"
 #include "cli/threads.h"
-#include "format.h"
-#include "time/dates.h"
+#include "format_mode.h"
+#include "text/dates.h"
 #include "time/wall_time.h"
 
 namespace kelvane {
@@ -51,7 +51,8 @@ struct Padding {
     // False where there is no room for another.
     bool set(const Entry& entry) {
         for (std::size_t k = 0; k < count; ++k) {
-            if (entries[k].shape == entry.shape && entries[k].fields == entry.fields && entries[k].kind == entry.kind) {
+            if (entries[k].shape == entry.shape && entries[k].fields == entry.fields &&
+                entries[k].kind == entry.kind) {
                 entries[k] = entry;
                 return true;
             }
@@ -93,11 +94,11 @@ public:
         bool sawYear = false, sawYearless = false, sawRewrite = false;
         std::optional<FoundDate> firstYearless;  // with the year it was given
         std::optional<YearlessDate> yearBefore;  // the block's own year before it, from a date with one
-        std::vector<Fold> folds;                // judged before its first date rewritten
-        Padding paddingUsed;                    // taken from before the block (or none known)
-        bool paddingUnsure = false;             // more taken, or shown, than the lists hold
-        Padding paddingShown;                   // shown in the block, the last of each
-        std::uint64_t generation = 0;           // of the state it was converted from
+        std::vector<Fold> folds;                 // judged before its first date rewritten
+        Padding paddingUsed;                     // taken from before the block (or none known)
+        bool paddingUnsure = false;              // more taken, or shown, than the lists hold
+        Padding paddingShown;                    // shown in the block, the last of each
+        std::uint64_t generation = 0;            // of the state it was converted from
     };
 
     // `year`: --year; `now`: the present as a wall time of the log's zone (as if UTC).
@@ -121,8 +122,8 @@ private:
     std::optional<std::int32_t> year_;
     std::int64_t now_;
     Lock lock_;
-    DateState settled_;                     // after the last block settled
-    std::uint64_t generation_ = 0;          // blocks settled
+    DateState settled_;                    // after the last block settled
+    std::uint64_t generation_ = 0;         // blocks settled
     std::map<std::size_t, Block> blocks_;  // converted, not yet settled
 };
 
@@ -217,9 +218,14 @@ public:
     Mark mark() {
         paddingMarked_ = true;
         paddingBefore_.reset();
-        return {state_.yearless,   state_.yearlessSeen, state_.last,
-                block_.sawYear,    block_.sawYearless,  block_.sawRewrite,
-                block_.firstYearless.has_value(), block_.folds.size()};
+        return {state_.yearless,
+                state_.yearlessSeen,
+                state_.last,
+                block_.sawYear,
+                block_.sawYearless,
+                block_.sawRewrite,
+                block_.firstYearless.has_value(),
+                block_.folds.size()};
     }
     void restore(const Mark& mark) {
         state_.yearless = mark.yearless;
@@ -276,8 +282,8 @@ private:
     std::optional<PaddingState> paddingBefore_;
     void touchPadding() {
         if (paddingMarked_ && !paddingBefore_) {
-            paddingBefore_ = PaddingState{state_.padding, block_.paddingUsed, block_.paddingShown,
-                                          block_.paddingUnsure};
+            paddingBefore_ =
+                PaddingState{state_.padding, block_.paddingUsed, block_.paddingShown, block_.paddingUnsure};
         }
     }
 };
@@ -305,6 +311,5 @@ private:
     std::string described_;
     std::int64_t now_;
 };
-
 
 }  // namespace kelvane
