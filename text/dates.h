@@ -94,18 +94,6 @@ struct FoundDate {
     std::array<DateField, kMostFields> fields{};  // last: a match clears what lies before
 };
 
-// A shape of date, in --format's directives read back: %Y (4 digits) %y (2
-// digits: 69..99 are 19xx, 00..68 20xx) %m %d %H %I %M %S (2 digits each;
-// with '-', as %-d, 1 or 2) %e (a day as " 4", "04", "4" or "14") %j (3
-// digits) %b %B %a %A (English names, any case) %p (AM or PM, any case) %z
-// (Z, or a sign and an hour of one or two digits, then nothing, :mm or mm:
-// +h, +hh, +h:mm, +hh:mm, +hmm, +hhmm) %Z (UTC, GMT, UT or a zone
-// abbreviation of tzdata) %N (1 to 9 digits of a fraction) %%; every other
-// byte stands for itself. The built-in shapes use a few more, their own:
-// %[ and %] an optional group, %{..} one of those bytes, %| where a date
-// may end, %_ a run of spaces, and %Q a zone's IANA name with a slash
-// ("Europe/Paris") or a POSIX rule with summer time ("EST5EDT"), or in
-// brackets any zone's name ("[UTC]").
 // Why a text is no shape, for the caller to word.
 struct DatePatternError {
     enum class Kind : std::uint8_t { none, empty, notReadBack, lacksFields };
@@ -114,16 +102,31 @@ struct DatePatternError {
     bool lacksMonth = false, lacksDay = false, lacksHour = false;
 };
 
+namespace shape {
+struct Cursor;
+}
+
+// A shape of date, in --format's directives read back, and the built-in
+// shapes' own: each is a row of the table of directives (date_shapes.cpp).
 class DatePattern {
 public:
     // The directives a shape of the user's reads back.
-    static constexpr std::string_view kDirectives =
-        "%Y %y %m %d %e %j %b %B %a %A %H %I %M %S %p %z %Z %N %%, and %-m %-d %-H %-I";
+    static const std::string_view kDirectives;
     // False, saying why, for a text that cannot be read back.
     static bool parse(std::string_view text, DatePattern& out, DatePatternError& error);
     // The built-in shapes (and, with an order, the all-numeric ones), each
-    // longest first where two start alike.
+    // longest first where two start alike: as written, and read.
+    static std::vector<std::string> builtInShapes(DateOrder order);
     static std::vector<DatePattern> builtIn(DateOrder order);
+    // A shape in the built-in shapes' directives too.
+    static bool parseBuiltIn(std::string_view text, DatePattern& out, DatePatternError& error);
+
+    DatePattern();
+    DatePattern(const DatePattern&);
+    DatePattern(DatePattern&&) noexcept;
+    DatePattern& operator=(const DatePattern&);
+    DatePattern& operator=(DatePattern&&) noexcept;
+    ~DatePattern();
 
     // The fields of a date of this shape at `at`, before any check of the
     // calendar; false where the bytes are not of the shape.
@@ -144,35 +147,15 @@ public:
     bool startsWithDigit() const { return startsWithDigit_; }
     bool startsWithLetter() const { return startsWithLetter_; }
 
+    struct Piece;  // date_shapes.h
+
 private:
-    // Bytes, each looked up in one step.
-    struct ByteSet {
-        std::array<std::uint64_t, 4> bits{};
-        void add(char c) {
-            const auto u = static_cast<unsigned char>(c);
-            bits[u >> 6] |= std::uint64_t{1} << (u & 63);
-        }
-        bool has(char c) const {
-            const auto u = static_cast<unsigned char>(c);
-            return (bits[u >> 6] >> (u & 63) & 1) != 0;
-        }
-    };
-    struct Piece {
-        char directive = 0;     // 0: one of `bytes`; '[' and ']': an optional group's ends
-        bool flexible = false;  // '-': 1 or 2 digits
-        std::uint8_t next = 0;  // of '[': the piece after its ']'
-        // Of '[': the single bytes it starts with, after which only a byte
-        // of `set` may stand if it is to match; of a byte: `bytes`.
-        std::uint8_t leadingCount = 0;
-        std::array<char, 4> leading{};
-        ByteSet set;
-        std::string bytes;
-    };
     // Each piece's `set` and `leading`, once all are read.
     void prepareSets();
     static bool parseAny(std::string_view text, bool internal, DatePattern& out, DatePatternError& error);
-    bool matchPieces(std::size_t first, std::size_t last, std::string_view line, std::size_t& at,
-                     std::size_t start, FoundDate& out) const;
+    // A month, a day and an hour: false, saying which it lacks, for a shape without.
+    static bool hasWhatADateNeeds(const DatePattern& pattern, DatePatternError& error);
+    bool matchPieces(std::size_t first, std::size_t last, shape::Cursor& cursor) const;
 
     std::vector<Piece> pieces_;
     // Pieces before resume_ (0: none) read the bytes they stand on alone,

@@ -365,6 +365,41 @@ TEST(Dates, UsageErrors) {
     }
 }
 
+// Every built-in shape, under every date order, is read in the table's
+// directives and has a month, a day and an hour; a shape that is not is refused.
+TEST(Dates, EveryBuiltInShapeParses) {
+    for (const DateOrder order : {DateOrder::none, DateOrder::dmy, DateOrder::mdy, DateOrder::ymd}) {
+        const std::vector<std::string> shapes = DatePattern::builtInShapes(order);
+        ASSERT_GE(shapes.size(), 7u);
+        for (const std::string& text : shapes) {
+            DatePattern pattern;
+            DatePatternError error;
+            EXPECT_TRUE(DatePattern::parseBuiltIn(text, pattern, error))
+                << text << ": " << error.directive << (error.lacksMonth ? " no month" : "")
+                << (error.lacksDay ? " no day" : "") << (error.lacksHour ? " no hour" : "");
+            // Its own directives are none of the user's.
+            EXPECT_FALSE(DatePattern::parse(text, pattern, error)) << text;
+        }
+        EXPECT_EQ(DatePattern::builtIn(order).size(), shapes.size());
+    }
+    const struct {
+        std::string text;
+        DatePatternError::Kind kind;
+    } refused[] = {
+        {"%b %e %H:%M%[:%S", DatePatternError::Kind::notReadBack},  // a group left open
+        {"%b %e %H:%M%]", DatePatternError::Kind::notReadBack},
+        {"%b %e %H:%M%{.,", DatePatternError::Kind::notReadBack},
+        {"%b %e %H:%M %W", DatePatternError::Kind::notReadBack},
+        {"%b %H:%M %Q", DatePatternError::Kind::lacksFields},
+    };
+    for (const auto& r : refused) {
+        DatePattern pattern;
+        DatePatternError error;
+        EXPECT_FALSE(DatePattern::parseBuiltIn(r.text, pattern, error)) << r.text;
+        EXPECT_EQ(error.kind, r.kind) << r.text;
+    }
+}
+
 TEST(Dates, IsoAndFormatTakeTheDatesPrecision) {
     const std::string in =
         "a 2016-07-01 12:00:00 b 2016-07-01 12:00:00.5 c 2016-07-01 12:00:00.1234 d "
