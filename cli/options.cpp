@@ -393,9 +393,9 @@ constexpr OptionRow kTable[] = {
      .help = "with --dates or --to-seconds, a shape of the user's,\n"
              "tried before the others, any number of times, in the\n"
              "directives of --format: %Y %y %m %d %H %I %M %S (%-m\n"
-             "%-d %-H %-I: 1 or 2 digits) %e %j %b %B %a %A %p %z %Z\n"
-             "%N (1 to 9 digits) %%; it needs a month, a day and an\n"
-             "hour",
+             "%-d %-H %-I %-M %-S: 1 or 2 digits) %e %j %b %B %a %A\n"
+             "%p %z %Z %N (1 to 9 digits) %%; it needs a month, a day\n"
+             "and an hour",
      .brief = "with --dates or --to-seconds, a shape of date of your own",
      .repeats = true,
      .needs = {"--dates", "--to-seconds"},

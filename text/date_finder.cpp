@@ -204,8 +204,12 @@ void withWeekdayBefore(std::string_view line, std::size_t from, FoundDate& out) 
         out.fields[f].begin = static_cast<std::uint16_t>(out.fields[f].begin + shift);
         out.fields[f].end = static_cast<std::uint16_t>(out.fields[f].end + shift);
     }
-    out.fields[0] = {DateField::Kind::weekdayName, shape::caseOf(line.substr(name, length)), !shortName, 0,
-                     static_cast<std::uint16_t>(length)};
+    DateField& day = out.fields[0];
+    day = {};
+    day.kind = DateField::Kind::weekdayName;
+    day.style = shape::caseOf(line.substr(name, length));
+    day.longName = !shortName;
+    day.end = static_cast<std::uint16_t>(length);
     out.weekday = static_cast<std::int8_t>(k);
     out.kinds |= kindBit(DateField::Kind::weekdayName);
     out.begin = name;

@@ -265,6 +265,7 @@ bool readNumber(const shape::Directive& d, shape::Cursor& c, bool dash, DateFiel
         at += 2;
         return true;
     }
+    field.learned = true;
     const bool lead = spaced && at < line.size() && line[at] == ' ';
     const std::size_t digits = lead ? at + 1 : at;
     if (digitsAt(line, digits, 2, value) && !lead) {
@@ -425,11 +426,10 @@ bool readSpaces(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
 //
 // The user's, as --format writes them: %Y (4 digits) %y (2 digits: 69..99
 // are 19xx, 00..68 20xx) %m %d %H %I %M %S (2 digits each; with '-', as
-// %-d, 1 or 2) %e (a day as " 4", "04", "4" or "14") %j (3 digits) %b %B
-// %a %A (English names, any case) %p (AM or PM, any case) %z (Z, or a sign
-// and an hour of one or two digits, then nothing, :mm or mm: +h, +hh,
-// +h:mm, +hh:mm, +hmm, +hhmm) %Z (UTC, GMT, UT or a zone abbreviation of
-// tzdata) %N (1 to 9 digits of a fraction, kept as written) %% (a '%').
+// %-d, 1 or 2, written as the log pads them, unpadded where it shows none) %e (a day as " 4", "04", "4" or
+// "14") %j (3 digits) %b %B %a %A (English names, any case) %p (AM or PM, any case) %z (Z, or a sign and an
+// hour of one or two digits, then nothing, :mm or mm: +h, +hh, +h:mm, +hh:mm, +hmm, +hhmm) %Z (UTC, GMT, UT
+// or a zone abbreviation of tzdata) %N (1 to 9 digits of a fraction, kept as written) %% (a '%').
 //
 // The built-in shapes' own:
 //   %Q  a zone's IANA name with a slash ("Europe/Paris") or a POSIX rule
@@ -459,8 +459,8 @@ constexpr shape::Directive kDirectiveTable[] = {
     {'A', kUser,      false, 6, 9,   Begins::letter,       true,  kNone,        Kind::weekdayName, kNoNumber,          readDayName<true>,    shape::writeWeekdayName},
     {'H', kUser,      true,  2, 2,   Begins::digit,        true,  kHour,        Kind::hour,        &FoundDate::hour,   readNumber,           shape::writeHour},
     {'I', kUser,      true,  2, 2,   Begins::digit,        true,  kHour,        Kind::hour12,      &FoundDate::hour,   readHour12,           shape::writeHour12},
-    {'M', kUser,      false, 2, 2,   Begins::digit,        true,  kNone,        Kind::minute,      &FoundDate::minute, readNumber,           shape::writeMinute},
-    {'S', kUser,      false, 2, 2,   Begins::digit,        true,  kNone,        Kind::second,      &FoundDate::second, readNumber,           shape::writeSecond},
+    {'M', kUser,      true,  2, 2,   Begins::digit,        true,  kNone,        Kind::minute,      &FoundDate::minute, readNumber,           shape::writeMinute},
+    {'S', kUser,      true,  2, 2,   Begins::digit,        true,  kNone,        Kind::second,      &FoundDate::second, readNumber,           shape::writeSecond},
     {'p', kUser,      false, 2, 2,   Begins::letter,       true,  kNone,        Kind::ampm,        kNoNumber,          readAmPm,             shape::writeAmPm},
     {'z', kUser,      false, 1, 6,   Begins::offset,       false, kNone,        Kind::offset,      kNoNumber,          readOffset,           shape::writeOffset},
     {'Z', kUser,      false, 1, 6,   Begins::zoneName,     false, kNone,        Kind::zoneName,    kNoNumber,          readZoneName,         shape::writeZoneName},

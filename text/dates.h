@@ -53,6 +53,7 @@ struct DateField {
     Kind kind = Kind::year;
     Style style = Style::zero;
     bool longName = false;             // January, Monday, not Jan, Mon
+    bool learned = false;              // padded as the log pads it (%e, %-d): learned where hidden
     std::uint16_t begin = 0, end = 0;  // its bytes, from the date's first
     bool unpadded = false;             // an offset's hour without its zero: +5:30
     bool padHidden = false;            // one or two digits, written with two ("14"): its padding not shown

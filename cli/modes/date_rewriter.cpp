@@ -177,11 +177,6 @@ const std::vector<std::string>& zoneAreas() {
     return areas;
 }
 
-bool isPaddable(DateField::Kind kind) {
-    using Kind = DateField::Kind;
-    return kind == Kind::day || kind == Kind::month || kind == Kind::hour || kind == Kind::hour12;
-}
-
 }  // namespace
 
 ZoneSource* DateResolver::namedZone(std::string_view name, bool& known) {
@@ -221,7 +216,7 @@ void DateRewriter::pad(FoundDate& date) {
     const std::uint16_t fields = date.kinds;
     for (std::size_t k = 0; k < date.fieldCount; ++k) {
         DateField& f = date.fields[k];
-        if (!isPaddable(f.kind)) {
+        if (!f.learned) {
             continue;
         }
         if (!f.padHidden) {

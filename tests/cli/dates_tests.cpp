@@ -988,5 +988,37 @@ TEST(Dates, ABlockFromAWrongGuessIsConvertedAgain) {
     EXPECT_FALSE(carry.settle(300));
 }
 
+// Minutes and seconds of one or two digits (loghub's HealthApp): written
+// as GNU date writes %-M and %-S, unpadded, unless the log showed a zero.
+TEST(Dates, MinutesAndSecondsOfOneOrTwoDigits) {
+    const std::u16string health = u"%Y%m%d-%H:%-M:%-S:%N";
+    expectRuns(
+        {u"--from-zone", u"UTC", u"--zone", u"Asia/Kolkata", u"--date-format", health},
+        {
+            {"20171223-22:16:0:119|Step_LSC|30002312|onStandStepChanged 3579",
+             "20171224-03:46:0:119|Step_LSC|30002312|onStandStepChanged 3579", ""},
+            {"20171223-22:5:29:606|x", "20171224-03:35:29:606|x", ""},
+            {"20171223-22:35:0:1|x", "20171224-04:5:0:1|x", ""},  // none shown: as GNU date's %-M
+            {"20171223-22:05:0:1|x\n20171223-22:35:0:1|y", "20171224-03:35:0:1|x\n20171224-04:05:0:1|y", ""},
+            {"20171223-22:29:59:1|x", "20171224-03:59:59:1|x", ""},
+            {"20171223-22:59:59:1|x", "20171224-04:29:59:1|x", ""},
+            {"20171223-22:60:0:1|x", "20171223-22:60:0:1|x", ""},
+            {"20171223-22:5:60:1|x", "20171223-22:5:60:1|x", ""},
+            {"20171223-22:123:0:1|x", "20171223-22:123:0:1|x", ""},
+            {"20171223-22:5::1|x", "20171223-22:5::1|x", ""},
+        });
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Asia/Tokyo", u"--date-format", health, u"--iso"},
+               {{"20171223-22:5:9:606|x", "2017-12-24T07:05:09.606+09:00|x", ""}});
+    // Seconds change with an offset that has some: Monrovia's -00:44:30.
+    expectRuns(
+        {u"--from-zone", u"UTC", u"--zone", u"Africa/Monrovia", u"--date-format", health},
+        {
+            {"19710601-12:00:35:1|x", "19710601-11:16:5:1|x", ""},
+            {"19710601-12:00:04:1|x\n19710601-12:00:35:1|y", "19710601-11:15:34:1|x\n19710601-11:16:05:1|y",
+             ""},
+            {"19710601-12:0:4:1|x\n19710601-12:00:35:1|y", "19710601-11:15:34:1|x\n19710601-11:16:5:1|y", ""},
+        });
+}
+
 }  // namespace
 }  // namespace kelvane
