@@ -131,7 +131,14 @@ bool qualifiedAfter(std::string_view line, std::size_t end, bool hasAmPm, bool h
 
 DateFinder::DateFinder(std::vector<DatePattern> own, DateOrder order) : own_(std::move(own)) {
     for (DatePattern& p : DatePattern::builtIn(order)) {
-        (p.startsWithDigit() ? digits_ : letters_).push_back(std::move(p));
+        std::array<std::uint8_t, 2> t{};
+        if (!p.hasColon() && p.bytesBefore('T', t) && t[0] == t[1]) {
+            tBytes_.push_back(t[0]);
+            tLeast_ = tLeast_ == 0 ? t[0] : std::min(tLeast_, t[0]);
+            byT_.push_back(std::move(p));
+        } else {
+            (p.startsWithDigit() ? digits_ : letters_).push_back(std::move(p));
+        }
     }
     // Each distance's shapes, by index: the lists stay put once made.
     for (const bool digit : {true, false}) {
@@ -217,14 +224,67 @@ void withWeekdayBefore(std::string_view line, std::size_t from, FoundDate& out) 
 
 }  // namespace
 
-// Every built-in shape has a time, HH:MM or H:MM: each colon between digits
-// is looked at, and the few places before it where such a date may start.
+namespace {
+
+// The first place at or after `at` and before `last` of a 'T' between
+// digits; null for none.
+const char* tBetweenDigits(const char* at, const char* last) {
+    while (at < last && (at = static_cast<const char*>(std::memchr(at, 'T', last - at))) != nullptr) {
+        if (isDigit(at[-1]) && isDigit(at[1])) {
+            return at;
+        }
+        ++at;
+    }
+    return nullptr;
+}
+
+// What such a date has after its 'T' at least: six digits and an offset.
+constexpr std::size_t kAfterT = 7;
+
+// Whether a 'T' between digits stands where a date of a shape found by its
+// 'T' `before` bytes into it (0: none such) may stand from `from` on and
+// end by `limit`.
+inline bool anyT(std::string_view line, std::size_t from, std::size_t limit, std::size_t before) {
+    if (before == 0 || limit < from + before + 1 + kAfterT) {
+        return false;
+    }
+    return tBetweenDigits(line.data() + from + before, line.data() + limit - kAfterT) != nullptr;
+}
+
+}  // namespace
+
+bool DateFinder::byTheirT(std::string_view line, std::size_t from, std::size_t limit, FoundDate& out) const {
+    for (std::size_t k = 0; k < byT_.size(); ++k) {
+        const std::size_t before = tBytes_[k];
+        if (limit < from + before + 1 + kAfterT) {
+            continue;
+        }
+        const char* const data = line.data();
+        const char* const last = data + limit - kAfterT;
+        for (const char* at = data + from + before; (at = tBetweenDigits(at, last)) != nullptr; ++at) {
+            const std::size_t s = static_cast<std::size_t>(at - data) - before;
+            if (isDigit(line[s]) && startsAlone(line, s) && byT_[k].match(line, s, out) && out.end <= limit &&
+                shape::endsAlone(line, out.end) &&
+                !qualifiedAfter(line, out.end, out.hasAmPm, out.hasOffset) && settle(out)) {
+                out.shape = static_cast<std::uint8_t>(std::min<std::size_t>(
+                    own_.size() + digits_.size() + letters_.size() + k, FoundDate::kNoShape));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Every built-in shape but ISO 8601's basic form has a time, HH:MM or
+// H:MM: each colon between digits is looked at, and the few places before
+// it where such a date may start. A date found by its 'T' that starts
+// before the first found so is the first.
 bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate& out) const {
     constexpr std::size_t kMostBeforeColon = 16;  // "May 18, 2018 12:" and room
     for (std::size_t c = from + 1; c + 2 < line.size(); ++c) {
         const void* hit = std::memchr(line.data() + c, ':', line.size() - 2 - c);
         if (hit == nullptr) {
-            return false;
+            return anyT(line, from, line.size(), tLeast_) && byTheirT(line, from, line.size(), out);
         }
         c = static_cast<std::size_t>(static_cast<const char*>(hit) - line.data());
         if (!isDigit(line[c - 1]) || !isDigit(line[c + 1]) || !isDigit(line[c + 2])) {
@@ -256,11 +316,18 @@ bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate&
                 out.shape = static_cast<std::uint8_t>(std::min<std::size_t>(
                     own_.size() + (digit ? 0 : digits_.size()) + k, FoundDate::kNoShape));
                 withWeekdayBefore(line, from, out);
+                if (anyT(line, from, out.begin, tLeast_)) {
+                    // Seldom: a 'T' before it; the date there, if any, in its own room.
+                    FoundDate t;
+                    if (byTheirT(line, from, out.begin, t)) {
+                        out = t;
+                    }
+                }
                 return true;
             }
         }
     }
-    return false;
+    return anyT(line, from, line.size(), tLeast_) && byTheirT(line, from, line.size(), out);
 }
 
 bool DateFinder::next(std::string_view line, std::size_t from, FoundDate& out) const {

@@ -175,7 +175,7 @@ std::size_t zoneNameAt(std::string_view line, std::size_t at, bool needSlash) {
 
 // A name of up to 7 bytes as one number, optionally in upper case: the
 // names are looked up among numbers, not strings, at every date's end.
-std::uint64_t keyOfName(std::string_view name, bool toUpper) {
+constexpr std::uint64_t keyOfName(std::string_view name, bool toUpper) {
     std::uint64_t key = name.size();
     for (std::size_t k = 0; k < name.size() && k < 7; ++k) {
         key = key << 8 | static_cast<unsigned char>(toUpper ? upper(name[k]) : name[k]);
@@ -183,29 +183,59 @@ std::uint64_t keyOfName(std::string_view name, bool toUpper) {
     return key;
 }
 
-struct NameKeys {
-    std::vector<std::uint64_t> exact, upperCase;  // sorted
-    std::array<bool, 26 * 26> firstTwo{};         // their first two letters, in upper case
-    NameKeys() {
-        for (const std::string_view name : kZoneAbbreviations) {
-            exact.push_back(keyOfName(name, false));
-            upperCase.push_back(keyOfName(name, true));
+// The names' keys, each at its hash or the first free place after it.
+struct NameSet {
+    static constexpr std::size_t kSize = 512;  // a power of two, a quarter full
+    std::array<std::uint64_t, kSize> keys{};   // 0: free
+    static constexpr std::size_t slotOf(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 55) & (kSize - 1);
+    }
+    constexpr void add(std::uint64_t key) {
+        std::size_t k = slotOf(key);
+        while (keys[k] != 0 && keys[k] != key) {
+            k = (k + 1) & (kSize - 1);
         }
-        for (const std::string_view name : {"UTC", "GMT", "UT"}) {
-            upperCase.push_back(keyOfName(name, true));
+        keys[k] = key;
+    }
+    constexpr bool has(std::uint64_t key) const {
+        for (std::size_t k = slotOf(key);; k = (k + 1) & (kSize - 1)) {
+            if (keys[k] == key) {
+                return true;
+            }
+            if (keys[k] == 0) {
+                return false;
+            }
         }
-        for (const std::string_view name : kZoneAbbreviations) {
-            firstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))] = true;
-        }
-        std::sort(exact.begin(), exact.end());
-        std::sort(upperCase.begin(), upperCase.end());
     }
 };
+static_assert(std::size(kZoneAbbreviations) + 3 <= NameSet::kSize / 2);
 
-const NameKeys& nameKeys() {
-    static const NameKeys keys;
-    return keys;
-}
+// tzdata's abbreviations as it writes them, and in upper case with UTC, GMT and UT.
+constexpr NameSet kExactNames = [] {
+    NameSet set;
+    for (const std::string_view name : kZoneAbbreviations) {
+        set.add(keyOfName(name, false));
+    }
+    return set;
+}();
+constexpr NameSet kUpperNames = [] {
+    NameSet set;
+    for (const std::string_view name : kZoneAbbreviations) {
+        set.add(keyOfName(name, true));
+    }
+    for (const std::string_view name : {"UTC", "GMT", "UT"}) {
+        set.add(keyOfName(name, true));
+    }
+    return set;
+}();
+// Their first two letters, in upper case: most words start no name.
+constexpr std::array<bool, 26 * 26> kFirstTwo = [] {
+    std::array<bool, 26 * 26> firstTwo{};
+    for (const std::string_view name : kZoneAbbreviations) {
+        firstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))] = true;
+    }
+    return firstTwo;
+}();
 
 using Kind = DateField::Kind;
 using shape::Begins;
@@ -543,12 +573,11 @@ int dayNameAt(std::string_view line, std::size_t at, bool shortName, std::size_t
 }
 
 bool isZoneName(std::string_view name) {
-    const NameKeys& keys = nameKeys();
     if (name.size() < 2 || name.size() > 6 || !isLetter(name[0]) || !isLetter(name[1]) ||
-        !keys.firstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))]) {
+        !kFirstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))]) {
         return false;  // most words: their first two letters start no name
     }
-    return std::binary_search(keys.upperCase.begin(), keys.upperCase.end(), keyOfName(name, true));
+    return kUpperNames.has(keyOfName(name, true));
 }
 
 bool mayBegin(Begins begins, char c) {
@@ -600,8 +629,7 @@ std::optional<std::int32_t> fixedOffsetOfName(std::string_view name) {
 }
 
 bool isZoneAbbreviation(std::string_view name) {
-    const std::vector<std::uint64_t>& keys = nameKeys().exact;
-    return name.size() <= 6 && std::binary_search(keys.begin(), keys.end(), keyOfName(name, false));
+    return name.size() <= 6 && kExactNames.has(keyOfName(name, false));
 }
 
 std::size_t posixRuleWithSummerAt(std::string_view text, std::size_t at) {
@@ -796,21 +824,25 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
     // The bytes before its first ':', least and most: where its hour's
     // colon lies from its start, so that starts too near or too far from a
     // colon are passed over.
-    out.colonBytes_ = {0, 0};
-    for (const Piece& p : out.pieces_) {
-        if (p.directive == 0 && p.bytes == ":") {
-            out.colonFound_ = true;
-            break;
-        }
-        const std::uint8_t least = p.row == nullptr ? 1 : p.flexible ? 1 : p.row->least;
-        const std::uint8_t most = p.row == nullptr ? 1 : p.row->most;
-        out.colonBytes_[0] = static_cast<std::uint8_t>(std::min(255, out.colonBytes_[0] + least));
-        out.colonBytes_[1] = static_cast<std::uint8_t>(std::min(255, out.colonBytes_[1] + most));
-    }
+    out.colonFound_ = out.bytesBefore(':', out.colonBytes_);
     out.leadName_ = first.kind == DateField::Kind::monthName     ? 1
                     : first.kind == DateField::Kind::weekdayName ? 2
                                                                  : 0;
     return true;
+}
+
+bool DatePattern::bytesBefore(char byte, std::array<std::uint8_t, 2>& bytes) const {
+    bytes = {0, 0};
+    for (const Piece& p : pieces_) {
+        if (p.directive == 0 && p.bytes.size() == 1 && p.bytes[0] == byte) {
+            return true;
+        }
+        const std::uint8_t least = p.row == nullptr ? 1 : p.flexible ? 1 : p.row->least;
+        const std::uint8_t most = p.row == nullptr ? 1 : p.row->most;
+        bytes[0] = static_cast<std::uint8_t>(std::min(255, bytes[0] + least));
+        bytes[1] = static_cast<std::uint8_t>(std::min(255, bytes[1] + most));
+    }
+    return false;
 }
 
 std::vector<std::string> DatePattern::builtInShapes(DateOrder order) {
@@ -828,6 +860,9 @@ std::vector<std::string> DatePattern::builtInShapes(DateOrder order) {
         "%d/%b/%Y:%H:%M:%S" + spaced,
         "%-d %b %Y %H:%M%[:%S%]" + spaced,
         "%-d %b %y %H:%M%[:%S%]" + spaced,
+        // ISO 8601's basic form, with its offset: the one without a colon,
+        // found by its 'T' (DateFinder).
+        "%Y%m%dT%H%M%S%[%{.,}%N%]%z",
         // Those that start with a letter: Java's; syslog's, the zone and
         // the year optional. A weekday before any shape is its own
         // (withWeekdayBefore): so ctime's and date's are syslog's, RFC 5322's

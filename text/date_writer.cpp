@@ -56,8 +56,8 @@ constexpr std::array<std::string_view, N> viewsOf(const char* const (&names)[N])
 constexpr auto kMonths = viewsOf(kMonthNames);
 constexpr auto kDays = viewsOf(kDayNames);
 
-// `extended`: the date has colons, so an offset that needs minutes takes
-// one too; `unpadded`: an hour below 10 in one digit. Null for seconds in
+// `extended`: the date has colons, so an offset that needs minutes (Z or
+// +hh) takes one too; `unpadded`: an hour below 10 in one digit. Null for seconds in
 // a notation without colons (+hhmm), which has no place for them.
 char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z, bool extended,
                 bool unpadded) {
@@ -72,8 +72,8 @@ char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z, 
     if (style == DateField::Style::hours && minutes == 0 && seconds == 0) {
         return out;
     }
-    const bool colon = style == DateField::Style::colon || style == DateField::Style::z ||
-                       (style == DateField::Style::hours && extended);
+    const bool colon = style == DateField::Style::colon ||
+                       ((style == DateField::Style::z || style == DateField::Style::hours) && extended);
     if (seconds != 0 && !colon) {
         return nullptr;
     }

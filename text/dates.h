@@ -144,6 +144,10 @@ public:
     // With `colonOnly`, by where the colon is alone.
     static constexpr std::size_t kAnyColon = ~std::size_t{0};
     bool mayStart(const Lead& lead, std::size_t colon, bool colonOnly = false) const;
+    // The bytes before its first `byte` standing for itself, least and
+    // most; false where it has none.
+    bool bytesBefore(char byte, std::array<std::uint8_t, 2>& bytes) const;
+    bool hasColon() const { return colonFound_; }
     // Whether its first byte is a digit (else a letter, or a byte of its own).
     bool startsWithDigit() const { return startsWithDigit_; }
     bool startsWithLetter() const { return startsWithLetter_; }
@@ -191,8 +195,14 @@ public:
 private:
     bool ownAt(std::string_view line, std::size_t at, FoundDate& out) const;
     bool builtInFrom(std::string_view line, std::size_t from, FoundDate& out) const;
+    // The first date of a shape without a colon that starts at or after
+    // `from` and before `limit`, by the 'T' a fixed distance into it.
+    bool byTheirT(std::string_view line, std::size_t from, std::size_t limit, FoundDate& out) const;
 
     std::vector<DatePattern> own_, digits_, letters_;
+    std::vector<DatePattern> byT_;      // ISO 8601's basic form
+    std::vector<std::uint8_t> tBytes_;  // the bytes before the 'T' of each
+    std::uint8_t tLeast_ = 0;           // the fewest of them; 0: no such shape
     // For each distance d, the built-in shapes (of those that start with a
     // digit, or a letter) whose first colon may lie d bytes after their start.
     static constexpr std::size_t kMostDistance = 24;
