@@ -220,6 +220,15 @@ void withWeekdayBefore(std::string_view line, std::size_t from, FoundDate& out) 
     out.weekday = static_cast<std::int8_t>(k);
     out.kinds |= kindBit(DateField::Kind::weekdayName);
     out.begin = name;
+    // A month's name that may be short or long and shows neither (May) is
+    // as long as its weekday's: "Monday, May 31", "Mon, 31 May".
+    for (std::size_t f = 1; f < out.fieldCount; ++f) {
+        DateField& month = out.fields[f];
+        if (month.kind == DateField::Kind::monthName && month.learned && month.padHidden) {
+            month.longName = day.longName;
+            month.padHidden = false;
+        }
+    }
 }
 
 }  // namespace
@@ -280,7 +289,7 @@ bool DateFinder::byTheirT(std::string_view line, std::size_t from, std::size_t l
 // it where such a date may start. A date found by its 'T' that starts
 // before the first found so is the first.
 bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate& out) const {
-    constexpr std::size_t kMostBeforeColon = 16;  // "May 18, 2018 12:" and room
+    constexpr std::size_t kMostBeforeColon = 21;  // "September 30, 2027 12:"
     for (std::size_t c = from + 1; c + 2 < line.size(); ++c) {
         const void* hit = std::memchr(line.data() + c, ':', line.size() - 2 - c);
         if (hit == nullptr) {

@@ -340,6 +340,26 @@ bool readFraction(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
     return true;
 }
 
+// A month's name, long or short: "May", both, shows neither, and is as
+// long as the log writes its others.
+bool readMonthEither(const shape::Directive&, shape::Cursor& c, bool, DateField& field) {
+    std::size_t length = 0;
+    int k = nameAt(c.line, c.at, kMonthNames, kMonthKeys, false, length);
+    field.longName = k >= 0 && length > 3;
+    if (k < 0) {
+        k = nameAt(c.line, c.at, kMonthNames, kMonthKeys, true, length);
+        if (k < 0) {
+            return false;
+        }
+    }
+    field.padHidden = length == 3 && std::string_view(kMonthNames[k]).size() == 3;
+    field.learned = true;
+    field.style = shape::caseOf(c.line.substr(c.at, length));
+    c.at += length;
+    c.date.month = k + 1;
+    return true;
+}
+
 template <bool kLong>
 bool readMonthName(const shape::Directive&, shape::Cursor& c, bool, DateField& field) {
     std::size_t length = 0;
@@ -462,6 +482,9 @@ bool readSpaces(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
 // or a zone abbreviation of tzdata) %N (1 to 9 digits of a fraction, kept as written) %% (a '%').
 //
 // The built-in shapes' own:
+//   %o  a month's name, short or long (Jan, January), each kept so; May,
+//       which shows neither, as long as the weekday before it, else as the
+//       log's last of the shape, else short
 //   %Q  a zone's IANA name with a slash ("Europe/Paris") or a POSIX rule
 //       with summer time ("EST5EDT"); right after '[', any zone's name
 //       ("[UTC]", Java's)
@@ -485,6 +508,7 @@ constexpr shape::Directive kDirectiveTable[] = {
     {'j', kUser,      false, 3, 3,   Begins::digit,        true,  kMonth | kDay, Kind::yearDay,    kNoNumber,          readYearDay,          shape::writeYearDay},
     {'b', kUser,      false, 3, 3,   Begins::letter,       true,  kMonth,       Kind::monthName,   kNoNumber,          readMonthName<false>, shape::writeMonthName},
     {'B', kUser,      false, 3, 9,   Begins::letter,       true,  kMonth,       Kind::monthName,   kNoNumber,          readMonthName<true>,  shape::writeMonthName},
+    {'o', kOwn,       false, 3, 9,   Begins::letter,       true,  kMonth,       Kind::monthName,   kNoNumber,          readMonthEither,      shape::writeMonthName},
     {'a', kUser,      false, 3, 3,   Begins::letter,       true,  kNone,        Kind::weekdayName, kNoNumber,          readDayName<false>,   shape::writeWeekdayName},
     {'A', kUser,      false, 6, 9,   Begins::letter,       true,  kNone,        Kind::weekdayName, kNoNumber,          readDayName<true>,    shape::writeWeekdayName},
     {'H', kUser,      true,  2, 2,   Begins::digit,        true,  kHour,        Kind::hour,        &FoundDate::hour,   readNumber,           shape::writeHour},
@@ -858,16 +882,17 @@ std::vector<std::string> DatePattern::builtInShapes(DateOrder order) {
         "%Y-%m-%d%{Tt }" + time + zone,
         "%Y/%m/%d " + time + zone,
         "%d/%b/%Y:%H:%M:%S" + spaced,
-        "%-d %b %Y %H:%M%[:%S%]" + spaced,
-        "%-d %b %y %H:%M%[:%S%]" + spaced,
+        "%-d %o %Y %H:%M%[:%S%]" + spaced,
+        "%-d %o %y %H:%M%[:%S%]" + spaced,
         // ISO 8601's basic form, with its offset: the one without a colon,
         // found by its 'T' (DateFinder).
         "%Y%m%dT%H%M%S%[%{.,}%N%]%z",
-        // Those that start with a letter: Java's; syslog's, the zone and
-        // the year optional. A weekday before any shape is its own
+        // Those that start with a letter: Java's and alike (PowerShell's
+        // Get-Date in en-US with its weekday); syslog's, the zone and the
+        // year optional. A weekday before any shape is its own
         // (withWeekdayBefore): so ctime's and date's are syslog's, RFC 5322's
         // the one above with its day first.
-        "%b %-d, %Y %-I:%M:%S %p" + spaced,
+        "%o %-d, %Y %-I:%M:%S %p" + spaced,
         "%b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|" + spaced + "%]",
     };
     if (order != DateOrder::none) {

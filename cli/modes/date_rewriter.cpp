@@ -84,7 +84,8 @@ bool DateCarry::settle(std::size_t firstNumber) {
         const Padding::Entry& used = block.paddingUsed.entries[k];
         const Padding::Entry* known = settled_.padding.find(used.shape, used.fields, used.kind);
         const bool wasKnown = known != nullptr && known->known;
-        if (wasKnown != used.known || (wasKnown && known->style != used.style)) {
+        if (wasKnown != used.known ||
+            (wasKnown && (known->style != used.style || known->longName != used.longName))) {
             return false;
         }
     }
@@ -222,10 +223,10 @@ void DateRewriter::pad(FoundDate& date) {
         if (!f.padHidden) {
             // Most dates show what the last of their shape showed: nothing to learn.
             if (const Padding::Entry* known = block_.paddingShown.find(date.shape, fields, f.kind);
-                known != nullptr && known->style == f.style) {
+                known != nullptr && known->style == f.style && known->longName == f.longName) {
                 continue;
             }
-            const Padding::Entry shown{date.shape, fields, f.kind, f.style, true};
+            const Padding::Entry shown{date.shape, fields, f.kind, f.style, true, f.longName};
             touchPadding();
             if (!state_.padding.set(shown) || !block_.paddingShown.set(shown)) {
                 block_.paddingUnsure = true;
@@ -239,12 +240,17 @@ void DateRewriter::pad(FoundDate& date) {
             touchPadding();
             if (!block_.paddingUsed.set({date.shape, fields, f.kind,
                                          seen != nullptr ? seen->style : DateField::Style::zero,
-                                         seen != nullptr && seen->known})) {
+                                         seen != nullptr && seen->known, seen != nullptr && seen->longName})) {
                 block_.paddingUnsure = true;
             }
         }
         if (seen != nullptr && seen->known) {
-            f.style = seen->style;
+            // A name keeps its case: only its length is hidden.
+            if (f.kind == DateField::Kind::monthName) {
+                f.longName = seen->longName;
+            } else {
+                f.style = seen->style;
+            }
         }
     }
 }

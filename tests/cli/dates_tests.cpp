@@ -1080,5 +1080,64 @@ TEST(Dates, IsoBasicForm) {
                  "cannot hold"}});
 }
 
+// Months by their long names, kept long in the case they had: Java's shape
+// and PowerShell's Get-Date (en-US), and mail's with its day first.
+// Expected values from Python's zoneinfo.
+TEST(Dates, LongMonthNames) {
+    expectRuns(
+        {u"--from-zone", u"UTC", u"--zone", u"Asia/Tokyo"},
+        {
+            {"January 4, 2027 8:15:54 AM", "January 4, 2027 5:15:54 PM", ""},
+            {"January 4, 2027 2:59:59 AM", "January 4, 2027 11:59:59 AM", ""},
+            {"January 4, 2027 3:00:00 AM", "January 4, 2027 12:00:00 PM", ""},  // noon
+            {"January 4, 2027 11:59:59 PM", "January 5, 2027 8:59:59 AM", ""},
+            {"December 31, 2026 3:00:00 PM", "January 1, 2027 12:00:00 AM", ""},  // midnight, a new year
+            {"JANUARY 31, 2027 11:00:00 PM", "FEBRUARY 1, 2027 8:00:00 AM", ""},
+            {"january 31, 2027 11:00:00 pm", "february 1, 2027 8:00:00 am", ""},
+            {"September 30, 2027 12:00:00 PM", "September 30, 2027 9:00:00 PM", ""},
+            {"Sep 30, 2027 12:00:00 Pm", "Sep 30, 2027 9:00:00 Pm", ""},
+            {"Monday, January 4, 2027 8:15:54 AM", "Monday, January 4, 2027 5:15:54 PM", ""},
+            {"\"Monday, January 4, 2027 11:59:59 PM\"", "\"Tuesday, January 5, 2027 8:59:59 AM\"", ""},
+            {"4 January 2027 08:15:54", "4 January 2027 17:15:54", ""},
+            {"31 January 2027 20:00:00 +0000", "1 February 2027 05:00:00 +0900", ""},
+            {"Sunday, 31 January 2027 20:00", "Monday, 1 February 2027 05:00", ""},
+            // May shows neither length: its weekday's, else the last of its shape's, else short.
+            {"May 31, 2027 11:00:00 PM", "Jun 1, 2027 8:00:00 AM", ""},
+            {"April 30, 2027 11:00:00 PM\nMay 31, 2027 11:00:00 PM",
+             "May 1, 2027 8:00:00 AM\nJune 1, 2027 8:00:00 AM", ""},
+            {"Apr 30, 2027 11:00:00 PM\nMay 31, 2027 11:00:00 PM",
+             "May 1, 2027 8:00:00 AM\nJun 1, 2027 8:00:00 AM", ""},
+            {"Monday, May 31, 2027 11:00:00 PM", "Tuesday, June 1, 2027 8:00:00 AM", ""},
+            {"Mon, 31 May 2027 23:00:00 +0000", "Tue, 1 Jun 2027 08:00:00 +0900", ""},
+            {"31 May 2027 23:00:00", "1 Jun 2027 08:00:00", ""},
+            // Limits, and names that are none.
+            {"January 31, 2027 12:59:59 PM", "January 31, 2027 9:59:59 PM", ""},
+            {"January 4, 2027 12:00:00 AM", "January 4, 2027 9:00:00 AM", ""},  // midnight
+            {"January 32, 2027 8:15:54 AM", "January 32, 2027 8:15:54 AM", ""},
+            {"February 29, 2027 8:15:54 AM", "February 29, 2027 8:15:54 AM", ""},
+            {"January 4, 2027 13:15:54 PM", "January 4, 2027 13:15:54 PM", ""},
+            {"January 4, 2027 0:15:54 AM", "January 4, 2027 0:15:54 AM", ""},
+            {"January 4, 2027 8:60:54 AM", "January 4, 2027 8:60:54 AM", ""},
+            {"32 January 2027 08:15:54", "32 January 2027 08:15:54", ""},
+            {"4 January 2027 24:00:00", "4 January 2027 24:00:00", ""},
+            {"Januar 4, 2027 8:15:54 AM", "Januar 4, 2027 8:15:54 AM", ""},
+            {"Januarys 4, 2027 8:15:54 AM", "Januarys 4, 2027 8:15:54 AM", ""},
+            {"Sept 30, 2027 12:00:00 PM", "Sept 30, 2027 12:00:00 PM", ""},
+            {"4 Janvier 2027 08:15:54", "4 Janvier 2027 08:15:54", ""},
+            {"Tuesday, January 4, 2027 8:15:54 AM", "Tuesday, January 4, 2027 8:15:54 AM",
+             "names a Tuesday, but 2027-01-04 is a Monday"},
+        });
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"America/New_York"},
+               {
+                   {"January 1, 2027 3:00:00 AM", "December 31, 2026 10:00:00 PM", ""},
+                   {"Monday, January 4, 2027 4:59:59 PM", "Monday, January 4, 2027 11:59:59 AM", ""},
+                   {"Monday, January 4, 2027 5:00:00 PM", "Monday, January 4, 2027 12:00:00 PM", ""},
+                   {"14 March 2027 07:00:00", "14 March 2027 03:00:00", ""},
+               });
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Asia/Tokyo", u"--iso"},
+               {{"Monday, January 4, 2027 8:15:54 AM", "2027-01-04T17:15:54+09:00", ""},
+                {"4 January 2027 08:15:54", "2027-01-04T17:15:54+09:00", ""}});
+}
+
 }  // namespace
 }  // namespace kelvane
