@@ -455,6 +455,24 @@ bool readZoneId(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
     return true;
 }
 
+bool readZoneLongName(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
+    // Whatever stands up to the ')' the shape has after it, in any
+    // language: JavaScript writes its zone's name there and nothing else.
+    const std::string_view line = c.line;
+    std::size_t end = c.at;
+    while (end < line.size() && end - c.at <= 64 && static_cast<unsigned char>(line[end]) >= ' ' &&
+           line[end] != '(' && line[end] != ')') {
+        ++end;
+    }
+    if (end == c.at || end - c.at > 64 || end == line.size() || line[end] != ')' || line[end - 1] == ' ' ||
+        !shape::mayBegin(Begins::longName, line[c.at]) || !c.date.zoneLongName.empty()) {
+        return false;
+    }
+    c.date.zoneLongName = line.substr(c.at, end - c.at);
+    c.at = end;
+    return true;
+}
+
 bool readEnd(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
     return shape::endsAlone(c.line, c.at);
 }
@@ -488,6 +506,11 @@ bool readSpaces(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
 //   %Q  a zone's IANA name with a slash ("Europe/Paris") or a POSIX rule
 //       with summer time ("EST5EDT"); right after '[', any zone's name
 //       ("[UTC]", Java's)
+//   %L  a zone's long name, up to the ')' after it, as JavaScript writes
+//       it in any language: a label ("Japan Standard Time"), but for
+//       those kLongNames knows and JavaScript's own "GMT+09:00", which
+//       must agree with the offset; written as the new zone's where it is
+//       one of them, else as "GMT+09:00"
 //   %|  where a date may end: no byte read, none of a word after
 //   %_  a run of spaces, kept as written
 //   %[  %]  an optional group: what it reads, or nothing
@@ -521,6 +544,7 @@ constexpr shape::Directive kDirectiveTable[] = {
     {'N', kUser,      false, 1, 9,   Begins::digit,        false, kNone,        kNoField,          kNoNumber,          readFraction,         nullptr},
     {'%', kUser,      false, 1, 1,   Begins::any,          false, kNone,        kNoField,          kNoNumber,          nullptr,              nullptr},
     {'Q', kOwn,       false, 1, 255, Begins::zoneId,       false, kNone,        Kind::zoneId,      kNoNumber,          readZoneId,           shape::writeZoneId},
+    {'L', kOwn,       false, 1, 64,  Begins::longName,     false, kNone,        Kind::zoneLongName, kNoNumber,         readZoneLongName,     shape::writeZoneLongName},
     {'|', kOwn,       false, 0, 0,   Begins::any,          false, kNone,        kNoField,          kNoNumber,          readEnd,              nullptr},
     {'_', kOwn,       false, 0, 255, Begins::any,          false, kNone,        kNoField,          kNoNumber,          readSpaces,           nullptr},
     {'[', kStructure, false, 0, 255, Begins::any,          false, kNone,        kNoField,          kNoNumber,          nullptr,              nullptr},
@@ -618,6 +642,8 @@ bool mayBegin(Begins begins, char c) {
             return c == '+' || c == '-' || c == 'Z' || c == 'z';
         case Begins::zoneId:
             return (c >= 'A' && c <= 'Z') || c == '<';
+        case Begins::longName:
+            return static_cast<unsigned char>(c) > ' ' && c != '(' && c != ')';
         case Begins::any:
             break;
     }
@@ -648,6 +674,23 @@ std::optional<std::int32_t> fixedOffsetOfName(std::string_view name) {
         if (f.name == name) {
             return f.hours * 3600;
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> offsetOfLongName(std::string_view name) {
+    for (const shape::LongName& n : shape::kLongNames) {
+        if (n.name == name) {
+            return 0;
+        }
+    }
+    std::size_t at = 3;
+    std::int32_t offset = 0;
+    DateField::Style style = DateField::Style::zero;
+    bool unpadded = false;
+    if (name.starts_with("GMT") && offsetAt(name, at, offset, style, unpadded) && at == name.size() &&
+        style == DateField::Style::colon) {
+        return offset;
     }
     return std::nullopt;
 }
@@ -892,6 +935,7 @@ std::vector<std::string> DatePattern::builtInShapes(DateOrder order) {
         // year optional. A weekday before any shape is its own
         // (withWeekdayBefore): so ctime's and date's are syslog's, RFC 5322's
         // the one above with its day first.
+        "%b %d %Y %H:%M:%S GMT%z%[ (%L)%]",  // JavaScript's Date.toString(), its weekday before
         "%o %-d, %Y %-I:%M:%S %p" + spaced,
         "%b %e %H:%M:%S%[%{.,}%N%]" + spaced + "%[ %Y%|" + spaced + "%]",
     };

@@ -112,6 +112,7 @@ enum class Begins : std::uint8_t {
     letter,
     zoneName,  // tzdata's abbreviations start in upper case; UTC, GMT and UT are read in any
     offset,    // + - Z z
+    longName,  // any byte but a space, a control and a parenthesis
     zoneId,    // tzdata's names and POSIX rules start in upper case, or <+03>
     any,
 };
@@ -125,7 +126,7 @@ enum class Use : std::uint8_t { user, builtIn, structure };
 enum Gives : std::uint8_t { kGivesNone = 0, kGivesMonth = 1, kGivesDay = 2, kGivesHour = 4 };
 
 constexpr auto kNoField = static_cast<DateField::Kind>(0xff);
-constexpr std::size_t kKinds = static_cast<std::size_t>(DateField::Kind::zoneId) + 1;
+constexpr std::size_t kKinds = static_cast<std::size_t>(DateField::Kind::zoneLongName) + 1;
 
 // A directive, all there is to know of it: see kDirectiveTable.
 struct Directive {
@@ -163,6 +164,16 @@ char* writeWeekdayName(char* out, const DateField& field, Writing& writing);
 char* writeOffset(char* out, const DateField& field, Writing& writing);
 char* writeZoneName(char* out, const DateField& field, Writing& writing);
 char* writeZoneId(char* out, const DateField& field, Writing& writing);
+char* writeZoneLongName(char* out, const DateField& field, Writing& writing);
+
+// The long names known, each of a zone at one offset: the zone's
+// abbreviation, and its name as JavaScript writes it.
+struct LongName {
+    std::string_view abbreviation, name;
+};
+inline constexpr LongName kLongNames[] = {{"UTC", "Coordinated Universal Time"},
+                                          {"GMT", "Greenwich Mean Time"}};
+inline constexpr std::size_t kMostLongName = 26;  // the longest of them; "GMT-00:44:30" is shorter
 
 }  // namespace kelvane::shape
 

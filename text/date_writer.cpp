@@ -177,6 +177,17 @@ char* writeZoneId(char* out, const DateField&, Writing& w) {
     return std::copy(w.id.begin(), w.id.end(), out);
 }
 
+char* writeZoneLongName(char* out, const DateField&, Writing& w) {
+    for (const LongName& n : kLongNames) {
+        if (w.local.offset == 0 && w.name == n.abbreviation) {
+            return std::copy(n.name.begin(), n.name.end(), out);
+        }
+    }
+    // JavaScript's name for a zone it has no name for.
+    out = std::copy_n("GMT", 3, out);
+    return offsetSeconds(putOffset(out, w.local.offset, DateField::Style::colon, 'Z', true, false), w);
+}
+
 }  // namespace shape
 
 int weekdayOf(std::int64_t year, int month, int day) {
@@ -185,7 +196,9 @@ int weekdayOf(std::int64_t year, int month, int day) {
 }
 
 std::size_t mostDateBytes(const FoundDate& date, std::size_t nameBytes) {
-    return date.end - date.begin + 10 * date.fieldCount + 3 + nameBytes;  // 3: seconds put in
+    const bool longName = (date.kinds & kindBit(DateField::Kind::zoneLongName)) != 0;
+    return date.end - date.begin + 10 * date.fieldCount + 3 + nameBytes +  // 3: seconds put in
+           (longName ? shape::kMostLongName : 0);
 }
 
 char* writeDate(char* out, std::string_view line, const FoundDate& date, const LocalDateTime& local,

@@ -36,7 +36,8 @@ struct DateField {
         weekdayName,
         offset,
         zoneName,
-        zoneId,  // an IANA name ("Europe/Paris") or a POSIX rule with summer time ("EST5EDT")
+        zoneId,        // an IANA name ("Europe/Paris") or a POSIX rule with summer time ("EST5EDT")
+        zoneLongName,  // JavaScript's "Coordinated Universal Time", "Japan Standard Time"
     };
     enum class Style : std::uint8_t {
         zero,
@@ -62,7 +63,8 @@ struct DateField {
 constexpr std::uint16_t kindBit(DateField::Kind kind) {
     return static_cast<std::uint16_t>(1u << static_cast<unsigned>(kind));
 }
-static_assert(static_cast<unsigned>(DateField::Kind::zoneId) < 16, "a kind is a bit of FoundDate::kinds");
+static_assert(static_cast<unsigned>(DateField::Kind::zoneLongName) < 16,
+              "a kind is a bit of FoundDate::kinds");
 
 // A date found in a line: its bytes, its fields as read (a 12-hour clock
 // already on 24 hours), and each field's place and style.
@@ -85,6 +87,8 @@ struct FoundDate {
     std::string_view zoneName;
     // A zone written by its IANA name or POSIX rule (within the line).
     std::string_view zoneId;
+    // A zone's long name (within the line): a label, but for the few known.
+    std::string_view zoneLongName;
     // A shape whose seconds may follow its minutes, though this date has none.
     bool secondsMayFollow = false;
     bool flexibleNumbers = false;   // a shape with %e or %-d and the like, padded as the log pads them
@@ -217,6 +221,11 @@ private:
 std::optional<std::int32_t> fixedOffsetOfName(std::string_view name);
 // Whether tzdata's zones ever call a time so.
 bool isZoneAbbreviation(std::string_view name);
+// The offset a zone's long name as JavaScript writes it always stands for:
+// 0 for "Coordinated Universal Time" and "Greenwich Mean Time", the
+// offset of "GMT+09:00" (its name for a zone it has no name for); none for
+// any other ("Japan Standard Time" names a zone, not an offset).
+std::optional<std::int32_t> offsetOfLongName(std::string_view name);
 
 // The bytes at `at` of a POSIX TZ rule with summer time ("EST5EDT",
 // "CET-1CEST,M3.5.0,M10.5.0/3", "<+03>-3<+04>"): a standard name, an

@@ -238,9 +238,9 @@ void DateRewriter::pad(FoundDate& date) {
         if (inBlock_ && block_.paddingShown.find(date.shape, fields, f.kind) == nullptr &&
             block_.paddingUsed.find(date.shape, fields, f.kind) == nullptr) {
             touchPadding();
-            if (!block_.paddingUsed.set({date.shape, fields, f.kind,
-                                         seen != nullptr ? seen->style : DateField::Style::zero,
-                                         seen != nullptr && seen->known, seen != nullptr && seen->longName})) {
+            if (!block_.paddingUsed.set(
+                    {date.shape, fields, f.kind, seen != nullptr ? seen->style : DateField::Style::zero,
+                     seen != nullptr && seen->known, seen != nullptr && seen->longName})) {
                 block_.paddingUnsure = true;
             }
         }
@@ -325,6 +325,15 @@ bool DateResolver::instantOf(const FoundDate& date, ZoneSource& zone, const std:
             if (named && *named != date.offset) {
                 why = "pairs the offset " + shownOffset(date.offset) + " with " + std::string(date.zoneName) +
                       ", which is " + shownOffset(*named) + where;
+                return false;
+            }
+        }
+        // And a long name that stands for an offset (Coordinated Universal Time, GMT+09:00).
+        if (!date.zoneLongName.empty()) {
+            if (const std::optional<std::int32_t> named = offsetOfLongName(date.zoneLongName);
+                named && *named != date.offset) {
+                why = "pairs the offset " + shownOffset(date.offset) + " with " +
+                      std::string(date.zoneLongName) + ", which is " + shownOffset(*named);
                 return false;
             }
         }
@@ -522,7 +531,8 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
         if (failure == LocalFailure::none) {
             pad(date);
             std::string_view name;
-            const bool named = (date.kinds & kindBit(DateField::Kind::zoneName)) != 0;
+            const bool named = (date.kinds & (kindBit(DateField::Kind::zoneName) |
+                                              kindBit(DateField::Kind::zoneLongName))) != 0;
             bool isDst = false;
             if (named) {
                 name = to_.abbreviationAt(t.seconds, isDst);

@@ -25,7 +25,8 @@ struct RunSetup;
 
 // How each shape's numbers of one or two digits were padded, as the log
 // last showed them (" 4", "04" or "4"), for the dates whose two digits do
-// not show it; and whether its month's names were long, for May. A log writes few shapes: past kMost, no more are learned.
+// not show it; and whether its month's names were long, for May. A log
+// writes few shapes: past kMost, no more are learned.
 struct Padding {
     // A shape is the finder's shape with the fields a date of it has: a
     // syslog date, and Apache's with a weekday and a year, pad apart.

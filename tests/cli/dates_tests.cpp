@@ -1139,5 +1139,62 @@ TEST(Dates, LongMonthNames) {
                 {"4 January 2027 08:15:54", "2027-01-04T17:15:54+09:00", ""}});
 }
 
+// JavaScript's Date.toString(): GMT and the offset, then the zone's long
+// name, which stays only where it still holds: the new zone's where one is
+// known, else JavaScript's own name for a zone it has none for. Dates,
+// times and offsets as node's Date.toString() writes them.
+TEST(Dates, JavaScriptsToString) {
+    const std::string utc = " GMT+0000 (Coordinated Universal Time)";
+    expectRuns(
+        {u"--from-zone", u"UTC", u"--zone", u"Asia/Tokyo"},
+        {
+            {"Mon Jan 04 2027 08:15:54" + utc, "Mon Jan 04 2027 17:15:54 GMT+0900 (GMT+09:00)", ""},
+            {"Sun Jan 03 2027 23:15:54" + utc, "Mon Jan 04 2027 08:15:54 GMT+0900 (GMT+09:00)", ""},
+            {"Thu Dec 31 2026 15:00:00" + utc, "Fri Jan 01 2027 00:00:00 GMT+0900 (GMT+09:00)", ""},
+            {"at Mon Jan 04 2027 08:15:54 GMT+0000 x", "at Mon Jan 04 2027 17:15:54 GMT+0900 x", ""},
+            {"Jan 04 2027 08:15:54 GMT+0000", "Jan 04 2027 17:15:54 GMT+0900", ""},
+            {"Mon Jan 04 2027 09:15:54 GMT+0100 (Mitteleuropäische Normalzeit) x",
+             "Mon Jan 04 2027 17:15:54 GMT+0900 (GMT+09:00) x", ""},
+            {"Mon Jan 04 2027 17:15:54 GMT+0900 (GMT+09:00)", "Mon Jan 04 2027 17:15:54 GMT+0900 (GMT+09:00)",
+             ""},
+            // Names that stand for an offset, and an offset they do not agree with.
+            {"Mon Jan 04 2027 17:15:54 GMT+0900 (Coordinated Universal Time)",
+             "Mon Jan 04 2027 17:15:54 GMT+0900 (Coordinated Universal Time)",
+             "pairs the offset +09:00 with Coordinated Universal Time, which is +00:00"},
+            {"Mon Jan 04 2027 17:15:54 GMT+0900 (GMT+08:00)", "Mon Jan 04 2027 17:15:54 GMT+0900 (GMT+08:00)",
+             "pairs the offset +09:00 with GMT+08:00, which is +08:00"},
+            {"Tue Jan 04 2027 08:15:54" + utc, "Tue Jan 04 2027 08:15:54" + utc,
+             "names a Tuesday, but 2027-01-04 is a Monday"},
+            // Limits, and what is not its shape.
+            {"Sun Jan 31 2027 23:59:59" + utc, "Mon Feb 01 2027 08:59:59 GMT+0900 (GMT+09:00)", ""},
+            {"Mon Jan 32 2027 08:15:54" + utc, "Mon Jan 32 2027 08:15:54" + utc, ""},
+            {"Mon Jan 4 2027 08:15:54" + utc, "Mon Jan 4 2027 08:15:54" + utc, ""},
+            {"Mon Jan 04 2027 24:00:00" + utc, "Mon Jan 04 2027 24:00:00" + utc, ""},
+            {"Mon Jan 04 2027 08:60:00" + utc, "Mon Jan 04 2027 08:60:00" + utc, ""},
+            {"Mon Jan 04 2027 08:15:54 GMT+2400", "Mon Jan 04 2027 08:15:54 GMT+2400", ""},
+            {"Mon Jan 04 2027 08:15:54 UTC+0000", "Mon Jan 04 2027 08:15:54 UTC+0000", ""},
+            {"Mon Jan 04 2027 08:15:54 GMT0000", "Mon Jan 04 2027 08:15:54 GMT0000", ""},
+        });
+    expectRuns(
+        {u"--from-zone", u"UTC", u"--zone", u"UTC"},
+        {{"Mon Jan 04 2027 17:15:54 GMT+0900 (Japan Standard Time)", "Mon Jan 04 2027 08:15:54" + utc, ""}});
+    expectRuns(
+        {u"--from-zone", u"UTC", u"--zone", u"Europe/London"},
+        {
+            {"Mon Jan 04 2027 08:15:54" + utc, "Mon Jan 04 2027 08:15:54 GMT+0000 (Greenwich Mean Time)", ""},
+            {"Sun Jul 04 2027 08:15:54" + utc, "Sun Jul 04 2027 09:15:54 GMT+0100 (GMT+01:00)", ""},
+        });
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"America/New_York"},
+               {
+                   {"Mon Jan 04 2027 08:15:54" + utc, "Mon Jan 04 2027 03:15:54 GMT-0500 (GMT-05:00)", ""},
+                   {"Sun Mar 14 2027 06:59:59" + utc, "Sun Mar 14 2027 01:59:59 GMT-0500 (GMT-05:00)", ""},
+                   {"Sun Mar 14 2027 07:00:00" + utc, "Sun Mar 14 2027 03:00:00 GMT-0400 (GMT-04:00)", ""},
+               });
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Asia/Kolkata"},
+               {{"Mon Jan 04 2027 08:15:54" + utc, "Mon Jan 04 2027 13:45:54 GMT+0530 (GMT+05:30)", ""}});
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Asia/Tokyo", u"--iso"},
+               {{"Mon Jan 04 2027 08:15:54" + utc + " x", "2027-01-04T17:15:54+09:00 x", ""}});
+}
+
 }  // namespace
 }  // namespace kelvane
