@@ -914,6 +914,7 @@ bool DatePattern::bytesBefore(char byte, std::array<std::uint8_t, 2>& bytes) con
 
 std::vector<std::string> DatePattern::builtInShapes(DateOrder order) {
     const std::string time = "%H:%M%[:%S%[%{.,}%N%]%]";
+    const std::string clock12 = "%-I:%M%[:%S%[%{.,}%N%]%] %p";
     // An offset or a zone after a time, attached (ISO's) or after a space:
     // an offset, Java's [Zone] right after it, then an abbreviation (Go's),
     // mail's (NAME) or a zone's IANA name.
@@ -947,8 +948,12 @@ std::vector<std::string> DatePattern::builtInShapes(DateOrder order) {
             if (order == DateOrder::ymd) {
                 shapes.push_back("%y" + s + "%-m" + s + "%-d " + time + zone);
             } else {
+                // On a 24-hour clock, then on a 12-hour one (Export-Csv of
+                // Get-EventLog; Windows' patch logs, their offset after PM).
                 shapes.push_back(first + s + second + s + "%Y " + time + zone);
                 shapes.push_back(first + s + second + s + "%y " + time + zone);
+                shapes.push_back(first + s + second + s + "%Y " + clock12 + zone);
+                shapes.push_back(first + s + second + s + "%y " + clock12 + zone);
             }
         }
     }

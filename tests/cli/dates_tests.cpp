@@ -1196,5 +1196,68 @@ TEST(Dates, JavaScriptsToString) {
                {{"Mon Jan 04 2027 08:15:54" + utc + " x", "2027-01-04T17:15:54+09:00 x", ""}});
 }
 
+// All-numeric dates on a 12-hour clock, under --date-order only: Export-Csv
+// of Get-EventLog, and Windows' patch logs with their offset right after
+// PM. 12 AM is midnight, 12 PM noon. Expected values from Python's zoneinfo.
+TEST(Dates, NumericDatesOnATwelveHourClock) {
+    const std::vector<std::u16string> mdy{u"--from-zone", u"UTC", u"--date-order", u"mdy"};
+    auto with = [&](std::vector<std::u16string> more) {
+        more.insert(more.begin(), mdy.begin(), mdy.end());
+        return more;
+    };
+    expectRuns(with({u"--zone", u"Asia/Tokyo"}),
+               {
+                   {"\"Information\",\"3/13/2020 3:09:10 PM\",\"Service Control Manager\"",
+                    "\"Information\",\"3/14/2020 12:09:10 AM\",\"Service Control Manager\"", ""},
+                   {"3/13/2020 2:59:59 AM", "3/13/2020 11:59:59 AM", ""},
+                   {"3/13/2020 3:00:00 AM", "3/13/2020 12:00:00 PM", ""},
+                   {"12/31/2020 12:30:00 AM", "12/31/2020 9:30:00 AM", ""},
+                   {"12/31/2020 11:30:00 PM", "1/1/2021 8:30:00 AM", ""},
+                   {"1/1/2021 12:00:00 PM", "1/1/2021 9:00:00 PM", ""},
+                   {"3/31/2020 11:59:59 PM", "4/1/2020 8:59:59 AM", ""},
+                   {"3/13/20 3:09:10 PM", "3/14/20 12:09:10 AM", ""},
+                   {"3/13/2020 3:09 PM", "3/14/2020 12:09 AM", ""},
+                   {"7/15/2021 2:07:27 PM-0600 Installing update",
+                    "7/16/2021 5:07:27 AM+0900 Installing update", ""},
+                   // The hour's padding, hidden in 10, as the log showed it.
+                   {"3/13/2020 03:09:10 AM\n3/13/2020 10:09:10 PM",
+                    "3/13/2020 12:09:10 PM\n3/14/2020 07:09:10 AM", ""},
+                   {"3/13/2020 3:09:10 AM\n3/13/2020 10:09:10 PM",
+                    "3/13/2020 12:09:10 PM\n3/14/2020 7:09:10 AM", ""},
+                   // Limits.
+                   {"3/13/2020 12:59:59 PM", "3/13/2020 9:59:59 PM", ""},
+                   {"3/13/2020 13:09:10 PM", "3/13/2020 13:09:10 PM", ""},
+                   {"3/13/2020 0:09:10 AM", "3/13/2020 0:09:10 AM", ""},
+                   {"3/13/2020 3:60:10 PM", "3/13/2020 3:60:10 PM", ""},
+                   {"3/13/2020 3:09:60 PM", "3/13/2020 3:09:60 PM", ""},
+                   {"3/32/2020 3:09:10 PM", "3/32/2020 3:09:10 PM", ""},
+                   {"13/13/2020 3:09:10 PM", "13/13/2020 3:09:10 PM", ""},
+                   {"2/29/2021 3:09:10 PM", "2/29/2021 3:09:10 PM", ""},
+                   {"3/13/2020 3:09:10 XM", "3/13/2020 3:09:10 XM", ""},
+                   {"3/13/2020 3:09:10 PMT", "3/13/2020 3:09:10 PMT", ""},
+               });
+    expectRuns(with({u"--zone", u"UTC"}), {{"7/15/2021 2:07:27 PM-0600", "7/15/2021 8:07:27 PM+0000", ""}});
+    expectRuns(with({u"--zone", u"America/New_York"}),
+               {
+                   {"3/8/2020 6:59:59 AM", "3/8/2020 1:59:59 AM", ""},  // summer time begins
+                   {"3/8/2020 7:00:00 AM", "3/8/2020 3:00:00 AM", ""},
+                   {"1/1/2021 4:59:59 AM", "12/31/2020 11:59:59 PM", ""},
+                   {"1/1/2021 5:00:00 AM", "1/1/2021 12:00:00 AM", ""},
+               });
+    expectRuns(with({u"--zone", u"Asia/Tokyo", u"--iso"}),
+               {{"3/13/2020 3:09:10 PM", "2020-03-14T00:09:10+09:00", ""},
+                {"7/15/2021 2:07:27 PM-0600", "2021-07-16T05:07:27+09:00", ""}});
+    expectRuns({u"--from-zone", u"UTC", u"--date-order", u"dmy", u"--zone", u"Asia/Tokyo"},
+               {
+                   {"13/3/2020 3:09:10 PM", "14/3/2020 12:09:10 AM", ""},
+                   {"31.12.2020 11:30:00 PM", "1.1.2021 8:30:00 AM", ""},
+                   {"31-12-20 11:30:00 PM", "1-1-21 8:30:00 AM", ""},  // its padding hidden: none
+                   {"3/13/2020 3:09:10 PM", "3/13/2020 3:09:10 PM", ""},
+               });
+    // Without an order, none is read.
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Asia/Tokyo"},
+               {{"3/13/2020 3:09:10 PM", "3/13/2020 3:09:10 PM", ""}});
+}
+
 }  // namespace
 }  // namespace kelvane
