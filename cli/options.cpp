@@ -354,12 +354,16 @@ constexpr OptionRow kTable[] = {
              "optional, a fraction of 1 to 9 digits, then Z, +02:00,\n"
              "+0200, +02, +2:00, +200, +2, Java's [Zone], a zone\n"
              "name, mail's (NAME) or an IANA name such as\n"
-             "Europe/Paris), syslog (Jun  4 15:16:01),\n"
+             "Europe/Paris; the basic form 20270104T081554Z),\n"
+             "syslog (Jun  4 15:16:01),\n"
              "ctime and date's (Sun Dec 04 04:47:44 2005, Thu Nov  5\n"
              "12:27:13 UTC 2015), Common Log Format\n"
              "(10/Oct/2000:13:55:36 -0700), RFC 5322 (Tue, 11 Jul\n"
-             "2017 16:28:13 +0200) and Java's (May 18, 2018 1:20:10\n"
-             "PM), names in English in any case. Each keeps its own\n"
+             "2017 16:28:13 +0200), Java's (May 18, 2018 1:20:10\n"
+             "PM; Monday, January 4, 2027 8:15:54 AM) and\n"
+             "JavaScript's (Mon Jan 04 2027 08:15:54 GMT+0000\n"
+             "(Coordinated Universal Time)), names in English in any\n"
+             "case, short or long. Each keeps its own\n"
              "shape (the weekday worked out again, an offset in its\n"
              "notation, a zone named as the zone written in, a\n"
              "padding its digits hide as the log last showed it,\n"
@@ -414,8 +418,9 @@ constexpr OptionRow kTable[] = {
      .value = "O",
      .help = "with --dates or --to-seconds, all-numeric dates whose\n"
              "first field is no four-digit year (03/04/2017 10:11:12,\n"
-             "with /, - or .) are read in the order dmy, mdy or ymd;\n"
-             "without it they stay as they are",
+             "with /, - or .; with dmy and mdy, on a 12-hour clock\n"
+             "too: 3/13/2020 3:09:10 PM) are read in the order dmy,\n"
+             "mdy or ymd; without it they stay as they are",
      .brief = "with --dates or --to-seconds, the order of all-numeric dates",
      .choices = kDateOrderNames,
      .needs = {"--dates", "--to-seconds"},

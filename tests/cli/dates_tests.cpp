@@ -1259,5 +1259,29 @@ TEST(Dates, NumericDatesOnATwelveHourClock) {
                {{"3/13/2020 3:09:10 PM", "3/13/2020 3:09:10 PM", ""}});
 }
 
+// --to-seconds reads each of the shapes above as --dates does.
+TEST(Dates, ToSecondsReadsTheSameShapes) {
+    const struct {
+        std::string in;
+        std::vector<std::u16string> more;
+        std::string out;
+    } cases[] = {
+        {"20270104T081554Z", {}, "1799050554"},
+        {"20270104T171554.250+0900", {}, "1799050554.250"},
+        {"Mon Jan 04 2027 17:15:54 GMT+0900 (Japan Standard Time)", {}, "1799050554"},
+        {"Monday, January 4, 2027 8:15:54 AM", {}, "1799050554"},
+        {"4 January 2027 08:15:54", {}, "1799050554"},
+        {"3/13/2020 3:09:10 PM", {u"--date-order", u"mdy"}, "1584112150"},
+        {"20171223-22:16:0:119", {u"--date-format", u"%Y%m%d-%H:%M:%-S:%N"}, "1514067360.119"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::u16string> args{u"--to-seconds", u"--zone", u"UTC"};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const Outcome run = test::runWith(args, c.in + "\n");
+        EXPECT_EQ(run.out, c.out + "\n") << c.in << ": " << run.err;
+        EXPECT_EQ(run.status, 0) << c.in;
+    }
+}
+
 }  // namespace
 }  // namespace kelvane
