@@ -140,6 +140,8 @@ DateFinder::DateFinder(std::vector<DatePattern> own, DateOrder order) : own_(std
             (p.startsWithDigit() ? digits_ : letters_).push_back(std::move(p));
         }
     }
+    lettersByMonth_ = std::all_of(letters_.begin(), letters_.end(),
+                                  [](const DatePattern& p) { return p.startsWithMonth(); });
     // Each distance's shapes, by index: the lists stay put once made.
     for (const bool digit : {true, false}) {
         const std::vector<DatePattern>& patterns = digit ? digits_ : letters_;
@@ -317,7 +319,10 @@ bool DateFinder::builtInFrom(std::string_view line, std::size_t from, FoundDate&
             }
             const bool digit = kind == 1;
             const std::vector<std::uint8_t>& shapes = (digit ? digitsAt_ : lettersAt_)[c - s];
-            const DatePattern::Lead lead = DatePattern::leadAt(line, s);
+            const DatePattern::Lead lead = DatePattern::leadAt(line, s, !lettersByMonth_);
+            if (!digit && lettersByMonth_ && !lead.month) {
+                continue;  // a word, or a weekday's name: withWeekdayBefore's
+            }
             for (const std::uint8_t k : shapes) {
                 if (!found(s, (digit ? digits_ : letters_)[k], lead)) {
                     continue;

@@ -986,7 +986,7 @@ bool DatePattern::mayStart(const Lead& lead, std::size_t colon, bool colonOnly) 
     return leadName_ == 0 || (leadName_ == 1 ? lead.month : lead.weekday);
 }
 
-DatePattern::Lead DatePattern::leadAt(std::string_view line, std::size_t at) {
+DatePattern::Lead DatePattern::leadAt(std::string_view line, std::size_t at, bool weekdays) {
     Lead lead;
     if (isDigit(line[at])) {
         std::size_t end = at;
@@ -997,7 +997,7 @@ DatePattern::Lead DatePattern::leadAt(std::string_view line, std::size_t at) {
         lead.follow = end < line.size() ? line[end] : '\0';
     } else {
         lead.month = indexOfThree(line, at, kMonthKeys) >= 0;
-        lead.weekday = indexOfThree(line, at, kDayKeys) >= 0;
+        lead.weekday = weekdays && indexOfThree(line, at, kDayKeys) >= 0;
     }
     return lead;
 }

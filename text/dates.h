@@ -142,7 +142,9 @@ public:
         char follow = 0;                      // the byte after them
         bool month = false, weekday = false;  // three letters of a name
     };
-    static Lead leadAt(std::string_view line, std::size_t at);
+    // With `weekdays` false, a day's name is not looked for.
+    static Lead leadAt(std::string_view line, std::size_t at, bool weekdays = true);
+    bool startsWithMonth() const { return leadName_ == 1; }
     // False where the shape cannot start so, `colon` bytes before the
     // first colon after (kAnyColon: wherever that is).
     // With `colonOnly`, by where the colon is alone.
@@ -207,6 +209,7 @@ private:
     std::vector<DatePattern> byT_;      // ISO 8601's basic form
     std::vector<std::uint8_t> tBytes_;  // the bytes before the 'T' of each
     std::uint8_t tLeast_ = 0;           // the fewest of them; 0: no such shape
+    bool lettersByMonth_ = false;       // every shape of letters starts with a month's name
     // For each distance d, the built-in shapes (of those that start with a
     // digit, or a letter) whose first colon may lie d bytes after their start.
     static constexpr std::size_t kMostDistance = 24;
