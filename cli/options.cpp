@@ -346,6 +346,22 @@ constexpr OptionRow kTable[] = {
          o.until.emplace(value);
          return true;
      }},
+    {.name = "--merge",
+     .help = "with --in-text, the files' records in the order of their\n"
+             "instants, as one timeline: a record is a line with a\n"
+             "date or count and the lines after it with none (a\n"
+             "stack trace); ties go by the files' order, and a\n"
+             "file's own records keep theirs",
+     .brief = "with --in-text, the files' records merged by their instants",
+     .needs = {"--in-text"},
+     .apply = [](Options& o, std::u16string_view, std::string&) { return o.merge = true; }},
+    {.name = "--with-filename",
+     .letter = 'H',
+     .help = "with --in-text, each line after its file's name and ':',\n"
+             "as grep -H writes it ('(standard input)' for -)",
+     .brief = "with --in-text, each line after its file's name",
+     .needs = {"--in-text"},
+     .apply = [](Options& o, std::u16string_view, std::string&) { return o.withFilename = true; }},
     {.name = "--dates",
      .help = "with --in-text, the dates and times written for people\n"
              "too, anywhere in a line: ISO 8601\n"
@@ -379,7 +395,8 @@ constexpr OptionRow kTable[] = {
              "zone name the zone gives that time (EST, EDT) picks\n"
              "that offset; RFC 5322's EST ... PDT, UTC, GMT and UT\n"
              "stand for theirs; any other, or a name and an offset\n"
-             "that disagree, leaves the date as it is, with a message",
+             "that disagree, leaves the date as it is, with a message.\n"
+             "Placed among files, it applies to the files after it",
      .brief = "with --dates, the zone a date without an offset is read in",
      .completes = Completes::zone,
      .needs = {"--dates"},
@@ -430,7 +447,8 @@ constexpr OptionRow kTable[] = {
              "that has one, else the year that puts it at most a day\n"
              "after now); a later one takes the year of the date\n"
              "before it, or the next where it would fall more than\n"
-             "180 days before. A two-digit year is 1969 to 2068",
+             "180 days before. A two-digit year is 1969 to 2068.\n"
+             "Placed among files, it applies to the files after it",
      .brief = "with --dates, the year of the first date written with none",
      .needs = {"--dates"},
      .needsWords = "--in-text --dates",
@@ -695,14 +713,16 @@ bool checkRules(std::uint64_t given, const Options& options, std::string& error)
 std::string helpText() {
     std::string help =
         "Usage: kelvane-convert [OPTION]... [TEXT]...\n"
-        "  or:  kelvane-convert --in-text [OPTION]... [TEXT]...\n"
+        "  or:  kelvane-convert --in-text [OPTION]... [FILE]...\n"
         "  or:  kelvane-convert --to-seconds [OPTION]... [TEXT]...\n"
         "  or:  kelvane-convert --list-zones[=windows]\n"
         "  or:  kelvane-convert --show-zone [--zone=Z]\n"
         "Convert counts of seconds since 1970-01-01 00:00:00 UTC, with an optional\n"
         "decimal fraction, to the local date and time, and local dates and times\n"
         "back to seconds. Each TEXT, or without any each line of standard input,\n"
-        "gives exactly one line of output, in order. Every mode but the dialog's\n"
+        "gives exactly one line of output, in order. With --in-text, each FILE is\n"
+        "read, one after another (- or none: standard input; gzip is read\n"
+        "decompressed); text to rewrite comes by a pipe. Every mode but the dialog's\n"
         "line reads a count exactly (white space, an optional sign, ASCII digits\n"
         "with at most one point, white space) in the years 0001 to 9999.\n"
         "\n"
@@ -713,7 +733,8 @@ std::string helpText() {
     help.append(
         "An option's value may follow '=' or come as the next argument: --unit ms.\n"
         "A long option may be shortened to any start no other option shares.\n"
-        "Options apply to every text, wherever they stand. An argument that starts\n"
+        "Options apply to every text, wherever they stand, but for --from-zone and\n"
+        "--year among files. An argument that starts\n"
         "with '-' and a letter, or with '--', is an option; -5.25 is a text.\n"
         "\n"
         "The zone is --zone, else TZ when it is set and not empty, else the\n"
@@ -735,10 +756,12 @@ std::string helpText() {
         "      1970-01-01T08:59:58.500000+09:00\n"
         "  $ kelvane-convert --zone JST-9 --format='%a %d %b %Y %T %Z' 1203990000\n"
         "      Tue 26 Feb 2008 10:40:00 JST\n"
-        "  $ kelvane-convert --zone UTC --in-text 'ts=1203990000.5 id=42'\n"
+        "  $ echo 'ts=1203990000.5 id=42' | kelvane-convert --zone UTC --in-text\n"
         "      ts=2008-02-26T01:40:00.500+00:00 id=42\n"
-        "  $ kelvane-convert --in-text --dates --zone UTC 'Jul 14 09:30:00 EST 2008'\n"
+        "  $ echo 'Jul 14 09:30:00 EST 2008' | kelvane-convert --in-text --dates --zone UTC\n"
         "      Jul 14 14:30:00 UTC 2008\n"
+        "  $ kelvane-convert --in-text --dates --merge --zone UTC \\\n"
+        "      --from-zone Europe/Berlin web.log syslog.1.gz --from-zone America/New_York db.log\n"
         "  $ kelvane-convert --zone America/New_York --to-seconds '2008-11-02 01:30'\n"
         "      1225603800\n"
         "  $ kelvane-convert --zone JST-9 --iso --epoch=filetime 133485408000000000\n"
@@ -766,6 +789,8 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
     std::uint64_t given = 0;
     bool onlyTexts = false;
     int rank = 0;
+    std::optional<std::string> firstFromZone;
+    std::optional<std::int32_t> firstYear;
     auto fail = [&] {
         asked = nullptr;
         return Request::usageError;
@@ -774,6 +799,7 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         const std::u16string_view arg = args[k];
         if (onlyTexts || !isOption(arg)) {
             options.texts.push_back(k);
+            options.placed.push_back({options.fromZone, options.year});
             continue;
         }
         if (arg == u"--") {
@@ -806,6 +832,12 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         if (!row->apply(options, value, error)) {
             return fail();
         }
+        if (!firstFromZone && options.fromZone) {
+            firstFromZone = options.fromZone;
+        }
+        if (!firstYear && options.year) {
+            firstYear = options.year;
+        }
         const auto index = static_cast<std::size_t>(row - kTable);
         given |= std::uint64_t{1} << index;
         if (row->modeRank > rank) {
@@ -814,6 +846,15 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         }
     }
     asked = nullptr;
+    // Files before any --from-zone or --year take the first: given once, it applies to all.
+    for (Options::Placed& placed : options.placed) {
+        if (!placed.fromZone) {
+            placed.fromZone = firstFromZone;
+        }
+        if (!placed.year) {
+            placed.year = firstYear;
+        }
+    }
     if ((asking.request == Request::listZones || asking.request == Request::showZone) && !options.texts.empty()) {
         error = std::string(asking.request == Request::listZones ? "--list-zones" : "--show-zone") +
                 " takes no text, and '" + shownValue(args[options.texts.front()]) + "' is one" +

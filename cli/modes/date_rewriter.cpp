@@ -446,6 +446,7 @@ DateTextReader::Reading DateTextReader::read(std::string_view text, ZoneSource& 
 
 char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_view line,
                           const FoundDate& found, InstantWriter& writer, std::string& why) {
+    resolved_.reset();
     FoundDate date = found;
     if (date.year == 0) {
         date.year = carry_->yearOf(state_, date);
@@ -503,6 +504,7 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
                              this, t, reason)) {
         return fail(reason);
     }
+    resolved_ = t;
     if (bounded_ && (t < since_ || !(t < until_))) {
         return nullptr;  // outside the bounds: no date, no message
     }

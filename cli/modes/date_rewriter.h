@@ -203,6 +203,9 @@ public:
     // --iso and --format write by `writer`.
     char* write(LineBuffer& out, std::string_view before, std::string_view line, const FoundDate& date,
                 InstantWriter& writer, std::string& why);
+    // The instant of the date last given to write(), where it has one
+    // (written, or left as it is by the bounds).
+    const std::optional<Instant>& resolved() const { return resolved_; }
 
     // A block's lines begin and end (with threads: see DateCarry).
     void beginBlock();
@@ -269,6 +272,7 @@ private:
     bool bounded_, untilGiven_;
     Instant since_, until_;
     DateState state_;
+    std::optional<Instant> resolved_;
     DateCarry::Block block_;
     bool inBlock_ = false;
     std::string toName_, toDescribed_;
