@@ -347,18 +347,18 @@ constexpr OptionRow kTable[] = {
          return true;
      }},
     {.name = "--merge",
-     .help = "with --in-text, the files' records in the order of their\n"
-             "instants, as one timeline: a record is a line with a\n"
-             "date or count and the lines after it with none (a\n"
-             "stack trace); ties go by the files' order, and a\n"
+     .help = "with --in-text, the files' records in the order of\n"
+             "their instants, as one timeline: a record is a line\n"
+             "with a date or count and the lines after it with none\n"
+             "(a stack trace); ties go by the files' order, and a\n"
              "file's own records keep theirs",
      .brief = "with --in-text, the files' records merged by their instants",
      .needs = {"--in-text"},
      .apply = [](Options& o, std::u16string_view, std::string&) { return o.merge = true; }},
     {.name = "--with-filename",
      .letter = 'H',
-     .help = "with --in-text, each line after its file's name and ':',\n"
-             "as grep -H writes it ('(standard input)' for -)",
+     .help = "with --in-text, each line after its file's name and\n"
+             "':', as grep -H writes it ('(standard input)' for -)",
      .brief = "with --in-text, each line after its file's name",
      .needs = {"--in-text"},
      .apply = [](Options& o, std::u16string_view, std::string&) { return o.withFilename = true; }},
@@ -395,8 +395,9 @@ constexpr OptionRow kTable[] = {
              "zone name the zone gives that time (EST, EDT) picks\n"
              "that offset; RFC 5322's EST ... PDT, UTC, GMT and UT\n"
              "stand for theirs; any other, or a name and an offset\n"
-             "that disagree, leaves the date as it is, with a message.\n"
-             "Placed among files, it applies to the files after it",
+             "that disagree, leaves the date as it is, with a\n"
+             "message. Placed among files, it applies to the files\n"
+             "after it",
      .brief = "with --dates, the zone a date without an offset is read in",
      .completes = Completes::zone,
      .needs = {"--dates"},
@@ -758,10 +759,10 @@ std::string helpText() {
         "      Tue 26 Feb 2008 10:40:00 JST\n"
         "  $ echo 'ts=1203990000.5 id=42' | kelvane-convert --zone UTC --in-text\n"
         "      ts=2008-02-26T01:40:00.500+00:00 id=42\n"
-        "  $ echo 'Jul 14 09:30:00 EST 2008' | kelvane-convert --in-text --dates --zone UTC\n"
+        "  $ echo 'Jul 14 09:30:00 EST 2008' | TZ=UTC kelvane-convert --in-text --dates\n"
         "      Jul 14 14:30:00 UTC 2008\n"
-        "  $ kelvane-convert --in-text --dates --merge --zone UTC \\\n"
-        "      --from-zone Europe/Berlin web.log syslog.1.gz --from-zone America/New_York db.log\n"
+        "  $ kelvane-convert --in-text --dates --merge --zone UTC --from-zone \\\n"
+        "      Europe/Berlin web.log syslog.1.gz --from-zone America/New_York db.log\n"
         "  $ kelvane-convert --zone America/New_York --to-seconds '2008-11-02 01:30'\n"
         "      1225603800\n"
         "  $ kelvane-convert --zone JST-9 --iso --epoch=filetime 133485408000000000\n"

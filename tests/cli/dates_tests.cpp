@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #endif
 
 #include "cli/modes/date_rewriter.h"
+#include "convert/text.h"
 #include "run_converter.h"
 #include "text/dates.h"
 #include "time/civil.h"
@@ -581,17 +583,27 @@ TEST(Dates, EveryThreadCountGivesTheSameBytes) {
             EXPECT_TRUE(run.out == expected) << "a pipe, shift " << shift;
         }
 #endif
-        // The first lines alone, in order, as arguments are taken.
-        std::vector<std::u16string> a{u"--in-text", u"--dates", u"--zone", u"UTC"};
-        a.insert(a.end(), base.begin(), base.end());
-        a.push_back(u"--");
-        for (std::size_t start = 0, end, n = 0;
-             n < 3000 && (end = log.find('\n', start)) != std::string::npos; start = end + 1, ++n) {
-            a.emplace_back(log.begin() + static_cast<std::ptrdiff_t>(start),
-                           log.begin() + static_cast<std::ptrdiff_t>(end));
+        // Rotated into three files, read one after another: the years and
+        // repeated hours go on from one to the next, with threads or not.
+        std::vector<std::u16string> files;
+        for (std::size_t k = 0, start = 0; k < 3; ++k) {
+            const std::size_t end = k == 2 ? log.size() : log.find('\n', (k + 1) * log.size() / 3 + shift) + 1;
+            const std::string path = ::testing::TempDir() + "rotated." + std::to_string(2 - k);
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(log.data() + start, 1, end - start, f);
+            std::fclose(f);
+            files.push_back(test::widen(path));
+            start = end;
         }
-        const Outcome args = test::runWith(a);
-        EXPECT_TRUE(args.out == expected.substr(0, args.out.size()) && !args.out.empty()) << shift;
+        for (const char16_t* threads : {u"1", u"8"}) {
+            std::vector<std::u16string> a{u"--in-text", u"--dates", u"--zone", u"UTC", u"--threads", threads};
+            a.insert(a.end(), base.begin(), base.end());
+            a.insert(a.end(), files.begin(), files.end());
+            const Outcome rotated = test::runWith(a);
+            EXPECT_EQ(rotated.status, 0) << rotated.err;
+            EXPECT_TRUE(rotated.out == expected) << "rotated, threads " << static_cast<char>(threads[0]);
+        }
     }
 }
 
