@@ -10,11 +10,11 @@
 #include <type_traits>
 
 #include "convert/platform.h"
+#include "inputs.h"
+#include "modes/date_rewriter.h"
 #include "modes/dialog_line_mode.h"
 #include "modes/exact_line_mode.h"
 #include "modes/format_mode.h"
-#include "inputs.h"
-#include "modes/date_rewriter.h"
 #include "modes/in_text_mode.h"
 #include "modes/iso_mode.h"
 #include "modes/to_seconds_mode.h"

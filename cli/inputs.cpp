@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "merge_stream.h"
-#include "named_file.h"
 #include "modes/date_rewriter.h"
 #include "modes/in_text_mode.h"
+#include "named_file.h"
 #include "raw_io.h"
 #include "stream.h"
 #include "time/shown.h"
@@ -20,7 +20,8 @@ void prefixLines(std::string_view lines, std::string_view prefix, LineBuffer& ou
     for (std::size_t start = 0; start < lines.size();) {
         const void* lf = std::memchr(lines.data() + start, '\n', lines.size() - start);
         const std::size_t end =
-            lf == nullptr ? lines.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) + 1;
+            lf == nullptr ? lines.size()
+                          : static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) + 1;
         char* room = out.room(prefix.size() + end - start);
         std::memcpy(room, prefix.data(), prefix.size());
         std::memcpy(room + prefix.size(), lines.data() + start, end - start);
@@ -109,7 +110,8 @@ Run convertFile(NamedFile& file, const Options& options, const RunSetup& setup, 
         sharing.settle = [carry = setup.dates->carry](std::size_t first) { return carry->settle(first); };
     }
     // A leading byte-order mark stays, as cat would give it.
-    return convertStream(*file.input, convert, InTextMode::kMostLineBytes, output, err, true, sharing, firstNumber);
+    return convertStream(*file.input, convert, InTextMode::kMostLineBytes, output, err, true, sharing,
+                         firstNumber);
 }
 
 }  // namespace
@@ -143,7 +145,8 @@ int runTextFiles(const std::vector<std::u16string>& args, const Options& options
     std::vector<bool> opened(count);
     if (options.merge) {
         for (std::size_t k = 0; k < count; ++k) {
-            opened[k] = openFile(named ? args[options.texts[k]] : u"-", named, options.withFilename, in, files[k], err);
+            opened[k] = openFile(named ? args[options.texts[k]] : u"-", named, options.withFilename, in,
+                                 files[k], err);
             allRead &= opened[k];
         }
         std::vector<MergedFile> merged;
@@ -160,7 +163,8 @@ int runTextFiles(const std::vector<std::u16string>& args, const Options& options
     std::size_t number = 1;
     for (std::size_t k = 0; k < count && !output.failed(); ++k) {
         // Each file opened as its turn comes, as cat opens them.
-        if (!openFile(named ? args[options.texts[k]] : u"-", named, options.withFilename, in, files[k], err)) {
+        if (!openFile(named ? args[options.texts[k]] : u"-", named, options.withFilename, in, files[k],
+                      err)) {
             allRead = false;
             continue;
         }

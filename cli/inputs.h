@@ -16,8 +16,8 @@ namespace kelvane {
 
 // The dates' sources for the files that take these placed options; false,
 // with the usage error's words, for a zone that cannot be read.
-using DatesFor =
-    std::function<bool(const Options::Placed& placed, std::shared_ptr<DateSources>& sources, std::string& error)>;
+using DatesFor = std::function<bool(const Options::Placed& placed, std::shared_ptr<DateSources>& sources,
+                                    std::string& error)>;
 
 // The exit status: 0, 1 where a line had a count or date without a result
 // or a file could not be read, 2 for a zone that cannot be read.

@@ -31,7 +31,8 @@ constexpr Named<Precision> kPrecisions[] = {{"s", Precision::seconds},
                                             {"ms", Precision::milliseconds},
                                             {"us", Precision::microseconds},
                                             {"ns", Precision::nanoseconds}};
-constexpr Named<DateOrder> kDateOrders[] = {{"dmy", DateOrder::dmy}, {"mdy", DateOrder::mdy}, {"ymd", DateOrder::ymd}};
+constexpr Named<DateOrder> kDateOrders[] = {
+    {"dmy", DateOrder::dmy}, {"mdy", DateOrder::mdy}, {"ymd", DateOrder::ymd}};
 constexpr Named<Disambiguation> kDisambiguations[] = {{"compatible", Disambiguation::compatible},
                                                       {"earlier", Disambiguation::earlier},
                                                       {"later", Disambiguation::later},
@@ -118,9 +119,9 @@ std::string whyNoDatePattern(std::u16string_view text, const DatePatternError& w
     }
     // Each field it lacks, named: an instant needs all three.
     std::string lacks;
-    for (const auto& [missing, name] : {std::pair{why.lacksMonth, "month (%m, %b or %B)"},
-                                        std::pair{why.lacksDay, "day (%d, %e or %j)"},
-                                        std::pair{why.lacksHour, "hour (%H or %I)"}}) {
+    for (const auto& [missing, name] :
+         {std::pair{why.lacksMonth, "month (%m, %b or %B)"}, std::pair{why.lacksDay, "day (%d, %e or %j)"},
+          std::pair{why.lacksHour, "hour (%H or %I)"}}) {
         if (missing) {
             lacks.append(lacks.empty() ? "" : " and no ").append(name);
         }
@@ -135,9 +136,9 @@ enum class Completes : std::uint8_t { nothing, zone };
 // What one option is: its spellings, its value, its words, what it goes
 // with, the mode it asks for and how it is taken.
 struct OptionRow {
-    std::string_view name{};  // "--zone"; empty: a row of --help alone
-    char letter = 0;        // 'h' for -h
-    std::string_view value{};  // "Z"; empty: a flag
+    std::string_view name{};     // "--zone"; empty: a row of --help alone
+    char letter = 0;             // 'h' for -h
+    std::string_view value{};    // "Z"; empty: a flag
     bool valueOptional = false;  // --list-zones[=KIND]: the value only after '='
     Section section = Section::option;
     std::string_view help{};   // --help's lines, split at '\n'
@@ -201,14 +202,15 @@ constexpr OptionRow kTable[] = {
      .notWithWhy = ", which says the form",
      .modeRank = 3,
      .mode = Mode::format,
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         Format format;
-         if (!Format::parse(utf16AsUtf8(value), format, error)) {
-             return false;
-         }
-         o.format = std::move(format);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             Format format;
+             if (!Format::parse(utf16AsUtf8(value), format, error)) {
+                 return false;
+             }
+             o.format = std::move(format);
+             return true;
+         }},
     {.name = "--in-text",
      .section = Section::mode,
      .help = "copy each line byte for byte, each epoch count in it\n"
@@ -239,10 +241,11 @@ constexpr OptionRow kTable[] = {
              "=windows, Windows' zone keys, each with its IANA zone",
      .brief = "the zone names --zone takes",
      .choices = kZoneListNames,
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         return (value.empty() || lookUp(value, kZoneLists, "zone list", o.zoneList, error)) &&
-                ask(Request::listZones);
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             return (value.empty() || lookUp(value, kZoneLists, "zone list", o.zoneList, error)) &&
+                    ask(Request::listZones);
+         }},
     {.name = "--show-zone",
      .section = Section::mode,
      .help = "the zone the other modes would convert in and where it\n"
@@ -262,14 +265,15 @@ constexpr OptionRow kTable[] = {
      .choices = kUnitNames,
      .modeRank = 1,
      .mode = Mode::exactLine,
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         Unit unit{};
-         if (!lookUp(value, kUnits, "unit", unit, error)) {
-             return false;
-         }
-         o.unit = unit;
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             Unit unit{};
+             if (!lookUp(value, kUnits, "unit", unit, error)) {
+                 return false;
+             }
+             o.unit = unit;
+             return true;
+         }},
     {.name = "--epoch",
      .value = "E",
      .help = "the number counts from another epoch, exactly, in its\n"
@@ -293,13 +297,14 @@ constexpr OptionRow kTable[] = {
      .brief = "the epoch the number counts from",
      .modeRank = 1,
      .mode = Mode::exactLine,
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         if (!epochByName(value, o.epoch)) {
-             error = "unknown epoch '" + shownValue(value) + "' (" + epochsListed() + ")";
-             return false;
-         }
-         return o.epochGiven = true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             if (!epochByName(value, o.epoch)) {
+                 error = "unknown epoch '" + shownValue(value) + "' (" + epochsListed() + ")";
+                 return false;
+             }
+             return o.epochGiven = true;
+         }},
     {.name = "--id",
      .value = "KIND",
      .help = "each text is an identifier; its time: uuid (versions\n"
@@ -312,17 +317,18 @@ constexpr OptionRow kTable[] = {
      .notWithWhy = ", which reads the identifier's own time",
      .modeRank = 1,
      .mode = Mode::exactLine,
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         IdChoice choice;
-         if (!idByName(value, choice)) {
-             std::string names = listed(kIdKinds);
-             names.replace(names.find("snowflake="), 10, "snowflake=EPOCH_MS");
-             error = "unknown identifier '" + shownValue(value) + "' (" + names + ")";
-             return false;
-         }
-         o.id = choice;
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             IdChoice choice;
+             if (!idByName(value, choice)) {
+                 std::string names = listed(kIdKinds);
+                 names.replace(names.find("snowflake="), 10, "snowflake=EPOCH_MS");
+                 error = "unknown identifier '" + shownValue(value) + "' (" + names + ")";
+                 return false;
+             }
+             o.id = choice;
+             return true;
+         }},
     {.name = "--since",
      .value = "T",
      .help = "with --in-text, a count before T stays as it is, with\n"
@@ -331,10 +337,11 @@ constexpr OptionRow kTable[] = {
              "count at T is converted",
      .brief = "with --in-text, a count before this date stays",
      .needs = {"--in-text"},
-     .apply = [](Options& o, std::u16string_view value, std::string&) {
-         o.since.emplace(value);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string&) {
+             o.since.emplace(value);
+             return true;
+         }},
     {.name = "--until",
      .value = "T",
      .help = "with --in-text, a count at T or later stays as it is:\n"
@@ -342,10 +349,11 @@ constexpr OptionRow kTable[] = {
              "2009-01-01 give the year 2008",
      .brief = "with --in-text, a count at this date or later stays",
      .needs = {"--in-text"},
-     .apply = [](Options& o, std::u16string_view value, std::string&) {
-         o.until.emplace(value);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string&) {
+             o.until.emplace(value);
+             return true;
+         }},
     {.name = "--merge",
      .help = "with --in-text, the files' records in the order of\n"
              "their instants, as one timeline: a record is a line\n"
@@ -402,10 +410,11 @@ constexpr OptionRow kTable[] = {
      .completes = Completes::zone,
      .needs = {"--dates"},
      .needsWords = "--in-text --dates",
-     .apply = [](Options& o, std::u16string_view value, std::string&) {
-         o.fromZone = utf16AsUtf8(value);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string&) {
+             o.fromZone = utf16AsUtf8(value);
+             return true;
+         }},
     {.name = "--date-format",
      .value = "FMT",
      .help = "with --dates or --to-seconds, a shape of the user's,\n"
@@ -418,16 +427,17 @@ constexpr OptionRow kTable[] = {
      .repeats = true,
      .needs = {"--dates", "--to-seconds"},
      .needsWords = "--in-text --dates or --to-seconds",
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         DatePattern pattern;
-         DatePatternError why;
-         if (!DatePattern::parse(utf16AsUtf8(value), pattern, why)) {
-             error = whyNoDatePattern(value, why);
-             return false;
-         }
-         o.datePatterns.push_back(std::move(pattern));
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             DatePattern pattern;
+             DatePatternError why;
+             if (!DatePattern::parse(utf16AsUtf8(value), pattern, why)) {
+                 error = whyNoDatePattern(value, why);
+                 return false;
+             }
+             o.datePatterns.push_back(std::move(pattern));
+             return true;
+         }},
     {.name = "--date-order",
      .value = "O",
      .help = "with --dates or --to-seconds, all-numeric dates whose\n"
@@ -438,9 +448,10 @@ constexpr OptionRow kTable[] = {
      .choices = kDateOrderNames,
      .needs = {"--dates", "--to-seconds"},
      .needsWords = "--in-text --dates or --to-seconds",
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         return lookUp(value, kDateOrders, "date order", o.dateOrder, error);
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             return lookUp(value, kDateOrders, "date order", o.dateOrder, error);
+         }},
     {.name = "--year",
      .value = "Y",
      .help = "with --dates, the year of the first date written with\n"
@@ -453,29 +464,31 @@ constexpr OptionRow kTable[] = {
      .brief = "with --dates, the year of the first date written with none",
      .needs = {"--dates"},
      .needsWords = "--in-text --dates",
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         std::uint32_t year = 0;
-         if (value.size() > 4 || !readNumber(value, 9999, year)) {
-             error = "unknown year '" + shownValue(value) + "' (1 to 9999)";
-             return false;
-         }
-         o.year = static_cast<std::int32_t>(year);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             std::uint32_t year = 0;
+             if (value.size() > 4 || !readNumber(value, 9999, year)) {
+                 error = "unknown year '" + shownValue(value) + "' (1 to 9999)";
+                 return false;
+             }
+             o.year = static_cast<std::int32_t>(year);
+             return true;
+         }},
     {.name = "--precision",
      .value = "P",
      .help = "with --iso, the fraction's digits: s (none), ms (the\ndefault), us or ns",
      .brief = "the fraction digits of --iso",
      .choices = kPrecisionNames,
      .needs = {"--iso", "--in-text"},
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         Precision precision{};
-         if (!lookUp(value, kPrecisions, "precision", precision, error)) {
-             return false;
-         }
-         o.precision = precision;
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             Precision precision{};
+             if (!lookUp(value, kPrecisions, "precision", precision, error)) {
+                 return false;
+             }
+             o.precision = precision;
+             return true;
+         }},
     {.name = "--disambiguation",
      .value = "D",
      .help = "with --to-seconds or a day count (--epoch=excel,\n"
@@ -493,14 +506,15 @@ constexpr OptionRow kTable[] = {
      // An epoch of wall times takes it too: see the rules below the table.
      .needs = {"--to-seconds", "--dates"},
      .needsWords = "--to-seconds only (or an epoch of wall times, or --dates)",
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         Disambiguation d{};
-         if (!lookUp(value, kDisambiguations, "disambiguation", d, error)) {
-             return false;
-         }
-         o.disambiguation = d;
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             Disambiguation d{};
+             if (!lookUp(value, kDisambiguations, "disambiguation", d, error)) {
+                 return false;
+             }
+             o.disambiguation = d;
+             return true;
+         }},
     {.name = "--threads",
      .value = "N",
      .help = "the zone engine's modes on N threads, 1 for the reading\n"
@@ -508,13 +522,15 @@ constexpr OptionRow kTable[] = {
              "less than 2 MiB left, and on 32-bit Windows); the\n"
              "output is the same for every N",
      .brief = "the zone engine modes on N threads",
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         if (!readNumber(value, kMostThreads, o.threads)) {
-             error = "unknown thread count '" + shownValue(value) + "' (1 to " + std::to_string(kMostThreads) + ")";
-             return false;
-         }
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             if (!readNumber(value, kMostThreads, o.threads)) {
+                 error = "unknown thread count '" + shownValue(value) + "' (1 to " +
+                         std::to_string(kMostThreads) + ")";
+                 return false;
+             }
+             return true;
+         }},
     {.name = "--zone",
      .value = "Z",
      .help = "convert in the zone Z: an IANA name (Europe/Paris, in\n"
@@ -527,10 +543,11 @@ constexpr OptionRow kTable[] = {
      .completes = Completes::zone,
      .modeRank = 1,
      .mode = Mode::exactLine,
-     .apply = [](Options& o, std::u16string_view value, std::string&) {
-         o.zone = utf16AsUtf8(value);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string&) {
+             o.zone = utf16AsUtf8(value);
+             return true;
+         }},
     {.name = "--help",
      .letter = 'h',
      .help = "show this help and exit",
@@ -545,15 +562,16 @@ constexpr OptionRow kTable[] = {
      .value = "WHAT",
      .section = Section::hidden,
      .choices = kGenerated,
-     .apply = [](Options&, std::u16string_view value, std::string& error) {
-         const std::string what = utf16AsUtf8(value);
-         if (std::find(std::begin(kGenerated), std::end(kGenerated), what) == std::end(kGenerated)) {
-             error = "unknown generation '" + shownValue(value) + "' (" + listed(kGenerated) + ")";
-             return false;
-         }
-         asked->generate = what;
-         return ask(Request::generate);
-     }},
+     .apply =
+         [](Options&, std::u16string_view value, std::string& error) {
+             const std::string what = utf16AsUtf8(value);
+             if (std::find(std::begin(kGenerated), std::end(kGenerated), what) == std::end(kGenerated)) {
+                 error = "unknown generation '" + shownValue(value) + "' (" + listed(kGenerated) + ")";
+                 return false;
+             }
+             asked->generate = what;
+             return ask(Request::generate);
+         }},
 };
 constexpr std::size_t kRowCount = std::size(kTable);
 static_assert(kRowCount <= 64, "the options given are a 64-bit set");
@@ -676,7 +694,8 @@ bool checkRules(std::uint64_t given, const Options& options, std::string& error)
         }
         for (const std::string_view other : s.notWith) {
             if (!other.empty() && has(other)) {
-                error = std::string(other) + " does not go with " + std::string(s.name) + std::string(s.notWithWhy);
+                error = std::string(other) + " does not go with " + std::string(s.name) +
+                        std::string(s.notWithWhy);
                 return false;
             }
         }
@@ -702,7 +721,8 @@ bool checkRules(std::uint64_t given, const Options& options, std::string& error)
                     words.append(n == 0 ? "" : " or ").append(s.needs[n]);
                 }
             }
-            error = std::string(s.name) + " goes with " + words + (s.needsWords.ends_with(")") ? "" : " only");
+            error =
+                std::string(s.name) + " goes with " + words + (s.needsWords.ends_with(")") ? "" : " only");
             return false;
         }
     }
@@ -856,7 +876,8 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
             placed.year = firstYear;
         }
     }
-    if ((asking.request == Request::listZones || asking.request == Request::showZone) && !options.texts.empty()) {
+    if ((asking.request == Request::listZones || asking.request == Request::showZone) &&
+        !options.texts.empty()) {
         error = std::string(asking.request == Request::listZones ? "--list-zones" : "--show-zone") +
                 " takes no text, and '" + shownValue(args[options.texts.front()]) + "' is one" +
                 (asking.request == Request::listZones ? " (--list-zones=windows lists Windows' keys)" : "");
@@ -913,8 +934,11 @@ std::string bashScript() {
             zones.push_back(s->name);
         } else if (!choices.empty() && !s->valueOptional) {
             cases.append("        ").append(s->name).append(")\n");
-            cases.append("            COMPREPLY=($(compgen -W '").append(joined(choices, " ")).append("' -- \"$cur\"))\n");
-            if (std::any_of(choices.begin(), choices.end(), [](std::string_view c) { return c.ends_with('='); })) {
+            cases.append("            COMPREPLY=($(compgen -W '")
+                .append(joined(choices, " "))
+                .append("' -- \"$cur\"))\n");
+            if (std::any_of(choices.begin(), choices.end(),
+                            [](std::string_view c) { return c.ends_with('='); })) {
                 cases.append("            [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n");
             }
             cases.append("            return\n            ;;\n");
@@ -977,8 +1001,8 @@ std::string zshScript() {
         const std::vector<std::string_view> choices = choicesOf(*s);
         std::string line = "  '";
         if (s->letter != 0) {
-            line = std::string("  '(- *)'{-") + s->letter + "," + std::string(s->name) + "}'[" + std::string(s->brief) +
-                   "]' \\\n";
+            line = std::string("  '(- *)'{-") + s->letter + "," + std::string(s->name) + "}'[" +
+                   std::string(s->brief) + "]' \\\n";
             script.append(line);
             continue;
         }
@@ -1012,12 +1036,19 @@ std::string powerShellScript() {
         if (s->letter != 0) {
             options.append("'-").append(1, s->letter).append("', ");
         }
-        options.append("'").append(s->name).append(s->value.empty() || s->valueOptional ? "" : "=").append("', ");
+        options.append("'")
+            .append(s->name)
+            .append(s->value.empty() || s->valueOptional ? "" : "=")
+            .append("', ");
         const std::vector<std::string_view> choices = choicesOf(*s);
         if (s->completes == Completes::zone) {
             zones.append(zones.empty() ? "" : ", ").append("'").append(s->name).append("'");
         } else if (!choices.empty() && !s->valueOptional) {
-            values.append("    '").append(s->name).append("' = @('").append(joined(choices, "', '")).append("')\n");
+            values.append("    '")
+                .append(s->name)
+                .append("' = @('")
+                .append(joined(choices, "', '"))
+                .append("')\n");
         }
     }
     options.append("'--'");
@@ -1033,13 +1064,15 @@ std::string powerShellScript() {
     script.append(options).append("\n)\n$kelvaneConvertValues = @{\n").append(values).append("}\n");
     script.append("$kelvaneConvertZoneOptions = @(").append(zones).append(")\n\n");
     script.append(
-        "Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-convert.exe' -ScriptBlock {\n"
+        "Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-convert.exe' "
+        "-ScriptBlock {\n"
         "    param($wordToComplete, $commandAst, $cursorPosition)\n"
         "\n"
         "    # A word as the program gets it: a quoted one without its quotes.\n"
         "    $textOf = {\n"
         "        param($element)\n"
-        "        if ($element -is [System.Management.Automation.Language.StringConstantExpressionAst]) { $element.Value }\n"
+        "        if ($element -is [System.Management.Automation.Language.StringConstantExpressionAst]) { "
+        "$element.Value }\n"
         "        else { $element.Extent.Text }\n"
         "    }\n"
         "    $elements = @($commandAst.CommandElements)\n"
@@ -1074,7 +1107,8 @@ std::string powerShellScript() {
         "        $option = $Matches[1]\n"
         "        $prefix = \"$option=\"\n"
         "        $partial = $Matches[2]\n"
-        "    } elseif ($previous -match '^--[a-z-]+$' -and $kelvaneConvertOptions -contains \"$previous=\") {\n"
+        "    } elseif ($previous -match '^--[a-z-]+$' -and $kelvaneConvertOptions -contains \"$previous=\") "
+        "{\n"
         "        $option = $previous\n"
         "    }\n"
         "\n"
@@ -1100,7 +1134,10 @@ std::string powerShellScript() {
 }  // namespace
 
 std::string completionScript(std::string_view shell) {
-    return shell == "bash" ? bashScript() : shell == "zsh" ? zshScript() : shell == "powershell" ? powerShellScript() : "";
+    return shell == "bash"         ? bashScript()
+           : shell == "zsh"        ? zshScript()
+           : shell == "powershell" ? powerShellScript()
+                                   : "";
 }
 
 }  // namespace kelvane

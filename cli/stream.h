@@ -54,7 +54,11 @@ public:
 
     // Blocks of `block` bytes rather than kBlock.
     explicit BlockReader(Input& in, bool keepMark = false, std::size_t block = kBlock)
-        : in_(&in), block_(block), buffer_(new char[2 * block]), bufferSize_(2 * block), keepMark_(keepMark) {}
+        : in_(&in),
+          block_(block),
+          buffer_(new char[2 * block]),
+          bufferSize_(2 * block),
+          keepMark_(keepMark) {}
     explicit BlockReader(std::FILE* in, bool keepMark = false, std::size_t block = kBlock)
         : owned_(Input::standardInput(in)),
           in_(owned_.get()),
@@ -179,7 +183,8 @@ bool convertBlock(ModeType& mode, std::string_view block, std::size_t firstNumbe
         }
         text.clear();
         appendUtf8AsUtf16(bytes, text);
-        allConverted &= convertOne(mode, std::u16string_view(text), place.before, number - place.base, out, messages);
+        allConverted &=
+            convertOne(mode, std::u16string_view(text), place.before, number - place.base, out, messages);
     }
     if constexpr (SeesBlocks<ModeType>) {
         mode.endBlock(firstNumber);
@@ -190,7 +195,7 @@ bool convertBlock(ModeType& mode, std::string_view block, std::size_t firstNumbe
 struct Run {
     bool allConverted = true;
     int readError = 0;
-    std::string readFailure;  // the read error in words
+    std::string readFailure;     // the read error in words
     std::size_t nextNumber = 0;  // the number the line after the last read would have
 };
 
@@ -233,7 +238,8 @@ unsigned threadsToUse(unsigned asked, unsigned cores, std::int64_t bytesLeft);
 // its messages to `err` in the input's order; `keepMark` as BlockReader's.
 // Lines are numbered from `firstNumber`.
 Run convertStream(Input& in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
-                  std::FILE* err, bool keepMark = false, const Sharing& sharing = {}, std::size_t firstNumber = 1);
+                  std::FILE* err, bool keepMark = false, const Sharing& sharing = {},
+                  std::size_t firstNumber = 1);
 Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
                   std::FILE* err, bool keepMark = false, const Sharing& sharing = {});
 

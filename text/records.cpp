@@ -13,8 +13,9 @@ void RecordBuilder::add(std::string_view lines, const std::vector<LineKey>& keys
     std::size_t start = 0, lineStart = 0;
     for (const LineKey& key : keys) {
         if (key.dated) {
-            if (keyed_) {
-                // The record before ends where this line starts.
+            if (keyed_ && (!held_.empty() || lineStart > start)) {
+                // The record before ends where this line starts (none where
+                // its bytes went on at the bound).
                 if (!held_.empty()) {
                     held_.append(lines.substr(start, lineStart - start));
                     put(chunk, held_, t_, false);

@@ -27,7 +27,7 @@ inline constexpr Instant kBeforeAll{std::numeric_limits<std::int64_t>::min(), 0}
 
 struct Record {
     Instant t;
-    std::size_t end = 0;     // its bytes end here in the chunk, the last record's end where the one before ends
+    std::size_t end = 0;  // its bytes end here in the chunk, the last record's end where the one before ends
     bool continues = false;  // too long to hold: the file's next record is its rest, with its instant
 };
 
@@ -61,7 +61,7 @@ public:
 private:
     void put(RecordChunk& chunk, std::string_view bytes, const Instant& t, bool continues);
 
-    std::string held_;   // the record not yet complete, from its first line
+    std::string held_;    // the record not yet complete, from its first line
     bool keyed_ = false;  // held_ has its instant; else it is the lines before the first date
     Instant t_;
 };

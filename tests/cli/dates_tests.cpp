@@ -44,41 +44,6 @@ void expectEach(const std::vector<Case>& cases, const std::vector<std::u16string
     }
 }
 
-#ifndef _WIN32
-// `log` through a pipe written in pieces of any size, so that blocks end
-// where the reads do: what comes out, with the status.
-Outcome fromPipe(const std::string& log, const std::vector<std::u16string>& args) {
-    Outcome run;
-    int ends[2];
-    if (::pipe(ends) != 0) {
-        run.status = -1;
-        return run;
-    }
-    std::thread writer([&] {
-        std::size_t at = 0, piece = 1;
-        while (at < log.size()) {
-            piece = piece * 7 % 100003 + 1;
-            const ssize_t wrote = ::write(ends[1], log.data() + at, std::min(piece, log.size() - at));
-            if (wrote <= 0) {
-                break;
-            }
-            at += static_cast<std::size_t>(wrote);
-        }
-        ::close(ends[1]);
-    });
-    std::FILE* in = ::fdopen(ends[0], "rb");
-    test::TempStream out, err;
-    run.status = in != nullptr ? runConverter(args, in, out.get(), err.get()) : -1;
-    writer.join();
-    if (in != nullptr) {
-        std::fclose(in);
-    }
-    run.out = out.contents();
-    run.err = err.contents();
-    return run;
-}
-#endif
-
 // Berlin is +02:00 in July, +01:00 in December.
 const std::vector<std::u16string> kBerlin{u"--from-zone", u"Europe/Berlin", u"--year", u"2016"};
 
@@ -578,7 +543,7 @@ TEST(Dates, EveryThreadCountGivesTheSameBytes) {
             if (threads != nullptr) {
                 a.insert(a.end(), {u"--threads", threads});
             }
-            const Outcome run = fromPipe(log, a);
+            const Outcome run = test::fromPipe(log, a);
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_TRUE(run.out == expected) << "a pipe, shift " << shift;
         }
@@ -907,7 +872,7 @@ TEST(Dates, YearsAndPaddingAreTheSameForEveryThreadCount) {
             if (threads != nullptr) {
                 a.insert(a.end(), {u"--threads", threads});
             }
-            const Outcome run = fromPipe(log, a);
+            const Outcome run = test::fromPipe(log, a);
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_TRUE(run.out == expected) << "a pipe, iso " << asIso;
         }
