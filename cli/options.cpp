@@ -925,6 +925,54 @@ std::vector<std::string_view> choicesOf(const OptionRow& s) {
     return {s.choices.begin(), s.choices.end()};
 }
 
+// The mode whose words are files to read, as a completion spots it: its
+// name, and the shortest start of it no other option shares, which the
+// program takes for it too.
+struct FilesOption {
+    std::string_view name;
+    std::string_view start;
+};
+
+FilesOption filesOption() {
+    const std::vector<const OptionRow*> rows = offered();
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [](const OptionRow* s) { return s->mode == Mode::inText; });
+    const std::string_view name = found == rows.end() ? std::string_view() : (*found)->name;
+    for (std::size_t n = 3; n < name.size(); ++n) {
+        const std::string_view start = name.substr(0, n);
+        if (std::count_if(rows.begin(), rows.end(),
+                          [start](const OptionRow* s) { return s->name.starts_with(start); }) == 1) {
+            return {name, start};
+        }
+    }
+    return {name, name};
+}
+
+// "--in(|-|-t|-te|-tex|-text)": each spelling of it, as a zsh pattern.
+std::string zshSpellings(const FilesOption& files) {
+    std::string pattern(files.start);
+    pattern.append("(");
+    for (std::size_t n = files.start.size(); n <= files.name.size(); ++n) {
+        pattern.append(n == files.start.size() ? "" : "|")
+            .append(files.name.substr(files.start.size(), n - files.start.size()));
+    }
+    return pattern.append(")");
+}
+
+// A brief as a description inside a zsh spec's single quotes and brackets:
+// its quote closes, escapes and reopens them; a bracket is escaped.
+std::string zshDescribed(std::string_view brief) {
+    std::string text;
+    for (const char c : brief) {
+        if (c == '\'') {
+            text.append("'\\''");
+        } else {
+            text.append(c == ']' ? "\\" : "").push_back(c);
+        }
+    }
+    return text;
+}
+
 std::string bashScript() {
     std::string cases;
     std::vector<std::string_view> zones, free;
@@ -964,6 +1012,7 @@ std::string bashScript() {
         "            return\n"
         "            ;;\n");
     script.append("        ").append(joined(free, " | ")).append(")\n");
+    const FilesOption files = filesOption();
     script.append(
         "            return\n"
         "            ;;\n"
@@ -971,12 +1020,34 @@ std::string bashScript() {
         "\n"
         "    $split && return\n"
         "\n"
-        "    if [[ $cur == -* ]]; then\n"
-        "        # The options of --help, so that a new one completes without an edit here.\n"
-        "        COMPREPLY=($(compgen -W '$(_parse_help \"$1\")' -- \"$cur\"))\n"
-        "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
-        "    fi\n"
-        "} &&\n"
+        "    # With ");
+    script.append(files.name)
+        .append(
+            " every word that is no option is a file to read, and\n"
+            "    # after \"--\" every word is; without it they are texts.\n"
+            "    local word files=false ended=false\n"
+            "    for word in \"${words[@]:1:cword-1}\"; do\n"
+            "        if [[ $word == -- ]]; then\n"
+            "            ended=true\n"
+            "            break\n"
+            "        fi\n"
+            "        [[ $word == ");
+    script.append(files.start)
+        .append("* && ")
+        .append(files.name)
+        .append(
+            " == \"$word\"* ]] && files=true\n"
+            "    done\n"
+            "\n"
+            "    if [[ $cur == -* ]] && ! $ended; then\n"
+            "        # The options of --help, so that a new one completes without an edit here.\n"
+            "        COMPREPLY=($(compgen -W '$(_parse_help \"$1\")' -- \"$cur\"))\n"
+            "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
+            "    elif $files; then\n"
+            "        _filedir\n"
+            "    fi\n"
+            "} &&\n");
+    script.append(
         "    complete -F _kelvane_convert kelvane-convert\n"
         "\n"
         "# ex: filetype=sh\n");
@@ -995,26 +1066,50 @@ std::string zshScript() {
         "  zones=(${(f)\"$(_call_program zones ${words[1]} --list-zones 2>/dev/null)\"})\n"
         "  _multi_parts / zones\n"
         "}\n"
-        "\n"
-        "_arguments -S \\\n";
+        "\n";
+    const FilesOption files = filesOption();
+    script.append("# With ")
+        .append(files.name)
+        .append(
+            " every word that is no option is a file to read;\n"
+            "# without it they are texts.\n"
+            "_kelvane_convert_texts() {\n"
+            "  if (( ${words[(I)");
+    script.append(zshSpellings(files))
+        .append(
+            "]} )); then\n"
+            "    _files\n"
+            "  else\n"
+            "    _message text\n"
+            "  fi\n"
+            "}\n"
+            "\n"
+            "_arguments -S \\\n");
     for (const OptionRow* s : offered()) {
         const std::vector<std::string_view> choices = choicesOf(*s);
+        const std::string brief = zshDescribed(s->brief);
         std::string line = "  '";
         if (s->letter != 0) {
-            line = std::string("  '(- *)'{-") + s->letter + "," + std::string(s->name) + "}'[" +
-                   std::string(s->brief) + "]' \\\n";
-            script.append(line);
+            // --help stands alone; another letter's option only excludes itself.
+            line.append("(");
+            if (s->name == "--help") {
+                line.append("- *");
+            } else {
+                line.append("-").append(1, s->letter).append(" ").append(s->name);
+            }
+            line.append(")'{-").append(1, s->letter).append(",").append(s->name).append("}'[").append(brief);
+            script.append(line).append("]' \\\n");
             continue;
         }
         if (s->name == "--version") {
-            script.append("  '(- *)--version[").append(s->brief).append("]' \\\n");
+            script.append("  '(- *)--version[").append(brief).append("]' \\\n");
             continue;
         }
         line.append(s->repeats ? "*" : "").append(s->name);
         if (s->value.empty() || s->valueOptional) {
-            line.append("[").append(s->brief).append("]");
+            line.append("[").append(brief).append("]");
         } else {
-            line.append("=[").append(s->brief).append("]:");
+            line.append("=[").append(brief).append("]:");
             line.append(s->completes == Completes::zone ? "zone" : s->name.substr(2)).append(":");
             if (s->completes == Completes::zone) {
                 line.append("_kelvane_convert_zones");
@@ -1026,7 +1121,7 @@ std::string zshScript() {
         }
         script.append(line).append("' \\\n");
     }
-    script.append("  '*:text: '\n");
+    script.append("  '*:text:_kelvane_convert_texts'\n");
     return script;
 }
 
@@ -1094,9 +1189,28 @@ std::string powerShellScript() {
         "            break\n"
         "        }\n"
         "    }\n"
-        "    # After \"--\" every word is a text.\n"
-        "    if ($before -contains '--') { return }\n"
-        "    $word = $word.TrimStart([char]39, [char]34)\n"
+        "    $word = $word.TrimStart([char]39, [char]34)\n");
+    const FilesOption files = filesOption();
+    script.append("    # With ")
+        .append(files.name)
+        .append(
+            " every word that is no option is a file to read, and\n"
+            "    # after \"--\" every word is; without it they are texts.\n"
+            "    $files = $false\n"
+            "    foreach ($typed in $before) {\n"
+            "        if ($typed -eq '--') { break }\n"
+            "        if ($typed -like '");
+    script.append(files.start)
+        .append("*' -and '")
+        .append(files.name)
+        .append(
+            "'.StartsWith($typed)) { $files = $true }\n"
+            "    }\n"
+            "    if ($files -and $before -contains '--') {\n"
+            "        return [System.Management.Automation.CompletionCompleters]::CompleteFilename($word)\n"
+            "    }\n"
+            "    if ($before -contains '--') { return }\n");
+    script.append(
         "    # The word before the one completed: an option whose value comes next.\n"
         "    $previous = if ($before.Count -ge 1) { $before[-1] } else { '' }\n"
         "\n"
@@ -1119,6 +1233,8 @@ std::string powerShellScript() {
         "        $candidates = $kelvaneConvertValues[$option]\n"
         "    } elseif (-not $option -and $word.StartsWith('-')) {\n"
         "        $candidates = $kelvaneConvertOptions\n"
+        "    } elseif (-not $option -and $files) {\n"
+        "        return [System.Management.Automation.CompletionCompleters]::CompleteFilename($word)\n"
         "    }\n"
         "\n"
         "    $candidates | Where-Object { $_ -like \"$partial*\" } | ForEach-Object {\n"
