@@ -754,9 +754,9 @@ std::string helpText() {
     help.append(
         "An option's value may follow '=' or come as the next argument: --unit ms.\n"
         "A long option may be shortened to any start no other option shares.\n"
-        "Options apply to every text, wherever they stand, but for --from-zone and\n"
-        "--year among files. An argument that starts\n"
-        "with '-' and a letter, or with '--', is an option; -5.25 is a text.\n"
+        "Options apply to every text, wherever they stand, but for --from-zone\n"
+        "and --year among files. An argument that starts with '-' and a letter,\n"
+        "or with '--', is an option; -5.25 is a text.\n"
         "\n"
         "The zone is --zone, else TZ when it is set and not empty, else the\n"
         "system's: /etc/localtime on Linux; on Windows its zone key as CLDR maps\n"
