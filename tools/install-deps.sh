@@ -26,6 +26,8 @@ packages=(
   help2man man-db groff-base bash-completion pkg-config lintian bubblewrap
   # a yardstick of tools/bench-throughput.py, and its plot of threads
   dateutils python3-matplotlib
+  # the manual's examples of GNU parallel, which the docs check runs
+  parallel
 )
 
 sudo=""
