@@ -25,9 +25,10 @@ notices = {
     "licenses/gcc-runtime.txt": b"GCC RUNTIME LIBRARY EXCEPTION",
     "licenses/mingw-w64.txt": b"winpthreads",
 }
-# What each mode's first example in the README starts with.
-examples = ["--iso", "--format", "--in-text '", "--in-text --dates", "--to-seconds", "--epoch=", "--id=",
-            "--zone '"]
+# What each mode's first example in the README starts with; --in-text's
+# text comes by a pipe.
+examples = ["--iso", "--format", "--in-text", "--in-text --dates", "--in-text --dates --merge", "--to-seconds",
+            "--epoch=", "--id=", "--zone '"]
 
 
 class Page(html.parser.HTMLParser):
@@ -83,7 +84,10 @@ def check_readme(data, names, wide, problems):
     elif first != "Kelvane.exe":
         problems.append("the 32-bit README does not lead with the dialog")
     shown = sections.get("EXAMPLES", "")
-    commands = re.findall(r"^        PS> \.\\kelvane-convert (.*)$", shown, re.M)
+    commands = re.findall(r"^        PS> (?:'.*' \| )?\.\\kelvane-convert (.*)$", shown, re.M)
+    piped = re.findall(r"^        PS> '.*' \| \.\\kelvane-convert (.*)$", shown, re.M)
+    if not any("--in-text" in command for command in piped):
+        problems.append("README.txt shows no text piped into --in-text")
     if not any(not re.search(r"--[a-z]", command) for command in commands):
         problems.append("README.txt shows no example of the dialog's line")
     for start in examples:
