@@ -13,8 +13,9 @@
 namespace kelvane {
 namespace {
 
-// Compressed bytes read at a time. From 64 KiB on, a large file inflates at
-// zcat's pace or better; smaller reads cost a system call each.
+// Compressed bytes read at a time. Here 16 KiB to 256 KiB all inflate 330 MB
+// of log lines (96 MB of gzip) in 0.87 to 0.92 s, zcat in 1.67 s; the
+// larger ones a little faster.
 constexpr std::size_t kChunk = std::size_t{1} << 17;
 // The most one call writes: zlib counts in unsigned int, readSome in long.
 constexpr std::size_t kMostOut = std::size_t{1} << 30;
