@@ -41,8 +41,8 @@ bool convertNamed(InTextMode& mode, LineBuffer& scratch, std::string_view block,
     return all;
 }
 
-bool openFile(const std::u16string& arg, bool named, bool withFilename, std::FILE* in, NamedFile& file,
-              std::FILE* err) {
+bool openNamed(const std::u16string& arg, bool named, bool withFilename, std::FILE* in, NamedFile& file,
+               std::FILE* err) {
     const bool standard = !named || arg == u"-";
     file.name = standard ? "(standard input)" : utf16AsUtf8(arg);
     // Standard input alone keeps its lines' own words: "line 3".
@@ -145,8 +145,8 @@ int runTextFiles(const std::vector<std::u16string>& args, const Options& options
     std::vector<bool> opened(count);
     if (options.merge) {
         for (std::size_t k = 0; k < count; ++k) {
-            opened[k] = openFile(named ? args[options.texts[k]] : u"-", named, options.withFilename, in,
-                                 files[k], err);
+            opened[k] = openNamed(named ? args[options.texts[k]] : u"-", named, options.withFilename, in,
+                                  files[k], err);
             allRead &= opened[k];
         }
         std::vector<MergedFile> merged;
@@ -163,8 +163,8 @@ int runTextFiles(const std::vector<std::u16string>& args, const Options& options
     std::size_t number = 1;
     for (std::size_t k = 0; k < count && !output.failed(); ++k) {
         // Each file opened as its turn comes, as cat opens them.
-        if (!openFile(named ? args[options.texts[k]] : u"-", named, options.withFilename, in, files[k],
-                      err)) {
+        if (!openNamed(named ? args[options.texts[k]] : u"-", named, options.withFilename, in, files[k],
+                       err)) {
             allRead = false;
             continue;
         }
