@@ -2,6 +2,7 @@
 // the placed options applied; one after another, or merged.
 #include "inputs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -144,6 +145,12 @@ int runTextFiles(const std::vector<std::u16string>& args, const Options& options
     std::vector<NamedFile> files(count);
     std::vector<bool> opened(count);
     if (options.merge) {
+        // Files read at once cannot share one stream.
+        if (named && std::count_if(options.texts.begin(), options.texts.end(),
+                                   [&](std::size_t k) { return args[k] == u"-"; }) > 1) {
+            writeBytes(err, std::string("kelvane-convert: --merge reads standard input ('-') once only\n") + kTryHelp);
+            return 2;
+        }
         for (std::size_t k = 0; k < count; ++k) {
             opened[k] = openNamed(named ? args[options.texts[k]] : u"-", named, options.withFilename, in,
                                   files[k], err);

@@ -218,6 +218,11 @@ TEST(Files, OneAfterAnotherAsOneStream) {
     EXPECT_EQ(iso.out, pathOf("syslog.1") + ":2026-12-31T23:59:59+00:00 host a\n" + pathOf("syslog") +
                            ":2027-01-01T00:00:01+00:00 host b\n" + pathOf("syslog") +
                            ":Jan  1 00:00:02 CEST host c\n");
+    // --merge reads standard input once only: its files are read at once.
+    const Outcome twice = test::runWith({u"--in-text", u"--merge", u"-", older, u"-"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err.substr(0, twice.err.find('\n')),
+              "kelvane-convert: --merge reads standard input ('-') once only");
     // A file that cannot be opened is named; the others are still read.
     std::remove(pathOf("missing.log").c_str());
     const Outcome missing =
