@@ -2,6 +2,7 @@
 // the placed options applied; one after another, or merged.
 #include "inputs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -41,8 +42,8 @@ bool convertNamed(InTextMode& mode, LineBuffer& scratch, std::string_view block,
     return all;
 }
 
-bool openFile(const std::u16string& arg, bool named, bool withFilename, std::FILE* in, NamedFile& file,
-              std::FILE* err) {
+bool openNamed(const std::u16string& arg, bool named, bool withFilename, std::FILE* in, NamedFile& file,
+               std::FILE* err) {
     const bool standard = !named || arg == u"-";
     file.name = standard ? "(standard input)" : utf16AsUtf8(arg);
     // Standard input alone keeps its lines' own words: "line 3".
@@ -144,9 +145,15 @@ int runTextFiles(const std::vector<std::u16string>& args, const Options& options
     std::vector<NamedFile> files(count);
     std::vector<bool> opened(count);
     if (options.merge) {
+        // Files read at once cannot share one stream.
+        if (named && std::count_if(options.texts.begin(), options.texts.end(),
+                                   [&](std::size_t k) { return args[k] == u"-"; }) > 1) {
+            writeBytes(err, std::string("kelvane-convert: --merge reads standard input ('-') once only\n") + kTryHelp);
+            return 2;
+        }
         for (std::size_t k = 0; k < count; ++k) {
-            opened[k] = openFile(named ? args[options.texts[k]] : u"-", named, options.withFilename, in,
-                                 files[k], err);
+            opened[k] = openNamed(named ? args[options.texts[k]] : u"-", named, options.withFilename, in,
+                                  files[k], err);
             allRead &= opened[k];
         }
         std::vector<MergedFile> merged;
@@ -163,8 +170,8 @@ int runTextFiles(const std::vector<std::u16string>& args, const Options& options
     std::size_t number = 1;
     for (std::size_t k = 0; k < count && !output.failed(); ++k) {
         // Each file opened as its turn comes, as cat opens them.
-        if (!openFile(named ? args[options.texts[k]] : u"-", named, options.withFilename, in, files[k],
-                      err)) {
+        if (!openNamed(named ? args[options.texts[k]] : u"-", named, options.withFilename, in, files[k],
+                       err)) {
             allRead = false;
             continue;
         }

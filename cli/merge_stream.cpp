@@ -81,7 +81,9 @@ private:
 // A file's records made ahead on a thread of its own, a few chunks at most.
 class ThreadedRecords final : public RecordSource {
 public:
-    static constexpr std::size_t kAhead = 3;
+    // The merge takes the files' chunks unevenly: with 3 ahead, 8 files of
+    // RFC 3339 lines kept 1.5 cores busy (0.59 s), with 16 four (0.29 s).
+    static constexpr std::size_t kAhead = 16;
 
     explicit ThreadedRecords(FileRecords& records) : records_(records) {}
     ThreadedRecords(const ThreadedRecords&) = delete;

@@ -28,8 +28,8 @@ struct NamedFile {
 
 // Opens the argument (`named`: a file was named, "-" is standard input),
 // saying why where it cannot be; false then.
-bool openFile(const std::u16string& arg, bool named, bool withFilename, std::FILE* in, NamedFile& file,
-              std::FILE* err);
+bool openNamed(const std::u16string& arg, bool named, bool withFilename, std::FILE* in, NamedFile& file,
+               std::FILE* err);
 // A read that failed, named by its file.
 void reportReadFailure(const NamedFile& file, int error, const std::string& failure, std::FILE* err);
 // Each line of `lines` after `prefix`, into `out`.

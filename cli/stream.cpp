@@ -362,7 +362,7 @@ unsigned threadsToUse(unsigned asked, unsigned cores, std::int64_t bytesLeft) {
 // soon as it and those before it are in, without waiting for the worker.
 Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
                   std::FILE* err, bool keepMark, const Sharing& sharing) {
-    const std::unique_ptr<Input> input = Input::standardInput(in);
+    const std::unique_ptr<Input> input = Input::asItIs(in);
     return convertStream(*input, convert, mostLineBytes, out, err, keepMark, sharing);
 }
 

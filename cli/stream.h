@@ -60,7 +60,7 @@ public:
           bufferSize_(2 * block),
           keepMark_(keepMark) {}
     explicit BlockReader(std::FILE* in, bool keepMark = false, std::size_t block = kBlock)
-        : owned_(Input::standardInput(in)),
+        : owned_(Input::asItIs(in)),
           in_(owned_.get()),
           block_(block),
           buffer_(new char[2 * block]),

@@ -9,6 +9,7 @@
 
 #include "cli/utf8.h"
 #include "convert/text.h"
+#include "gzip_bytes.h"
 #include "run_converter.h"
 #include "text/merge.h"
 #include "text/records.h"
@@ -134,6 +135,21 @@ const MergeCase kMergeCases[] = {
      "2024-01-04T09:00:00+00:00 older\n2025-01-04T08:00:00+00:00 old\n",
      "",
      0},
+    {"a gzip file is read decompressed, whatever its name",
+     {{"web.log.1", "@gzip 2027-01-04T08:00:02Z w1\n  trace\n"}, {"db.log", "2027-01-04T08:00:01Z d1\n"}},
+     {},
+     "",
+     "2027-01-04T08:00:01Z d1\n2027-01-04T08:00:02Z w1\n  trace\n",
+     "",
+     0},
+    {"a damaged gzip file gives its lines up to the damage, then is named",
+     {{"cut.log.gz", "@cut 2027-01-04T08:00:02Z c1\n2027-01-04T08:00:04Z c2\n"},
+      {"db.log", "2027-01-04T08:00:01Z d1\n2027-01-04T08:00:03Z d2\n"}},
+     {},
+     "",
+     "2027-01-04T08:00:01Z d1\n2027-01-04T08:00:02Z c1\n2027-01-04T08:00:03Z d2\n2027-01-04T08:00:04Z c2\n",
+     "kelvane-convert: '@cut.log.gz': read error: unexpected end of file\n",
+     1},
     {"counts are instants too; a line whose date has none goes with the record before, its message naming it",
      {{"a.log", "1799222401 a1\n"},
       {"b.log", "2027-01-04T08:00:00Z b1\n2027-01-04 08:00:05 CEST b2\n2027-01-06T08:00:00Z b3\n"}},
@@ -160,6 +176,12 @@ Outcome runCase(const MergeCase& c, const std::vector<std::u16string>& extra) {
         } else if (!f.exists) {
             std::remove(pathOf(f.name).c_str());
             args.push_back(utf8AsUtf16(pathOf(f.name)));
+        } else if (f.content.starts_with("@gzip ")) {
+            args.push_back(fileOf(f.name, test::gzipped(f.content.substr(6))));
+        } else if (f.content.starts_with("@cut ")) {
+            // Its last 8 bytes (the check and the length) and a few of the data cut off.
+            const std::string whole = test::gzipped(f.content.substr(5));
+            args.push_back(fileOf(f.name, whole.substr(0, whole.size() - 8)));
         } else {
             args.push_back(fileOf(f.name, f.content));
         }
@@ -196,6 +218,11 @@ TEST(Files, OneAfterAnotherAsOneStream) {
     EXPECT_EQ(iso.out, pathOf("syslog.1") + ":2026-12-31T23:59:59+00:00 host a\n" + pathOf("syslog") +
                            ":2027-01-01T00:00:01+00:00 host b\n" + pathOf("syslog") +
                            ":Jan  1 00:00:02 CEST host c\n");
+    // --merge reads standard input once only: its files are read at once.
+    const Outcome twice = test::runWith({u"--in-text", u"--merge", u"-", older, u"-"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err.substr(0, twice.err.find('\n')),
+              "kelvane-convert: --merge reads standard input ('-') once only");
     // A file that cannot be opened is named; the others are still read.
     std::remove(pathOf("missing.log").c_str());
     const Outcome missing =
