@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/digit_pairs.h"
 #include "in_text.h"
 #include "time/civil.h"
 #include "time/names.h"
@@ -215,18 +216,21 @@ std::size_t zoneNameAt(std::string_view line, std::size_t at, bool needSlash) {
     return end - at;
 }
 
-char* putDigits(char* out, std::int64_t value, int width) {
-    for (int k = width - 1; k >= 0; --k) {
-        out[k] = static_cast<char>('0' + value % 10);
-        value /= 10;
+// The bytes between two fields, most often none or one: no call for those.
+char* putBytes(char* out, const char* from, const char* to) {
+    if (to - from > 1) {
+        return std::copy(from, to, out);
     }
-    return out + width;
+    if (to != from) {
+        *out++ = *from;
+    }
+    return out;
 }
 
 // A number of at most two digits, padded as the field was.
 char* putNumber(char* out, int value, DateField::Style style) {
     if (value >= 10 || style == DateField::Style::zero) {
-        return putDigits(out, value, 2);
+        return putDigits(out, static_cast<std::uint32_t>(value), 2);
     }
     if (style == DateField::Style::space) {
         *out++ = ' ';
@@ -270,10 +274,10 @@ char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z, 
     if (colon) {
         *out++ = ':';
     }
-    out = putDigits(out, minutes, 2);
+    out = putDigits(out, static_cast<std::uint32_t>(minutes), 2);
     if (seconds != 0) {
         *out++ = ':';
-        out = putDigits(out, seconds, 2);
+        out = putDigits(out, static_cast<std::uint32_t>(seconds), 2);
     }
     return out;
 }
@@ -1293,18 +1297,18 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
     std::size_t copied = 0;
     for (std::size_t k = 0; k < date.fieldCount; ++k) {
         const DateField& f = date.fields[k];
-        out = std::copy(source + copied, source + f.begin, out);
+        out = putBytes(out, source + copied, source + f.begin);
         copied = f.end;
         switch (f.kind) {
             case Kind::year:
-                out = putDigits(out, local.year, 4);
+                out = putDigits(out, static_cast<std::uint32_t>(local.year), 4);
                 break;
             case Kind::year2:
                 if (local.year < 1969 || local.year > 2068) {
                     failure = DateWriteFailure::twoDigitYear;
                     return nullptr;
                 }
-                out = putDigits(out, local.year % 100, 2);
+                out = putDigits(out, static_cast<std::uint32_t>(local.year % 100), 2);
                 break;
             case Kind::month:
                 out = putNumber(out, local.month, f.style);
@@ -1313,10 +1317,10 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
                 out = putNumber(out, local.day, f.style);
                 break;
             case Kind::yearDay:
-                out = putDigits(
-                    out,
-                    daysFromCivil(local.year, local.month, local.day) - daysFromCivil(local.year, 1, 1) + 1,
-                    3);
+                out = putDigits(out,
+                                static_cast<std::uint32_t>(daysFromCivil(local.year, local.month, local.day) -
+                                                           daysFromCivil(local.year, 1, 1) + 1),
+                                3);
                 break;
             case Kind::hour:
                 out = putNumber(out, local.hour, f.style);
@@ -1328,7 +1332,7 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
                 out = putNumber(out, local.minute, f.style);
                 if (!hasSecond && local.second != 0) {
                     *out++ = ':';
-                    out = putDigits(out, local.second, 2);
+                    out = putDigits(out, static_cast<std::uint32_t>(local.second), 2);
                 }
                 break;
             case Kind::second:
@@ -1364,7 +1368,7 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
             return nullptr;
         }
     }
-    return std::copy(source + copied, line.data() + date.end, out);
+    return putBytes(out, source + copied, line.data() + date.end);
 }
 
 namespace {
