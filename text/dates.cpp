@@ -298,10 +298,7 @@ bool settle(FoundDate& d) {
     if (d.year < 0 || d.year > 9999 || (d.year == 0 && d.yearDay >= 0 && d.month == 0)) {
         return false;
     }
-    const bool written =
-        std::any_of(d.fields.begin(), d.fields.begin() + d.fieldCount, [](const DateField& f) {
-            return f.kind == DateField::Kind::year || f.kind == DateField::Kind::year2;
-        });
+    const bool written = (d.kinds & (kindBit(DateField::Kind::year) | kindBit(DateField::Kind::year2))) != 0;
     if (written && d.year == 0) {
         return false;  // year 0000
     }
@@ -338,6 +335,9 @@ bool startsAlone(std::string_view line, std::size_t at) {
     if (isDigit(line[at]) && (before == '.' || before == '-' || before == '+')) {
         return false;
     }
+    if (static_cast<unsigned char>(before) < 0x80) {
+        return !isLetter(before) && !isDigit(before) && before != '_';  // wordEndsAt's, without a call
+    }
     return !wordEndsAt(line, at);
 }
 
@@ -347,9 +347,12 @@ bool endsAlone(std::string_view line, std::size_t end) {
         return true;
     }
     const char after = line[end];
-    if (std::string_view(".,:-+/").find(after) != std::string_view::npos && end + 1 < line.size() &&
-        isDigit(line[end + 1])) {
+    if ((after == '.' || after == ',' || after == ':' || after == '-' || after == '+' || after == '/') &&
+        end + 1 < line.size() && isDigit(line[end + 1])) {
         return false;
+    }
+    if (static_cast<unsigned char>(after) < 0x80) {
+        return !isLetter(after) && !isDigit(after) && after != '_';  // wordStartsAt's, without a call
     }
     return !wordStartsAt(line, end);
 }
@@ -414,6 +417,9 @@ std::optional<std::int32_t> fixedOffsetOfName(std::string_view name) {
     };
     constexpr Fixed kFixed[] = {{"UTC", 0},  {"GMT", 0},  {"UT", 0},   {"EST", -5}, {"EDT", -4}, {"CST", -6},
                                 {"CDT", -5}, {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7}};
+    if (name.size() > 3) {
+        return std::nullopt;  // most words after a date: none of these
+    }
     for (const Fixed& f : kFixed) {
         if (f.name == name) {
             return f.hours * 3600;
@@ -471,8 +477,12 @@ bool isZoneName(std::string_view name) {
 }  // namespace
 
 bool isZoneAbbreviation(std::string_view name) {
-    const std::vector<std::uint64_t>& keys = nameKeys().exact;
-    return name.size() <= 6 && std::binary_search(keys.begin(), keys.end(), keyOfName(name, false));
+    const NameKeys& keys = nameKeys();
+    if (name.size() < 2 || name.size() > 6 || !isLetter(name[0]) || !isLetter(name[1]) ||
+        !keys.firstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))]) {
+        return false;  // every name starts with two letters, most words not as one does
+    }
+    return std::binary_search(keys.exact.begin(), keys.exact.end(), keyOfName(name, false));
 }
 
 std::size_t posixRuleWithSummerAt(std::string_view text, std::size_t at) {
@@ -876,14 +886,15 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
     for (std::size_t i = first; i < last; ++i) {
         const Piece& p = pieces_[i];
         if (p.directive == '[') {
-            // A group that cannot start here is passed over at once: its
-            // leading bytes, and the first byte of what follows them.
-            std::size_t peek = at;
-            bool may = true;
-            for (std::size_t k = 0; k < p.leadingCount && may; ++k, ++peek) {
-                may = peek < line.size() && line[peek] == p.leading[k];
+            // A group that cannot start here is passed over at once: the
+            // first byte after its leading bytes (where most fail, after a
+            // space), then those.
+            const std::size_t peek = at + p.leadingCount;
+            bool may = peek < line.size() && p.set.has(line[peek]);
+            for (std::size_t k = 0; k < p.leadingCount && may; ++k) {
+                may = line[at + k] == p.leading[k];
             }
-            if (!may || peek >= line.size() || !p.set.has(line[peek])) {
+            if (!may) {
                 i = p.next - 1u;
                 continue;
             }
@@ -1011,11 +1022,13 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                     return false;
                 }
                 out.fractionDigits = static_cast<std::uint8_t>(end - at);
-                out.nanoseconds = 0;
-                for (std::size_t k = 0; k < 9; ++k) {
-                    out.nanoseconds = out.nanoseconds * 10 +
-                                      (at + k < end ? static_cast<std::uint32_t>(line[at + k] - '0') : 0);
+                constexpr std::uint32_t kScale[] = {1,      100'000'000, 10'000'000, 1'000'000, 100'000,
+                                                    10'000, 1'000,       100,        10,        1};
+                std::uint32_t value = 0;
+                for (std::size_t k = at; k < end; ++k) {
+                    value = value * 10 + static_cast<std::uint32_t>(line[k] - '0');
                 }
+                out.nanoseconds = value * kScale[end - at];
                 at = end;
                 continue;  // its digits stay as written
             }
