@@ -1162,11 +1162,16 @@ DateFinder::DateFinder(std::vector<DatePattern> own, DateOrder order) : own_(std
 
 bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) const {
     const char c = line[at];
-    const DatePattern::Lead lead = DatePattern::leadAt(line, at);
+    std::optional<DatePattern::Lead> lead;  // read only where a shape's first byte may stand
     for (std::size_t k = 0; k < own_.size(); ++k) {
         const DatePattern& p = own_[k];
-        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c)) ||
-            !p.mayStart(lead, DatePattern::kAnyColon)) {
+        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c))) {
+            continue;
+        }
+        if (!lead) {
+            lead = DatePattern::leadAt(line, at);
+        }
+        if (!p.mayStart(*lead, DatePattern::kAnyColon)) {
             continue;
         }
         if (p.match(line, at, out) && endsAlone(line, out.end) &&
