@@ -440,9 +440,24 @@ std::uint64_t keyOfName(std::string_view name, bool toUpper) {
     return key;
 }
 
+// The first two letters of tzdata's names, in upper case: most words
+// start as none of them does, and are passed over before any search.
+constexpr std::array<bool, 26 * 26> kFirstTwo = [] {
+    std::array<bool, 26 * 26> firstTwo{};
+    for (const std::string_view name : kZoneAbbreviations) {
+        const auto up = [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+        firstTwo[static_cast<std::size_t>((up(name[0]) - 'A') * 26 + (up(name[1]) - 'A'))] = true;
+    }
+    return firstTwo;
+}();
+
+bool startsAsAName(std::string_view name) {
+    return name.size() >= 2 && name.size() <= 6 && isLetter(name[0]) && isLetter(name[1]) &&
+           kFirstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))];
+}
+
 struct NameKeys {
     std::vector<std::uint64_t> exact, upperCase;  // sorted
-    std::array<bool, 26 * 26> firstTwo{};         // their first two letters, in upper case
     NameKeys() {
         for (const std::string_view name : kZoneAbbreviations) {
             exact.push_back(keyOfName(name, false));
@@ -450,9 +465,6 @@ struct NameKeys {
         }
         for (const std::string_view name : {"UTC", "GMT", "UT"}) {
             upperCase.push_back(keyOfName(name, true));
-        }
-        for (const std::string_view name : kZoneAbbreviations) {
-            firstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))] = true;
         }
         std::sort(exact.begin(), exact.end());
         std::sort(upperCase.begin(), upperCase.end());
@@ -466,22 +478,20 @@ const NameKeys& nameKeys() {
 
 // Whether a zone's name, or UTC, GMT or UT, is called so in upper case.
 bool isZoneName(std::string_view name) {
-    const NameKeys& keys = nameKeys();
-    if (name.size() < 2 || name.size() > 6 || !isLetter(name[0]) || !isLetter(name[1]) ||
-        !keys.firstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))]) {
-        return false;  // most words: their first two letters start no name
+    if (!startsAsAName(name)) {
+        return false;  // UTC, GMT and UT start as tzdata's UTC and GMT do
     }
+    const NameKeys& keys = nameKeys();
     return std::binary_search(keys.upperCase.begin(), keys.upperCase.end(), keyOfName(name, true));
 }
 
 }  // namespace
 
 bool isZoneAbbreviation(std::string_view name) {
-    const NameKeys& keys = nameKeys();
-    if (name.size() < 2 || name.size() > 6 || !isLetter(name[0]) || !isLetter(name[1]) ||
-        !keys.firstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))]) {
-        return false;  // every name starts with two letters, most words not as one does
+    if (!startsAsAName(name)) {
+        return false;
     }
+    const NameKeys& keys = nameKeys();
     return std::binary_search(keys.exact.begin(), keys.exact.end(), keyOfName(name, false));
 }
 
