@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/digit_pairs.h"
 #include "in_text.h"
 #include "time/civil.h"
 #include "time/names.h"
@@ -215,18 +216,21 @@ std::size_t zoneNameAt(std::string_view line, std::size_t at, bool needSlash) {
     return end - at;
 }
 
-char* putDigits(char* out, std::int64_t value, int width) {
-    for (int k = width - 1; k >= 0; --k) {
-        out[k] = static_cast<char>('0' + value % 10);
-        value /= 10;
+// The bytes between two fields, most often none or one: no call for those.
+char* putBytes(char* out, const char* from, const char* to) {
+    if (to - from > 1) {
+        return std::copy(from, to, out);
     }
-    return out + width;
+    if (to != from) {
+        *out++ = *from;
+    }
+    return out;
 }
 
 // A number of at most two digits, padded as the field was.
 char* putNumber(char* out, int value, DateField::Style style) {
     if (value >= 10 || style == DateField::Style::zero) {
-        return putDigits(out, value, 2);
+        return putDigits(out, static_cast<std::uint32_t>(value), 2);
     }
     if (style == DateField::Style::space) {
         *out++ = ' ';
@@ -270,10 +274,10 @@ char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z, 
     if (colon) {
         *out++ = ':';
     }
-    out = putDigits(out, minutes, 2);
+    out = putDigits(out, static_cast<std::uint32_t>(minutes), 2);
     if (seconds != 0) {
         *out++ = ':';
-        out = putDigits(out, seconds, 2);
+        out = putDigits(out, static_cast<std::uint32_t>(seconds), 2);
     }
     return out;
 }
@@ -294,10 +298,7 @@ bool settle(FoundDate& d) {
     if (d.year < 0 || d.year > 9999 || (d.year == 0 && d.yearDay >= 0 && d.month == 0)) {
         return false;
     }
-    const bool written =
-        std::any_of(d.fields.begin(), d.fields.begin() + d.fieldCount, [](const DateField& f) {
-            return f.kind == DateField::Kind::year || f.kind == DateField::Kind::year2;
-        });
+    const bool written = (d.kinds & (kindBit(DateField::Kind::year) | kindBit(DateField::Kind::year2))) != 0;
     if (written && d.year == 0) {
         return false;  // year 0000
     }
@@ -334,6 +335,9 @@ bool startsAlone(std::string_view line, std::size_t at) {
     if (isDigit(line[at]) && (before == '.' || before == '-' || before == '+')) {
         return false;
     }
+    if (static_cast<unsigned char>(before) < 0x80) {
+        return !isLetter(before) && !isDigit(before) && before != '_';  // wordEndsAt's, without a call
+    }
     return !wordEndsAt(line, at);
 }
 
@@ -343,9 +347,12 @@ bool endsAlone(std::string_view line, std::size_t end) {
         return true;
     }
     const char after = line[end];
-    if (std::string_view(".,:-+/").find(after) != std::string_view::npos && end + 1 < line.size() &&
-        isDigit(line[end + 1])) {
+    if ((after == '.' || after == ',' || after == ':' || after == '-' || after == '+' || after == '/') &&
+        end + 1 < line.size() && isDigit(line[end + 1])) {
         return false;
+    }
+    if (static_cast<unsigned char>(after) < 0x80) {
+        return !isLetter(after) && !isDigit(after) && after != '_';  // wordStartsAt's, without a call
     }
     return !wordStartsAt(line, end);
 }
@@ -410,6 +417,9 @@ std::optional<std::int32_t> fixedOffsetOfName(std::string_view name) {
     };
     constexpr Fixed kFixed[] = {{"UTC", 0},  {"GMT", 0},  {"UT", 0},   {"EST", -5}, {"EDT", -4}, {"CST", -6},
                                 {"CDT", -5}, {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7}};
+    if (name.size() > 3) {
+        return std::nullopt;  // most words after a date: none of these
+    }
     for (const Fixed& f : kFixed) {
         if (f.name == name) {
             return f.hours * 3600;
@@ -430,9 +440,24 @@ std::uint64_t keyOfName(std::string_view name, bool toUpper) {
     return key;
 }
 
+// The first two letters of tzdata's names, in upper case: most words
+// start as none of them does, and are passed over before any search.
+constexpr std::array<bool, 26 * 26> kFirstTwo = [] {
+    std::array<bool, 26 * 26> firstTwo{};
+    for (const std::string_view name : kZoneAbbreviations) {
+        const auto up = [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+        firstTwo[static_cast<std::size_t>((up(name[0]) - 'A') * 26 + (up(name[1]) - 'A'))] = true;
+    }
+    return firstTwo;
+}();
+
+bool startsAsAName(std::string_view name) {
+    return name.size() >= 2 && name.size() <= 6 && isLetter(name[0]) && isLetter(name[1]) &&
+           kFirstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))];
+}
+
 struct NameKeys {
     std::vector<std::uint64_t> exact, upperCase;  // sorted
-    std::array<bool, 26 * 26> firstTwo{};         // their first two letters, in upper case
     NameKeys() {
         for (const std::string_view name : kZoneAbbreviations) {
             exact.push_back(keyOfName(name, false));
@@ -440,9 +465,6 @@ struct NameKeys {
         }
         for (const std::string_view name : {"UTC", "GMT", "UT"}) {
             upperCase.push_back(keyOfName(name, true));
-        }
-        for (const std::string_view name : kZoneAbbreviations) {
-            firstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))] = true;
         }
         std::sort(exact.begin(), exact.end());
         std::sort(upperCase.begin(), upperCase.end());
@@ -456,19 +478,21 @@ const NameKeys& nameKeys() {
 
 // Whether a zone's name, or UTC, GMT or UT, is called so in upper case.
 bool isZoneName(std::string_view name) {
-    const NameKeys& keys = nameKeys();
-    if (name.size() < 2 || name.size() > 6 || !isLetter(name[0]) || !isLetter(name[1]) ||
-        !keys.firstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))]) {
-        return false;  // most words: their first two letters start no name
+    if (!startsAsAName(name)) {
+        return false;  // UTC, GMT and UT start as tzdata's UTC and GMT do
     }
+    const NameKeys& keys = nameKeys();
     return std::binary_search(keys.upperCase.begin(), keys.upperCase.end(), keyOfName(name, true));
 }
 
 }  // namespace
 
 bool isZoneAbbreviation(std::string_view name) {
-    const std::vector<std::uint64_t>& keys = nameKeys().exact;
-    return name.size() <= 6 && std::binary_search(keys.begin(), keys.end(), keyOfName(name, false));
+    if (!startsAsAName(name)) {
+        return false;
+    }
+    const NameKeys& keys = nameKeys();
+    return std::binary_search(keys.exact.begin(), keys.exact.end(), keyOfName(name, false));
 }
 
 std::size_t posixRuleWithSummerAt(std::string_view text, std::size_t at) {
@@ -872,14 +896,15 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
     for (std::size_t i = first; i < last; ++i) {
         const Piece& p = pieces_[i];
         if (p.directive == '[') {
-            // A group that cannot start here is passed over at once: its
-            // leading bytes, and the first byte of what follows them.
-            std::size_t peek = at;
-            bool may = true;
-            for (std::size_t k = 0; k < p.leadingCount && may; ++k, ++peek) {
-                may = peek < line.size() && line[peek] == p.leading[k];
+            // A group that cannot start here is passed over at once: the
+            // first byte after its leading bytes (where most fail, after a
+            // space), then those.
+            const std::size_t peek = at + p.leadingCount;
+            bool may = peek < line.size() && p.set.has(line[peek]);
+            for (std::size_t k = 0; k < p.leadingCount && may; ++k) {
+                may = line[at + k] == p.leading[k];
             }
-            if (!may || peek >= line.size() || !p.set.has(line[peek])) {
+            if (!may) {
                 i = p.next - 1u;
                 continue;
             }
@@ -1007,11 +1032,13 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, std::string_v
                     return false;
                 }
                 out.fractionDigits = static_cast<std::uint8_t>(end - at);
-                out.nanoseconds = 0;
-                for (std::size_t k = 0; k < 9; ++k) {
-                    out.nanoseconds = out.nanoseconds * 10 +
-                                      (at + k < end ? static_cast<std::uint32_t>(line[at + k] - '0') : 0);
+                constexpr std::uint32_t kScale[] = {1,      100'000'000, 10'000'000, 1'000'000, 100'000,
+                                                    10'000, 1'000,       100,        10,        1};
+                std::uint32_t value = 0;
+                for (std::size_t k = at; k < end; ++k) {
+                    value = value * 10 + static_cast<std::uint32_t>(line[k] - '0');
                 }
+                out.nanoseconds = value * kScale[end - at];
                 at = end;
                 continue;  // its digits stay as written
             }
@@ -1145,11 +1172,16 @@ DateFinder::DateFinder(std::vector<DatePattern> own, DateOrder order) : own_(std
 
 bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) const {
     const char c = line[at];
-    const DatePattern::Lead lead = DatePattern::leadAt(line, at);
+    std::optional<DatePattern::Lead> lead;  // read only where a shape's first byte may stand
     for (std::size_t k = 0; k < own_.size(); ++k) {
         const DatePattern& p = own_[k];
-        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c)) ||
-            !p.mayStart(lead, DatePattern::kAnyColon)) {
+        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c))) {
+            continue;
+        }
+        if (!lead) {
+            lead = DatePattern::leadAt(line, at);
+        }
+        if (!p.mayStart(*lead, DatePattern::kAnyColon)) {
             continue;
         }
         if (p.match(line, at, out) && endsAlone(line, out.end) &&
@@ -1293,18 +1325,18 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
     std::size_t copied = 0;
     for (std::size_t k = 0; k < date.fieldCount; ++k) {
         const DateField& f = date.fields[k];
-        out = std::copy(source + copied, source + f.begin, out);
+        out = putBytes(out, source + copied, source + f.begin);
         copied = f.end;
         switch (f.kind) {
             case Kind::year:
-                out = putDigits(out, local.year, 4);
+                out = putDigits(out, static_cast<std::uint32_t>(local.year), 4);
                 break;
             case Kind::year2:
                 if (local.year < 1969 || local.year > 2068) {
                     failure = DateWriteFailure::twoDigitYear;
                     return nullptr;
                 }
-                out = putDigits(out, local.year % 100, 2);
+                out = putDigits(out, static_cast<std::uint32_t>(local.year % 100), 2);
                 break;
             case Kind::month:
                 out = putNumber(out, local.month, f.style);
@@ -1313,10 +1345,10 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
                 out = putNumber(out, local.day, f.style);
                 break;
             case Kind::yearDay:
-                out = putDigits(
-                    out,
-                    daysFromCivil(local.year, local.month, local.day) - daysFromCivil(local.year, 1, 1) + 1,
-                    3);
+                out = putDigits(out,
+                                static_cast<std::uint32_t>(daysFromCivil(local.year, local.month, local.day) -
+                                                           daysFromCivil(local.year, 1, 1) + 1),
+                                3);
                 break;
             case Kind::hour:
                 out = putNumber(out, local.hour, f.style);
@@ -1328,7 +1360,7 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
                 out = putNumber(out, local.minute, f.style);
                 if (!hasSecond && local.second != 0) {
                     *out++ = ':';
-                    out = putDigits(out, local.second, 2);
+                    out = putDigits(out, static_cast<std::uint32_t>(local.second), 2);
                 }
                 break;
             case Kind::second:
@@ -1364,7 +1396,7 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
             return nullptr;
         }
     }
-    return std::copy(source + copied, line.data() + date.end, out);
+    return putBytes(out, source + copied, line.data() + date.end);
 }
 
 namespace {

@@ -756,6 +756,46 @@ TEST(Dates, AYearlessDateTakesTheYearOfTheLastDateWithOne) {
                });
 }
 
+// What the last date gave is taken again for the next only where it still
+// holds: its year within its day, its offset within its hour, its local
+// day in the zone written in. Each log takes it, then leaves it, line by line.
+TEST(Dates, WhatTheLastDateGaveHoldsForTheNextOnlyWhereItStillDoes) {
+    // A yearless date of the last one's day, then one of the next day, of
+    // another year, of a February 29 that year has not.
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"UTC", u"--iso"},
+               {{"2016-12-31 23:59:58 a Dec 31 23:59:58\nDec 31 23:59:59 b\nJan  1 00:00:00 c\n"
+                 "Jan  1 00:00:01 d\nFeb 29 00:00:00 e\nJan  1 00:00:02 f\n"
+                 "2016-02-29 12:00:00 g Feb 29 12:00:01",
+                 "2016-12-31T23:59:58+00:00 a 2016-12-31T23:59:58+00:00\n2016-12-31T23:59:59+00:00 b\n"
+                 "2017-01-01T00:00:00+00:00 c\n2017-01-01T00:00:01+00:00 d\nFeb 29 00:00:00 e\n"
+                 "2017-01-01T00:00:02+00:00 f\n2016-02-29T12:00:00+00:00 g 2016-02-29T12:00:01+00:00",
+                 ""}});
+    // New York's wall times around its gap of 2016-03-13 and its fold of
+    // 2016-11-06: the hour after, back an hour, two on, back into the fold.
+    expectRuns({u"--from-zone", u"America/New_York", u"--zone", u"UTC", u"--iso"},
+               {{"2016-03-13 01:59:58 a\n2016-03-13 01:59:59 b\n2016-03-13 03:00:00 c\n"
+                 "2016-03-13 03:00:01 d\n2016-03-13 01:59:59 e\n2016-11-06 00:59:59 f\n"
+                 "2016-11-06 02:00:00 g\n2016-11-06 02:00:01 h\n2016-11-06 01:00:00 i",
+                 "2016-03-13T06:59:58+00:00 a\n2016-03-13T06:59:59+00:00 b\n2016-03-13T07:00:00+00:00 c\n"
+                 "2016-03-13T07:00:01+00:00 d\n2016-03-13T06:59:59+00:00 e\n2016-11-06T04:59:59+00:00 f\n"
+                 "2016-11-06T07:00:00+00:00 g\n2016-11-06T07:00:01+00:00 h\n2016-11-06T05:00:00+00:00 i",
+                 ""}});
+    // Berlin's local days in their own shape: across midnight, the clock
+    // changes of 2016-03-27 and 2016-10-30 within a day, back a day, a year.
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Europe/Berlin"},
+               {{"2016-03-26T22:59:59Z a\n2016-03-26T23:00:00Z b\n2016-03-27T00:59:59Z c\n"
+                 "2016-03-27T01:00:00Z d\n2016-03-27T21:59:59Z e\n2016-03-27T22:00:00Z f\n"
+                 "2016-03-26T23:00:00Z g\n2016-10-30T00:59:59Z h\n2016-10-30T01:00:00Z i\n"
+                 "2016-12-31T22:59:59Z j\n2016-12-31T23:00:00Z k",
+                 "2016-03-26T23:59:59+01:00 a\n2016-03-27T00:00:00+01:00 b\n2016-03-27T01:59:59+01:00 c\n"
+                 "2016-03-27T03:00:00+02:00 d\n2016-03-27T23:59:59+02:00 e\n2016-03-28T00:00:00+02:00 f\n"
+                 "2016-03-27T00:00:00+01:00 g\n2016-10-30T02:59:59+02:00 h\n2016-10-30T02:00:00+01:00 i\n"
+                 "2016-12-31T23:59:59+01:00 j\n2017-01-01T00:00:00+01:00 k",
+                 ""},
+                {"Sat, 26 Mar 2016 22:59:59 +0000 a\nSat, 26 Mar 2016 23:00:00 +0000 b",
+                 "Sat, 26 Mar 2016 23:59:59 +0100 a\nSun, 27 Mar 2016 00:00:00 +0100 b", ""}});
+}
+
 TEST(Dates, AHiddenPaddingIsTheOneTheLogShowed) {
     expectRuns({u"--from-zone", u"Europe/Berlin", u"--zone", u"UTC"},
                {
