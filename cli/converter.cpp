@@ -1,6 +1,7 @@
 // kelvane-convert's behaviour, apart from how the process gets its arguments.
 #include "converter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <type_traits>
 
 #include "convert/platform.h"
+#include "inputs.h"
+#include "modes/date_rewriter.h"
 #include "modes/dialog_line_mode.h"
 #include "modes/exact_line_mode.h"
 #include "modes/format_mode.h"
@@ -87,19 +90,6 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, con
                 };
             }
         }
-        if constexpr (std::is_same_v<ModeType, InTextMode>) {
-            if (options.dates) {
-                // The dates' state is settled in order, in this process: threads
-                // only where both zones can be copied, and no second process.
-                if (setup.dates->from->clone() == nullptr || !sharing.forThread) {
-                    sharing.threads = 1;
-                    sharing.forThread = {};
-                }
-                sharing.settle = [carry = setup.dates->carry](std::size_t firstNumber) {
-                    return carry->settle(firstNumber);
-                };
-            }
-        }
         run = convertStream(in, convert, ModeType::kMostLineBytes, output, err, KeepsByteOrderMark<ModeType>,
                             sharing);
     }
@@ -111,7 +101,7 @@ int runMode(const std::vector<std::u16string>& args, const Options& options, con
             loose.count(utf16AsUtf8(args[options.texts[n]]));
         }
         run.allConverted &=
-            convertOne(mode, std::u16string_view(args[options.texts[n]]), "argument", n + 1, lines, message);
+            convertOne(mode, std::u16string_view(args[options.texts[n]]), "argument ", n + 1, lines, message);
         if (!message.empty()) {
             // The lines before it first: a message follows the results it comes after.
             if (!output.write(lines.view())) {
@@ -259,28 +249,49 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
         }
         leaps->startRun();
     }
-    if (options.dates) {
-        // Dates are read in --from-zone, else where the converter would convert without --zone.
+    // Dates are read in --from-zone, else where the converter would convert
+    // without --zone; files each in the one placed before them.
+    std::string warned;
+    const DatesFor datesFor = [&](const Options::Placed& placed, std::shared_ptr<DateSources>& sources,
+                                  std::string& why) {
         ZoneChoice from;
-        if (!chooseZone(options.fromZone, from, error, "--from-zone")) {
-            return usageError(err, error);
+        if (!chooseZone(placed.fromZone, from, why, "--from-zone")) {
+            return false;
         }
         // Once: without --zone and --from-zone both are TZ's, or the system's.
-        if (from.warning != choice.warning) {
+        if (from.warning != choice.warning && from.warning != warned) {
             warnOf(from, err);
+            warned = from.warning;
         }
         const std::int64_t now = std::time(nullptr);
         std::int32_t offset = 0;
         if (from.zone->offsetAt(now, offset) != ZoneAnswer::ok) {
             offset = 0;
         }
-        auto sources = std::make_shared<DateSources>();
+        sources = std::make_shared<DateSources>();
         sources->described = from.described;
         sources->from = std::move(from.zone);
         sources->toName = choice.name;
         sources->toDescribed = choice.described;
-        sources->carry = std::make_shared<DateCarry>(options.year, now + offset);
-        setup.dates = std::move(sources);
+        sources->carry = std::make_shared<DateCarry>(placed.year, now + offset);
+        return true;
+    };
+    if (options.dates) {
+        // Every file's zone is read before the first line: a wrong one is a usage error.
+        std::vector<std::optional<std::string>> zones{options.fromZone};
+        for (const Options::Placed& placed : options.placed) {
+            zones.push_back(placed.fromZone);
+        }
+        for (std::size_t k = 0; k < zones.size(); ++k) {
+            if (std::find(zones.begin(), zones.begin() + static_cast<std::ptrdiff_t>(k), zones[k]) !=
+                zones.begin() + static_cast<std::ptrdiff_t>(k)) {
+                continue;
+            }
+            ZoneChoice from;
+            if (!chooseZone(zones[k], from, error, "--from-zone")) {
+                return usageError(err, error);
+            }
+        }
     }
     if (options.mode == Mode::toSeconds) {
         // What reading a date --dates reads needs of the run: the zone's
@@ -308,7 +319,7 @@ int runConverter(const std::vector<std::u16string>& args, std::FILE* in, std::FI
             status = runMode<FormatMode>(args, options, setup, *zone, in, out, err);
             break;
         case Mode::inText:
-            status = runMode<InTextMode>(args, options, setup, *zone, in, out, err);
+            status = runTextFiles(args, options, setup, *zone, datesFor, in, out, err);
             break;
         case Mode::toSeconds:
             status = runMode<ToSecondsMode>(args, options, setup, *zone, in, out, err);

@@ -31,7 +31,8 @@ constexpr Named<Precision> kPrecisions[] = {{"s", Precision::seconds},
                                             {"ms", Precision::milliseconds},
                                             {"us", Precision::microseconds},
                                             {"ns", Precision::nanoseconds}};
-constexpr Named<DateOrder> kDateOrders[] = {{"dmy", DateOrder::dmy}, {"mdy", DateOrder::mdy}, {"ymd", DateOrder::ymd}};
+constexpr Named<DateOrder> kDateOrders[] = {
+    {"dmy", DateOrder::dmy}, {"mdy", DateOrder::mdy}, {"ymd", DateOrder::ymd}};
 constexpr Named<Disambiguation> kDisambiguations[] = {{"compatible", Disambiguation::compatible},
                                                       {"earlier", Disambiguation::earlier},
                                                       {"later", Disambiguation::later},
@@ -118,9 +119,9 @@ std::string whyNoDatePattern(std::u16string_view text, const DatePatternError& w
     }
     // Each field it lacks, named: an instant needs all three.
     std::string lacks;
-    for (const auto& [missing, name] : {std::pair{why.lacksMonth, "month (%m, %b or %B)"},
-                                        std::pair{why.lacksDay, "day (%d, %e or %j)"},
-                                        std::pair{why.lacksHour, "hour (%H or %I)"}}) {
+    for (const auto& [missing, name] :
+         {std::pair{why.lacksMonth, "month (%m, %b or %B)"}, std::pair{why.lacksDay, "day (%d, %e or %j)"},
+          std::pair{why.lacksHour, "hour (%H or %I)"}}) {
         if (missing) {
             lacks.append(lacks.empty() ? "" : " and no ").append(name);
         }
@@ -135,9 +136,9 @@ enum class Completes : std::uint8_t { nothing, zone };
 // What one option is: its spellings, its value, its words, what it goes
 // with, the mode it asks for and how it is taken.
 struct OptionRow {
-    std::string_view name{};  // "--zone"; empty: a row of --help alone
-    char letter = 0;        // 'h' for -h
-    std::string_view value{};  // "Z"; empty: a flag
+    std::string_view name{};     // "--zone"; empty: a row of --help alone
+    char letter = 0;             // 'h' for -h
+    std::string_view value{};    // "Z"; empty: a flag
     bool valueOptional = false;  // --list-zones[=KIND]: the value only after '='
     Section section = Section::option;
     std::string_view help{};   // --help's lines, split at '\n'
@@ -201,14 +202,15 @@ constexpr OptionRow kTable[] = {
      .notWithWhy = ", which says the form",
      .modeRank = 3,
      .mode = Mode::format,
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         Format format;
-         if (!Format::parse(utf16AsUtf8(value), format, error)) {
-             return false;
-         }
-         o.format = std::move(format);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             Format format;
+             if (!Format::parse(utf16AsUtf8(value), format, error)) {
+                 return false;
+             }
+             o.format = std::move(format);
+             return true;
+         }},
     {.name = "--in-text",
      .section = Section::mode,
      .help = "copy each line byte for byte, each epoch count in it\n"
@@ -239,10 +241,11 @@ constexpr OptionRow kTable[] = {
              "=windows, Windows' zone keys, each with its IANA zone",
      .brief = "the zone names --zone takes",
      .choices = kZoneListNames,
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         return (value.empty() || lookUp(value, kZoneLists, "zone list", o.zoneList, error)) &&
-                ask(Request::listZones);
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             return (value.empty() || lookUp(value, kZoneLists, "zone list", o.zoneList, error)) &&
+                    ask(Request::listZones);
+         }},
     {.name = "--show-zone",
      .section = Section::mode,
      .help = "the zone the other modes would convert in and where it\n"
@@ -262,14 +265,15 @@ constexpr OptionRow kTable[] = {
      .choices = kUnitNames,
      .modeRank = 1,
      .mode = Mode::exactLine,
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         Unit unit{};
-         if (!lookUp(value, kUnits, "unit", unit, error)) {
-             return false;
-         }
-         o.unit = unit;
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             Unit unit{};
+             if (!lookUp(value, kUnits, "unit", unit, error)) {
+                 return false;
+             }
+             o.unit = unit;
+             return true;
+         }},
     {.name = "--epoch",
      .value = "E",
      .help = "the number counts from another epoch, exactly, in its\n"
@@ -293,13 +297,14 @@ constexpr OptionRow kTable[] = {
      .brief = "the epoch the number counts from",
      .modeRank = 1,
      .mode = Mode::exactLine,
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         if (!epochByName(value, o.epoch)) {
-             error = "unknown epoch '" + shownValue(value) + "' (" + epochsListed() + ")";
-             return false;
-         }
-         return o.epochGiven = true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             if (!epochByName(value, o.epoch)) {
+                 error = "unknown epoch '" + shownValue(value) + "' (" + epochsListed() + ")";
+                 return false;
+             }
+             return o.epochGiven = true;
+         }},
     {.name = "--id",
      .value = "KIND",
      .help = "each text is an identifier; its time: uuid (versions\n"
@@ -312,17 +317,18 @@ constexpr OptionRow kTable[] = {
      .notWithWhy = ", which reads the identifier's own time",
      .modeRank = 1,
      .mode = Mode::exactLine,
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         IdChoice choice;
-         if (!idByName(value, choice)) {
-             std::string names = listed(kIdKinds);
-             names.replace(names.find("snowflake="), 10, "snowflake=EPOCH_MS");
-             error = "unknown identifier '" + shownValue(value) + "' (" + names + ")";
-             return false;
-         }
-         o.id = choice;
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             IdChoice choice;
+             if (!idByName(value, choice)) {
+                 std::string names = listed(kIdKinds);
+                 names.replace(names.find("snowflake="), 10, "snowflake=EPOCH_MS");
+                 error = "unknown identifier '" + shownValue(value) + "' (" + names + ")";
+                 return false;
+             }
+             o.id = choice;
+             return true;
+         }},
     {.name = "--since",
      .value = "T",
      .help = "with --in-text, a count before T stays as it is, with\n"
@@ -331,10 +337,11 @@ constexpr OptionRow kTable[] = {
              "count at T is converted",
      .brief = "with --in-text, a count before this date stays",
      .needs = {"--in-text"},
-     .apply = [](Options& o, std::u16string_view value, std::string&) {
-         o.since.emplace(value);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string&) {
+             o.since.emplace(value);
+             return true;
+         }},
     {.name = "--until",
      .value = "T",
      .help = "with --in-text, a count at T or later stays as it is:\n"
@@ -342,10 +349,27 @@ constexpr OptionRow kTable[] = {
              "2009-01-01 give the year 2008",
      .brief = "with --in-text, a count at this date or later stays",
      .needs = {"--in-text"},
-     .apply = [](Options& o, std::u16string_view value, std::string&) {
-         o.until.emplace(value);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string&) {
+             o.until.emplace(value);
+             return true;
+         }},
+    {.name = "--merge",
+     .help = "with --in-text, the files' records in the order of\n"
+             "their instants, as one timeline: a record is a line\n"
+             "with a date or count and the lines after it with none\n"
+             "(a stack trace); ties go by the files' order, and a\n"
+             "file's own records keep theirs",
+     .brief = "with --in-text, the files' records merged by their instants",
+     .needs = {"--in-text"},
+     .apply = [](Options& o, std::u16string_view, std::string&) { return o.merge = true; }},
+    {.name = "--with-filename",
+     .letter = 'H',
+     .help = "with --in-text, each line after its file's name and\n"
+             "':', as grep -H writes it ('(standard input)' for -)",
+     .brief = "with --in-text, each line after its file's name",
+     .needs = {"--in-text"},
+     .apply = [](Options& o, std::u16string_view, std::string&) { return o.withFilename = true; }},
     {.name = "--dates",
      .help = "with --in-text, the dates and times written for people\n"
              "too, anywhere in a line: ISO 8601\n"
@@ -383,15 +407,18 @@ constexpr OptionRow kTable[] = {
              "zone name the zone gives that time (EST, EDT) picks\n"
              "that offset; RFC 5322's EST ... PDT, UTC, GMT and UT\n"
              "stand for theirs; any other, or a name and an offset\n"
-             "that disagree, leaves the date as it is, with a message",
+             "that disagree, leaves the date as it is, with a\n"
+             "message. Placed among files, it applies to the files\n"
+             "after it",
      .brief = "with --dates, the zone a date without an offset is read in",
      .completes = Completes::zone,
      .needs = {"--dates"},
      .needsWords = "--in-text --dates",
-     .apply = [](Options& o, std::u16string_view value, std::string&) {
-         o.fromZone = utf16AsUtf8(value);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string&) {
+             o.fromZone = utf16AsUtf8(value);
+             return true;
+         }},
     {.name = "--date-format",
      .value = "FMT",
      .help = "with --dates or --to-seconds, a shape of the user's,\n"
@@ -404,16 +431,17 @@ constexpr OptionRow kTable[] = {
      .repeats = true,
      .needs = {"--dates", "--to-seconds"},
      .needsWords = "--in-text --dates or --to-seconds",
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         DatePattern pattern;
-         DatePatternError why;
-         if (!DatePattern::parse(utf16AsUtf8(value), pattern, why)) {
-             error = whyNoDatePattern(value, why);
-             return false;
-         }
-         o.datePatterns.push_back(std::move(pattern));
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             DatePattern pattern;
+             DatePatternError why;
+             if (!DatePattern::parse(utf16AsUtf8(value), pattern, why)) {
+                 error = whyNoDatePattern(value, why);
+                 return false;
+             }
+             o.datePatterns.push_back(std::move(pattern));
+             return true;
+         }},
     {.name = "--date-order",
      .value = "O",
      .help = "with --dates or --to-seconds, all-numeric dates whose\n"
@@ -425,9 +453,10 @@ constexpr OptionRow kTable[] = {
      .choices = kDateOrderNames,
      .needs = {"--dates", "--to-seconds"},
      .needsWords = "--in-text --dates or --to-seconds",
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         return lookUp(value, kDateOrders, "date order", o.dateOrder, error);
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             return lookUp(value, kDateOrders, "date order", o.dateOrder, error);
+         }},
     {.name = "--year",
      .value = "Y",
      .help = "with --dates, the year of the first date written with\n"
@@ -435,33 +464,36 @@ constexpr OptionRow kTable[] = {
              "that has one, else the year that puts it at most a day\n"
              "after now); a later one takes the year of the date\n"
              "before it, or the next where it would fall more than\n"
-             "180 days before. A two-digit year is 1969 to 2068",
+             "180 days before. A two-digit year is 1969 to 2068.\n"
+             "Placed among files, it applies to the files after it",
      .brief = "with --dates, the year of the first date written with none",
      .needs = {"--dates"},
      .needsWords = "--in-text --dates",
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         std::uint32_t year = 0;
-         if (value.size() > 4 || !readNumber(value, 9999, year)) {
-             error = "unknown year '" + shownValue(value) + "' (1 to 9999)";
-             return false;
-         }
-         o.year = static_cast<std::int32_t>(year);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             std::uint32_t year = 0;
+             if (value.size() > 4 || !readNumber(value, 9999, year)) {
+                 error = "unknown year '" + shownValue(value) + "' (1 to 9999)";
+                 return false;
+             }
+             o.year = static_cast<std::int32_t>(year);
+             return true;
+         }},
     {.name = "--precision",
      .value = "P",
      .help = "with --iso, the fraction's digits: s (none), ms (the\ndefault), us or ns",
      .brief = "the fraction digits of --iso",
      .choices = kPrecisionNames,
      .needs = {"--iso", "--in-text"},
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         Precision precision{};
-         if (!lookUp(value, kPrecisions, "precision", precision, error)) {
-             return false;
-         }
-         o.precision = precision;
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             Precision precision{};
+             if (!lookUp(value, kPrecisions, "precision", precision, error)) {
+                 return false;
+             }
+             o.precision = precision;
+             return true;
+         }},
     {.name = "--disambiguation",
      .value = "D",
      .help = "with --to-seconds or a day count (--epoch=excel,\n"
@@ -479,14 +511,15 @@ constexpr OptionRow kTable[] = {
      // An epoch of wall times takes it too: see the rules below the table.
      .needs = {"--to-seconds", "--dates"},
      .needsWords = "--to-seconds only (or an epoch of wall times, or --dates)",
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         Disambiguation d{};
-         if (!lookUp(value, kDisambiguations, "disambiguation", d, error)) {
-             return false;
-         }
-         o.disambiguation = d;
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             Disambiguation d{};
+             if (!lookUp(value, kDisambiguations, "disambiguation", d, error)) {
+                 return false;
+             }
+             o.disambiguation = d;
+             return true;
+         }},
     {.name = "--threads",
      .value = "N",
      .help = "the zone engine's modes on N threads, 1 for the reading\n"
@@ -494,13 +527,15 @@ constexpr OptionRow kTable[] = {
              "less than 2 MiB left, and on 32-bit Windows); the\n"
              "output is the same for every N",
      .brief = "the zone engine modes on N threads",
-     .apply = [](Options& o, std::u16string_view value, std::string& error) {
-         if (!readNumber(value, kMostThreads, o.threads)) {
-             error = "unknown thread count '" + shownValue(value) + "' (1 to " + std::to_string(kMostThreads) + ")";
-             return false;
-         }
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string& error) {
+             if (!readNumber(value, kMostThreads, o.threads)) {
+                 error = "unknown thread count '" + shownValue(value) + "' (1 to " +
+                         std::to_string(kMostThreads) + ")";
+                 return false;
+             }
+             return true;
+         }},
     {.name = "--zone",
      .value = "Z",
      .help = "convert in the zone Z: an IANA name (Europe/Paris, in\n"
@@ -513,10 +548,11 @@ constexpr OptionRow kTable[] = {
      .completes = Completes::zone,
      .modeRank = 1,
      .mode = Mode::exactLine,
-     .apply = [](Options& o, std::u16string_view value, std::string&) {
-         o.zone = utf16AsUtf8(value);
-         return true;
-     }},
+     .apply =
+         [](Options& o, std::u16string_view value, std::string&) {
+             o.zone = utf16AsUtf8(value);
+             return true;
+         }},
     {.name = "--help",
      .letter = 'h',
      .help = "show this help and exit",
@@ -531,15 +567,16 @@ constexpr OptionRow kTable[] = {
      .value = "WHAT",
      .section = Section::hidden,
      .choices = kGenerated,
-     .apply = [](Options&, std::u16string_view value, std::string& error) {
-         const std::string what = utf16AsUtf8(value);
-         if (std::find(std::begin(kGenerated), std::end(kGenerated), what) == std::end(kGenerated)) {
-             error = "unknown generation '" + shownValue(value) + "' (" + listed(kGenerated) + ")";
-             return false;
-         }
-         asked->generate = what;
-         return ask(Request::generate);
-     }},
+     .apply =
+         [](Options&, std::u16string_view value, std::string& error) {
+             const std::string what = utf16AsUtf8(value);
+             if (std::find(std::begin(kGenerated), std::end(kGenerated), what) == std::end(kGenerated)) {
+                 error = "unknown generation '" + shownValue(value) + "' (" + listed(kGenerated) + ")";
+                 return false;
+             }
+             asked->generate = what;
+             return ask(Request::generate);
+         }},
 };
 constexpr std::size_t kRowCount = std::size(kTable);
 static_assert(kRowCount <= 64, "the options given are a 64-bit set");
@@ -662,7 +699,8 @@ bool checkRules(std::uint64_t given, const Options& options, std::string& error)
         }
         for (const std::string_view other : s.notWith) {
             if (!other.empty() && has(other)) {
-                error = std::string(other) + " does not go with " + std::string(s.name) + std::string(s.notWithWhy);
+                error = std::string(other) + " does not go with " + std::string(s.name) +
+                        std::string(s.notWithWhy);
                 return false;
             }
         }
@@ -688,7 +726,8 @@ bool checkRules(std::uint64_t given, const Options& options, std::string& error)
                     words.append(n == 0 ? "" : " or ").append(s.needs[n]);
                 }
             }
-            error = std::string(s.name) + " goes with " + words + (s.needsWords.ends_with(")") ? "" : " only");
+            error =
+                std::string(s.name) + " goes with " + words + (s.needsWords.ends_with(")") ? "" : " only");
             return false;
         }
     }
@@ -700,14 +739,16 @@ bool checkRules(std::uint64_t given, const Options& options, std::string& error)
 std::string helpText() {
     std::string help =
         "Usage: kelvane-convert [OPTION]... [TEXT]...\n"
-        "  or:  kelvane-convert --in-text [OPTION]... [TEXT]...\n"
+        "  or:  kelvane-convert --in-text [OPTION]... [FILE]...\n"
         "  or:  kelvane-convert --to-seconds [OPTION]... [TEXT]...\n"
         "  or:  kelvane-convert --list-zones[=windows]\n"
         "  or:  kelvane-convert --show-zone [--zone=Z]\n"
         "Convert counts of seconds since 1970-01-01 00:00:00 UTC, with an optional\n"
         "decimal fraction, to the local date and time, and local dates and times\n"
         "back to seconds. Each TEXT, or without any each line of standard input,\n"
-        "gives exactly one line of output, in order. Every mode but the dialog's\n"
+        "gives exactly one line of output, in order. With --in-text, each FILE is\n"
+        "read, one after another (- or none: standard input; gzip is read\n"
+        "decompressed); text to rewrite comes by a pipe. Every mode but the dialog's\n"
         "line reads a count exactly (white space, an optional sign, ASCII digits\n"
         "with at most one point, white space) in the years 0001 to 9999.\n"
         "\n"
@@ -718,8 +759,9 @@ std::string helpText() {
     help.append(
         "An option's value may follow '=' or come as the next argument: --unit ms.\n"
         "A long option may be shortened to any start no other option shares.\n"
-        "Options apply to every text, wherever they stand. An argument that starts\n"
-        "with '-' and a letter, or with '--', is an option; -5.25 is a text.\n"
+        "Options apply to every text, wherever they stand, but for --from-zone\n"
+        "and --year among files. An argument that starts with '-' and a letter,\n"
+        "or with '--', is an option; -5.25 is a text.\n"
         "\n"
         "The zone is --zone, else TZ when it is set and not empty, else the\n"
         "system's: /etc/localtime on Linux; on Windows its zone key as CLDR maps\n"
@@ -740,10 +782,12 @@ std::string helpText() {
         "      1970-01-01T08:59:58.500000+09:00\n"
         "  $ kelvane-convert --zone JST-9 --format='%a %d %b %Y %T %Z' 1203990000\n"
         "      Tue 26 Feb 2008 10:40:00 JST\n"
-        "  $ kelvane-convert --zone UTC --in-text 'ts=1203990000.5 id=42'\n"
+        "  $ echo 'ts=1203990000.5 id=42' | kelvane-convert --zone UTC --in-text\n"
         "      ts=2008-02-26T01:40:00.500+00:00 id=42\n"
-        "  $ kelvane-convert --in-text --dates --zone UTC 'Jul 14 09:30:00 EST 2008'\n"
+        "  $ echo 'Jul 14 09:30:00 EST 2008' | TZ=UTC kelvane-convert --in-text --dates\n"
         "      Jul 14 14:30:00 UTC 2008\n"
+        "  $ kelvane-convert --in-text --dates --merge --zone UTC --from-zone \\\n"
+        "      Europe/Berlin web.log syslog.1.gz --from-zone America/New_York db.log\n"
         "  $ kelvane-convert --zone America/New_York --to-seconds '2008-11-02 01:30'\n"
         "      1225603800\n"
         "  $ kelvane-convert --zone JST-9 --iso --epoch=filetime 133485408000000000\n"
@@ -771,6 +815,8 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
     std::uint64_t given = 0;
     bool onlyTexts = false;
     int rank = 0;
+    std::optional<std::string> firstFromZone;
+    std::optional<std::int32_t> firstYear;
     auto fail = [&] {
         asked = nullptr;
         return Request::usageError;
@@ -779,6 +825,7 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         const std::u16string_view arg = args[k];
         if (onlyTexts || !isOption(arg)) {
             options.texts.push_back(k);
+            options.placed.push_back({options.fromZone, options.year});
             continue;
         }
         if (arg == u"--") {
@@ -811,6 +858,12 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         if (!row->apply(options, value, error)) {
             return fail();
         }
+        if (!firstFromZone && options.fromZone) {
+            firstFromZone = options.fromZone;
+        }
+        if (!firstYear && options.year) {
+            firstYear = options.year;
+        }
         const auto index = static_cast<std::size_t>(row - kTable);
         given |= std::uint64_t{1} << index;
         if (row->modeRank > rank) {
@@ -819,7 +872,17 @@ Request parseOptions(const std::vector<std::u16string>& args, Options& options, 
         }
     }
     asked = nullptr;
-    if ((asking.request == Request::listZones || asking.request == Request::showZone) && !options.texts.empty()) {
+    // Files before any --from-zone or --year take the first: given once, it applies to all.
+    for (Options::Placed& placed : options.placed) {
+        if (!placed.fromZone) {
+            placed.fromZone = firstFromZone;
+        }
+        if (!placed.year) {
+            placed.year = firstYear;
+        }
+    }
+    if ((asking.request == Request::listZones || asking.request == Request::showZone) &&
+        !options.texts.empty()) {
         error = std::string(asking.request == Request::listZones ? "--list-zones" : "--show-zone") +
                 " takes no text, and '" + shownValue(args[options.texts.front()]) + "' is one" +
                 (asking.request == Request::listZones ? " (--list-zones=windows lists Windows' keys)" : "");
@@ -867,6 +930,54 @@ std::vector<std::string_view> choicesOf(const OptionRow& s) {
     return {s.choices.begin(), s.choices.end()};
 }
 
+// The mode whose words are files to read, as a completion spots it: its
+// name, and the shortest start of it no other option shares, which the
+// program takes for it too.
+struct FilesOption {
+    std::string_view name;
+    std::string_view start;
+};
+
+FilesOption filesOption() {
+    const std::vector<const OptionRow*> rows = offered();
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [](const OptionRow* s) { return s->mode == Mode::inText; });
+    const std::string_view name = found == rows.end() ? std::string_view() : (*found)->name;
+    for (std::size_t n = 3; n < name.size(); ++n) {
+        const std::string_view start = name.substr(0, n);
+        if (std::count_if(rows.begin(), rows.end(),
+                          [start](const OptionRow* s) { return s->name.starts_with(start); }) == 1) {
+            return {name, start};
+        }
+    }
+    return {name, name};
+}
+
+// "--in(|-|-t|-te|-tex|-text)": each spelling of it, as a zsh pattern.
+std::string zshSpellings(const FilesOption& files) {
+    std::string pattern(files.start);
+    pattern.append("(");
+    for (std::size_t n = files.start.size(); n <= files.name.size(); ++n) {
+        pattern.append(n == files.start.size() ? "" : "|")
+            .append(files.name.substr(files.start.size(), n - files.start.size()));
+    }
+    return pattern.append(")");
+}
+
+// A brief as a description inside a zsh spec's single quotes and brackets:
+// its quote closes, escapes and reopens them; a bracket is escaped.
+std::string zshDescribed(std::string_view brief) {
+    std::string text;
+    for (const char c : brief) {
+        if (c == '\'') {
+            text.append("'\\''");
+        } else {
+            text.append(c == ']' ? "\\" : "").push_back(c);
+        }
+    }
+    return text;
+}
+
 std::string bashScript() {
     std::string cases;
     std::vector<std::string_view> zones, free;
@@ -876,8 +987,11 @@ std::string bashScript() {
             zones.push_back(s->name);
         } else if (!choices.empty() && !s->valueOptional) {
             cases.append("        ").append(s->name).append(")\n");
-            cases.append("            COMPREPLY=($(compgen -W '").append(joined(choices, " ")).append("' -- \"$cur\"))\n");
-            if (std::any_of(choices.begin(), choices.end(), [](std::string_view c) { return c.ends_with('='); })) {
+            cases.append("            COMPREPLY=($(compgen -W '")
+                .append(joined(choices, " "))
+                .append("' -- \"$cur\"))\n");
+            if (std::any_of(choices.begin(), choices.end(),
+                            [](std::string_view c) { return c.ends_with('='); })) {
                 cases.append("            [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n");
             }
             cases.append("            return\n            ;;\n");
@@ -903,6 +1017,7 @@ std::string bashScript() {
         "            return\n"
         "            ;;\n");
     script.append("        ").append(joined(free, " | ")).append(")\n");
+    const FilesOption files = filesOption();
     script.append(
         "            return\n"
         "            ;;\n"
@@ -910,12 +1025,34 @@ std::string bashScript() {
         "\n"
         "    $split && return\n"
         "\n"
-        "    if [[ $cur == -* ]]; then\n"
-        "        # The options of --help, so that a new one completes without an edit here.\n"
-        "        COMPREPLY=($(compgen -W '$(_parse_help \"$1\")' -- \"$cur\"))\n"
-        "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
-        "    fi\n"
-        "} &&\n"
+        "    # With ");
+    script.append(files.name)
+        .append(
+            " every word that is no option is a file to read, and\n"
+            "    # after \"--\" every word is; without it they are texts.\n"
+            "    local word files=false ended=false\n"
+            "    for word in \"${words[@]:1:cword-1}\"; do\n"
+            "        if [[ $word == -- ]]; then\n"
+            "            ended=true\n"
+            "            break\n"
+            "        fi\n"
+            "        [[ $word == ");
+    script.append(files.start)
+        .append("* && ")
+        .append(files.name)
+        .append(
+            " == \"$word\"* ]] && files=true\n"
+            "    done\n"
+            "\n"
+            "    if [[ $cur == -* ]] && ! $ended; then\n"
+            "        # The options of --help, so that a new one completes without an edit here.\n"
+            "        COMPREPLY=($(compgen -W '$(_parse_help \"$1\")' -- \"$cur\"))\n"
+            "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
+            "    elif $files; then\n"
+            "        _filedir\n"
+            "    fi\n"
+            "} &&\n");
+    script.append(
         "    complete -F _kelvane_convert kelvane-convert\n"
         "\n"
         "# ex: filetype=sh\n");
@@ -934,26 +1071,50 @@ std::string zshScript() {
         "  zones=(${(f)\"$(_call_program zones ${words[1]} --list-zones 2>/dev/null)\"})\n"
         "  _multi_parts / zones\n"
         "}\n"
-        "\n"
-        "_arguments -S \\\n";
+        "\n";
+    const FilesOption files = filesOption();
+    script.append("# With ")
+        .append(files.name)
+        .append(
+            " every word that is no option is a file to read;\n"
+            "# without it they are texts.\n"
+            "_kelvane_convert_texts() {\n"
+            "  if (( ${words[(I)");
+    script.append(zshSpellings(files))
+        .append(
+            "]} )); then\n"
+            "    _files\n"
+            "  else\n"
+            "    _message text\n"
+            "  fi\n"
+            "}\n"
+            "\n"
+            "_arguments -S \\\n");
     for (const OptionRow* s : offered()) {
         const std::vector<std::string_view> choices = choicesOf(*s);
+        const std::string brief = zshDescribed(s->brief);
         std::string line = "  '";
         if (s->letter != 0) {
-            line = std::string("  '(- *)'{-") + s->letter + "," + std::string(s->name) + "}'[" + std::string(s->brief) +
-                   "]' \\\n";
-            script.append(line);
+            // --help stands alone; another letter's option only excludes itself.
+            line.append("(");
+            if (s->name == "--help") {
+                line.append("- *");
+            } else {
+                line.append("-").append(1, s->letter).append(" ").append(s->name);
+            }
+            line.append(")'{-").append(1, s->letter).append(",").append(s->name).append("}'[").append(brief);
+            script.append(line).append("]' \\\n");
             continue;
         }
         if (s->name == "--version") {
-            script.append("  '(- *)--version[").append(s->brief).append("]' \\\n");
+            script.append("  '(- *)--version[").append(brief).append("]' \\\n");
             continue;
         }
         line.append(s->repeats ? "*" : "").append(s->name);
         if (s->value.empty() || s->valueOptional) {
-            line.append("[").append(s->brief).append("]");
+            line.append("[").append(brief).append("]");
         } else {
-            line.append("=[").append(s->brief).append("]:");
+            line.append("=[").append(brief).append("]:");
             line.append(s->completes == Completes::zone ? "zone" : s->name.substr(2)).append(":");
             if (s->completes == Completes::zone) {
                 line.append("_kelvane_convert_zones");
@@ -965,7 +1126,7 @@ std::string zshScript() {
         }
         script.append(line).append("' \\\n");
     }
-    script.append("  '*:text: '\n");
+    script.append("  '*:text:_kelvane_convert_texts'\n");
     return script;
 }
 
@@ -975,12 +1136,19 @@ std::string powerShellScript() {
         if (s->letter != 0) {
             options.append("'-").append(1, s->letter).append("', ");
         }
-        options.append("'").append(s->name).append(s->value.empty() || s->valueOptional ? "" : "=").append("', ");
+        options.append("'")
+            .append(s->name)
+            .append(s->value.empty() || s->valueOptional ? "" : "=")
+            .append("', ");
         const std::vector<std::string_view> choices = choicesOf(*s);
         if (s->completes == Completes::zone) {
             zones.append(zones.empty() ? "" : ", ").append("'").append(s->name).append("'");
         } else if (!choices.empty() && !s->valueOptional) {
-            values.append("    '").append(s->name).append("' = @('").append(joined(choices, "', '")).append("')\n");
+            values.append("    '")
+                .append(s->name)
+                .append("' = @('")
+                .append(joined(choices, "', '"))
+                .append("')\n");
         }
     }
     options.append("'--'");
@@ -996,13 +1164,15 @@ std::string powerShellScript() {
     script.append(options).append("\n)\n$kelvaneConvertValues = @{\n").append(values).append("}\n");
     script.append("$kelvaneConvertZoneOptions = @(").append(zones).append(")\n\n");
     script.append(
-        "Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-convert.exe' -ScriptBlock {\n"
+        "Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-convert.exe' "
+        "-ScriptBlock {\n"
         "    param($wordToComplete, $commandAst, $cursorPosition)\n"
         "\n"
         "    # A word as the program gets it: a quoted one without its quotes.\n"
         "    $textOf = {\n"
         "        param($element)\n"
-        "        if ($element -is [System.Management.Automation.Language.StringConstantExpressionAst]) { $element.Value }\n"
+        "        if ($element -is [System.Management.Automation.Language.StringConstantExpressionAst]) { "
+        "$element.Value }\n"
         "        else { $element.Extent.Text }\n"
         "    }\n"
         "    $elements = @($commandAst.CommandElements)\n"
@@ -1024,9 +1194,28 @@ std::string powerShellScript() {
         "            break\n"
         "        }\n"
         "    }\n"
-        "    # After \"--\" every word is a text.\n"
-        "    if ($before -contains '--') { return }\n"
-        "    $word = $word.TrimStart([char]39, [char]34)\n"
+        "    $word = $word.TrimStart([char]39, [char]34)\n");
+    const FilesOption files = filesOption();
+    script.append("    # With ")
+        .append(files.name)
+        .append(
+            " every word that is no option is a file to read, and\n"
+            "    # after \"--\" every word is; without it they are texts.\n"
+            "    $files = $false\n"
+            "    foreach ($typed in $before) {\n"
+            "        if ($typed -eq '--') { break }\n"
+            "        if ($typed -like '");
+    script.append(files.start)
+        .append("*' -and '")
+        .append(files.name)
+        .append(
+            "'.StartsWith($typed)) { $files = $true }\n"
+            "    }\n"
+            "    if ($files -and $before -contains '--') {\n"
+            "        return [System.Management.Automation.CompletionCompleters]::CompleteFilename($word)\n"
+            "    }\n"
+            "    if ($before -contains '--') { return }\n");
+    script.append(
         "    # The word before the one completed: an option whose value comes next.\n"
         "    $previous = if ($before.Count -ge 1) { $before[-1] } else { '' }\n"
         "\n"
@@ -1037,7 +1226,8 @@ std::string powerShellScript() {
         "        $option = $Matches[1]\n"
         "        $prefix = \"$option=\"\n"
         "        $partial = $Matches[2]\n"
-        "    } elseif ($previous -match '^--[a-z-]+$' -and $kelvaneConvertOptions -contains \"$previous=\") {\n"
+        "    } elseif ($previous -match '^--[a-z-]+$' -and $kelvaneConvertOptions -contains \"$previous=\") "
+        "{\n"
         "        $option = $previous\n"
         "    }\n"
         "\n"
@@ -1048,6 +1238,8 @@ std::string powerShellScript() {
         "        $candidates = $kelvaneConvertValues[$option]\n"
         "    } elseif (-not $option -and $word.StartsWith('-')) {\n"
         "        $candidates = $kelvaneConvertOptions\n"
+        "    } elseif (-not $option -and $files) {\n"
+        "        return [System.Management.Automation.CompletionCompleters]::CompleteFilename($word)\n"
         "    }\n"
         "\n"
         "    $candidates | Where-Object { $_ -like \"$partial*\" } | ForEach-Object {\n"
@@ -1063,7 +1255,10 @@ std::string powerShellScript() {
 }  // namespace
 
 std::string completionScript(std::string_view shell) {
-    return shell == "bash" ? bashScript() : shell == "zsh" ? zshScript() : shell == "powershell" ? powerShellScript() : "";
+    return shell == "bash"         ? bashScript()
+           : shell == "zsh"        ? zshScript()
+           : shell == "powershell" ? powerShellScript()
+                                   : "";
 }
 
 }  // namespace kelvane

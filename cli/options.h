@@ -54,6 +54,16 @@ struct Options {
     std::optional<std::int32_t> year;  // --year
     ZoneList zoneList = ZoneList::iana;
     std::vector<std::size_t> texts;  // indices of the arguments that are texts
+    // With --in-text the texts are files. Each takes the --from-zone and
+    // --year placed last before it; one before which none stands, the first given.
+    struct Placed {
+        std::optional<std::string> fromZone;
+        std::optional<std::int32_t> year;
+        friend bool operator==(const Placed&, const Placed&) = default;
+    };
+    std::vector<Placed> placed;  // one a text
+    bool merge = false;          // --merge: the files' records in the order of their instants
+    bool withFilename = false;   // --with-filename: each line after its file's name
 };
 
 enum class Request { convert, help, version, listZones, showZone, generate, usageError };

@@ -5,9 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace kelvane {
+
+// The file `name` opened for reading as bytes (on Windows by its UTF-16
+// name, elsewhere by its UTF-8 bytes); null with `error` set (an errno
+// value) where it cannot be opened. A folder is refused with EISDIR.
+std::FILE* openFile(const std::u16string& name, int& error);
 
 // Up to `size` bytes of what the stream has now, waiting only while it has
 // none: a terminal or a slow pipe gives each line as it comes. 0 at its end;

@@ -1,4 +1,5 @@
 // Reads and write failures on POSIX systems.
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,11 +8,41 @@
 #include <cerrno>
 
 #include "raw_io.h"
+#include "utf8.h"
 
 namespace kelvane {
 
 bool writeBytes(std::FILE* out, std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+}
+
+std::FILE* openFile(const std::u16string& name, int& error) {
+    // A NUL would end the name early: no file has it.
+    if (name.find(u'\0') != std::u16string::npos) {
+        error = ENOENT;
+        return nullptr;
+    }
+    const std::string path = utf16AsUtf8(name);
+    int fd;
+    // Not inherited by the second process; a FIFO's open waits for its writer.
+    while ((fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+    }
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        error = EISDIR;
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        error = errno;
+        ::close(fd);
+    }
+    return file;
 }
 
 long readSome(std::FILE* in, char* to, std::size_t size) {

@@ -1,5 +1,6 @@
 // Reads and write failures on Windows.
 #include <io.h>
+#include <share.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -113,6 +114,27 @@ bool writeBytes(std::FILE* out, std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 
+std::FILE* openFile(const std::u16string& name, int& error) {
+    if (name.empty() || name.find(u'\0') != std::u16string::npos) {
+        error = ENOENT;
+        return nullptr;
+    }
+    const auto* wide = reinterpret_cast<const wchar_t*>(name.c_str());
+    // The run-time refuses a folder as EACCES: say what it is.
+    const DWORD attributes = ::GetFileAttributesW(wide);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        error = EISDIR;
+        return nullptr;
+    }
+    // Shared with writers: a log is read while it is written.
+    errno = 0;
+    std::FILE* file = ::_wfsopen(wide, L"rb", _SH_DENYNO);
+    if (file == nullptr) {
+        error = errno != 0 ? errno : EIO;
+    }
+    return file;
+}
+
 long readSome(std::FILE* in, char* to, std::size_t size) {
     if (ConsoleStream& s = streamOf(in); s.known == 1) {
         return readConsole(handleOf(in), s, to, size);
@@ -155,7 +177,8 @@ bool readerWentAway(int error, std::FILE* out) {
     // system code behind it: a failed write to a pipe is taken as its reader
     // gone; the system's code, where there is one, says so too.
     const unsigned long code = _doserrno;
-    if (error == EPIPE || code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED) {
+    if (error == EPIPE || code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA ||
+        code == ERROR_PIPE_NOT_CONNECTED) {
         return true;
     }
     const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(out)));

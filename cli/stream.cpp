@@ -67,7 +67,7 @@ long BlockReader::readUtf16(char* to, std::size_t size) {
         long got = 1;
         if (raw_.size() < 2) {
             char chunk[1 << 14];
-            got = readSome(in_, chunk, sizeof chunk);
+            got = in_->readSome(chunk, sizeof chunk);
             if (got < 0) {
                 return -1;
             }
@@ -108,7 +108,7 @@ long BlockReader::readUtf16(char* to, std::size_t size) {
 
 long BlockReader::readUtf8(char* to, std::size_t size) {
     if (encoding_ == Encoding::utf8) {
-        return readSome(in_, to, size);
+        return in_->readSome(to, size);
     }
     if (encoding_ != Encoding::unknown) {
         return readUtf16(to, size);
@@ -117,7 +117,7 @@ long BlockReader::readUtf8(char* to, std::size_t size) {
     std::size_t have = 0;
     static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF", kLittle = "\xFF\xFE", kBig = "\xFE\xFF";
     for (;;) {
-        const long got = readSome(in_, to + have, size - have);
+        const long got = in_->readSome(to + have, size - have);
         if (got < 0) {
             return -1;
         }
@@ -143,14 +143,14 @@ long BlockReader::readUtf8(char* to, std::size_t size) {
         std::memmove(to, to + 3, have - 3);
         have -= 3;
         if (have == 0) {
-            return readSome(in_, to, size);
+            return in_->readSome(to, size);
         }
     }
     return static_cast<long>(have);
 }
 
 bool BlockReader::moreWaiting() const {
-    return !decoded_.empty() || kelvane::moreWaiting(in_);
+    return !decoded_.empty() || in_->moreWaiting();
 }
 
 BlockReader::Buffer BlockReader::handOver(Buffer spare) {
@@ -235,13 +235,13 @@ constexpr std::size_t kLongBlock = 4 * BlockReader::kBlock;
 // Results are written in the input's order, each as soon as it and those
 // before it are in. The pool starts with the first block that more input
 // follows at once.
-Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned threads, const Sharing& sharing,
-                     Output& out, std::FILE* err, bool keepMark) {
+Run convertByThreads(Input& in, const Worker::Convert& convert, unsigned threads, const Sharing& sharing,
+                     Output& out, std::FILE* err, bool keepMark, std::size_t firstNumber) {
     const std::function<Worker::Convert()>& forThread = sharing.forThread;
     auto settled = [&](std::size_t firstNumber) { return !sharing.settle || sharing.settle(firstNumber); };
     Run run;
     BlockReader reader(in, keepMark, kThreadBlock);
-    std::size_t number = 1;  // the next block's first line
+    std::size_t number = firstNumber;  // the next block's first line
     auto write = [&](std::string_view bytes, const std::string& why) {
         out.write(bytes);
         writeBytes(err, why);
@@ -342,6 +342,8 @@ Run convertByThreads(std::FILE* in, const Worker::Convert& convert, unsigned thr
         writeOldest();
     }
     run.readError = reader.error();
+    run.readFailure = reader.failure();
+    run.nextNumber = number;
     return run;
 }
 
@@ -360,16 +362,22 @@ unsigned threadsToUse(unsigned asked, unsigned cores, std::int64_t bytesLeft) {
 // soon as it and those before it are in, without waiting for the worker.
 Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
                   std::FILE* err, bool keepMark, const Sharing& sharing) {
+    const std::unique_ptr<Input> input = Input::asItIs(in);
+    return convertStream(*input, convert, mostLineBytes, out, err, keepMark, sharing);
+}
+
+Run convertStream(Input& in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
+                  std::FILE* err, bool keepMark, const Sharing& sharing, std::size_t firstNumber) {
     // The second process, for a mode that threads cannot share, takes any length.
     const unsigned threads =
-        threadsToUse(sharing.threads, defaultThreads(), sharing.forThread ? bytesLeft(in) : -1);
+        threadsToUse(sharing.threads, defaultThreads(), sharing.forThread ? in.bytesLeft() : -1);
     if (threads > 1 && sharing.forThread) {
-        return convertByThreads(in, convert, threads, sharing, out, err, keepMark);
+        return convertByThreads(in, convert, threads, sharing, out, err, keepMark, firstNumber);
     }
     Run run;
     BlockReader reader(in, keepMark);
     Worker worker(BlockReader::kBlock, (BlockReader::kBlock + 1) * mostLineBytes);
-    std::size_t number = 1;  // the next block's first line
+    std::size_t number = firstNumber;  // the next block's first line
     auto write = [&](std::string_view bytes, const std::string& why) {
         out.write(bytes);
         writeBytes(err, why);
@@ -459,6 +467,8 @@ Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mos
         writeOldest();
     }
     run.readError = reader.error();
+    run.readFailure = reader.failure();
+    run.nextNumber = number;
     return run;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "input.h"
 #include "line_buffer.h"
 #include "mode.h"
 #include "utf8.h"
@@ -52,8 +53,19 @@ public:
     };
 
     // Blocks of `block` bytes rather than kBlock.
+    explicit BlockReader(Input& in, bool keepMark = false, std::size_t block = kBlock)
+        : in_(&in),
+          block_(block),
+          buffer_(new char[2 * block]),
+          bufferSize_(2 * block),
+          keepMark_(keepMark) {}
     explicit BlockReader(std::FILE* in, bool keepMark = false, std::size_t block = kBlock)
-        : in_(in), block_(block), buffer_(new char[2 * block]), bufferSize_(2 * block), keepMark_(keepMark) {}
+        : owned_(Input::asItIs(in)),
+          in_(owned_.get()),
+          block_(block),
+          buffer_(new char[2 * block]),
+          bufferSize_(2 * block),
+          keepMark_(keepMark) {}
 
     // The next lines: up to a block's bytes, more only for a line that long,
     // and what is left at the end of the stream; empty after it. Fewer when
@@ -72,6 +84,8 @@ public:
     // No lines after those given.
     bool done() const { return ended_ && taken_ == end_; }
     int error() const { return error_; }
+    // Why the read failed, in words (the system's, or the decompressor's).
+    const std::string& failure() const { return in_->failure(); }
 
 private:
     enum class Encoding { unknown, utf8, utf16le, utf16be };
@@ -80,7 +94,8 @@ private:
     long readUtf16(char* to, std::size_t size);
     bool moreWaiting() const;
 
-    std::FILE* in_;
+    std::unique_ptr<Input> owned_;  // for a stream given as a FILE*
+    Input* in_;
     std::size_t block_;
     std::unique_ptr<char[]> buffer_;
     std::size_t bufferSize_;
@@ -103,10 +118,17 @@ std::size_t linesIn(std::string_view block);
 // characters as "?", long ones cut.
 std::string shownText(std::u16string_view text);
 
+// Where a message says a text stood: "line 3", "argument 2", or a named
+// file's "app.log:3", its lines counted from 1 there.
+struct Place {
+    std::string_view before = "line ";  // the words before its number
+    std::size_t base = 0;               // the lines before the file's first
+};
+
 // Converts one text by the mode; false when it had no result, and then its
 // message is added to `messages`.
 template <LineMode ModeType, typename Text>
-bool convertOne(ModeType& mode, Text text, const char* where, std::size_t number, LineBuffer& out,
+bool convertOne(ModeType& mode, Text text, std::string_view where, std::size_t number, LineBuffer& out,
                 std::string& messages) {
     std::string why;
     if (mode.convert(text, out, why)) {
@@ -116,13 +138,13 @@ bool convertOne(ModeType& mode, Text text, const char* where, std::size_t number
         // A message for each count, each naming it.
         for (std::size_t start = 0, end; (end = why.find('\n', start)) != std::string::npos;
              start = end + 1) {
-            messages.append("kelvane-convert: ").append(where).append(" ").append(std::to_string(number));
+            messages.append("kelvane-convert: ").append(where).append(std::to_string(number));
             messages.append(": ").append(why, start, end + 1 - start);
         }
         return false;
     }
     const std::u16string wide(text.begin(), text.end());  // ASCII stays as it is
-    messages.append("kelvane-convert: ").append(where).append(" ").append(std::to_string(number));
+    messages.append("kelvane-convert: ").append(where).append(std::to_string(number));
     messages.append(": '").append(shownText(wide)).append("' ").append(why).append("\n");
     return false;
 }
@@ -131,7 +153,7 @@ bool convertOne(ModeType& mode, Text text, const char* where, std::size_t number
 // only; a last line without LF still counts.
 template <LineMode ModeType>
 bool convertBlock(ModeType& mode, std::string_view block, std::size_t firstNumber, LineBuffer& out,
-                  std::string& messages) {
+                  std::string& messages, const Place& place = {}) {
     bool allConverted = true;
     std::u16string text;
     std::size_t number = firstNumber;
@@ -149,19 +171,20 @@ bool convertBlock(ModeType& mode, std::string_view block, std::size_t firstNumbe
         // that convert need no message prepared.
         if constexpr (ReadsBytes<ModeType>) {
             if (!mode.quick(bytes, out)) {
-                allConverted &= convertOne(mode, bytes, "line", number, out, messages);
+                allConverted &= convertOne(mode, bytes, place.before, number - place.base, out, messages);
             }
             continue;
         }
         if (isAscii(bytes)) {
             if (!mode.quick(bytes, out)) {
-                allConverted &= convertOne(mode, bytes, "line", number, out, messages);
+                allConverted &= convertOne(mode, bytes, place.before, number - place.base, out, messages);
             }
             continue;
         }
         text.clear();
         appendUtf8AsUtf16(bytes, text);
-        allConverted &= convertOne(mode, std::u16string_view(text), "line", number, out, messages);
+        allConverted &=
+            convertOne(mode, std::u16string_view(text), place.before, number - place.base, out, messages);
     }
     if constexpr (SeesBlocks<ModeType>) {
         mode.endBlock(firstNumber);
@@ -172,6 +195,8 @@ bool convertBlock(ModeType& mode, std::string_view block, std::size_t firstNumbe
 struct Run {
     bool allConverted = true;
     int readError = 0;
+    std::string readFailure;     // the read error in words
+    std::size_t nextNumber = 0;  // the number the line after the last read would have
 };
 
 // Blocks for threads start small and grow once a stream has proved long:
@@ -211,6 +236,10 @@ unsigned threadsToUse(unsigned asked, unsigned cores, std::int64_t bytesLeft);
 // Converts every line of `in` by `convert` (a block, its first line's
 // number, its lines, its messages), writing each block's lines to `out` and
 // its messages to `err` in the input's order; `keepMark` as BlockReader's.
+// Lines are numbered from `firstNumber`.
+Run convertStream(Input& in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
+                  std::FILE* err, bool keepMark = false, const Sharing& sharing = {},
+                  std::size_t firstNumber = 1);
 Run convertStream(std::FILE* in, const Worker::Convert& convert, std::size_t mostLineBytes, Output& out,
                   std::FILE* err, bool keepMark = false, const Sharing& sharing = {});
 

@@ -21,6 +21,15 @@ endif()
 # paragraphs, which would join, split or stretch them. And --help's pointer
 # to this very page has no place on it.
 file(READ ${folder}/${page} roff)
+# A command that goes on in the next line keeps that line as typed too,
+# under it and indented as --help has it.
+string(REGEX MATCHALL "\\.IP\n\\\\f\\(CW\\$ [^\n]*\\\\e\\\\fR\n\\.IP\n[^\n]*\n" continued "${roff}")
+foreach(example IN LISTS continued)
+  string(REGEX REPLACE "^\\.IP\n([^\n]*)\n\\.IP\n([^\n]*)\n$" "\\1" first "${example}")
+  string(REGEX REPLACE "^\\.IP\n([^\n]*)\n\\.IP\n([^\n]*)\n$" "\\2" rest "${example}")
+  string(REPLACE "\\-" "-" rest "${rest}")
+  string(REPLACE "${example}" ".IP\n.nf\n${first}\n\\f(CW  ${rest}\\fR\n.fi\n" roff "${roff}")
+endforeach()
 string(REGEX REPLACE "\\.IP\n(\\\\f\\(CW\\$ [^\n]*)\n\\.IP\n([^\n]*)\n" ".IP\n.nf\n\\1\n\\2\n.fi\n" roff "${roff}")
 string(REPLACE ".PP\nFull documentation: man kelvane\\-convert\n" "" roff "${roff}")
 file(WRITE ${folder}/${page} "${roff}")

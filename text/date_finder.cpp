@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,10 +49,7 @@ bool settle(FoundDate& d) {
     if (d.year < 0 || d.year > 9999 || (d.year == 0 && d.yearDay >= 0 && d.month == 0)) {
         return false;
     }
-    const bool written =
-        std::any_of(d.fields.begin(), d.fields.begin() + d.fieldCount, [](const DateField& f) {
-            return f.kind == DateField::Kind::year || f.kind == DateField::Kind::year2;
-        });
+    const bool written = (d.kinds & (kindBit(DateField::Kind::year) | kindBit(DateField::Kind::year2))) != 0;
     if (written && d.year == 0) {
         return false;  // year 0000
     }
@@ -158,11 +156,16 @@ DateFinder::DateFinder(std::vector<DatePattern> own, DateOrder order) : own_(std
 
 bool DateFinder::ownAt(std::string_view line, std::size_t at, FoundDate& out) const {
     const char c = line[at];
-    const DatePattern::Lead lead = DatePattern::leadAt(line, at);
+    std::optional<DatePattern::Lead> lead;  // read only where a shape's first byte may stand
     for (std::size_t k = 0; k < own_.size(); ++k) {
         const DatePattern& p = own_[k];
-        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c)) ||
-            !p.mayStart(lead, DatePattern::kAnyColon)) {
+        if ((p.startsWithDigit() && !isDigit(c)) || (p.startsWithLetter() && !isLetter(c))) {
+            continue;
+        }
+        if (!lead) {
+            lead = DatePattern::leadAt(line, at);
+        }
+        if (!p.mayStart(*lead, DatePattern::kAnyColon)) {
             continue;
         }
         if (p.match(line, at, out) && shape::endsAlone(line, out.end) &&

@@ -331,11 +331,13 @@ bool readFraction(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
         return false;
     }
     c.date.fractionDigits = static_cast<std::uint8_t>(end - c.at);
-    c.date.nanoseconds = 0;
-    for (std::size_t k = 0; k < 9; ++k) {
-        c.date.nanoseconds =
-            c.date.nanoseconds * 10 + (c.at + k < end ? static_cast<std::uint32_t>(line[c.at + k] - '0') : 0);
+    constexpr std::uint32_t kScale[] = {1,      100'000'000, 10'000'000, 1'000'000, 100'000,
+                                        10'000, 1'000,       100,        10,        1};
+    std::uint32_t value = 0;
+    for (std::size_t k = c.at; k < end; ++k) {
+        value = value * 10 + static_cast<std::uint32_t>(line[k] - '0');
     }
+    c.date.nanoseconds = value * kScale[end - c.at];
     c.at = end;
     return true;
 }
@@ -670,6 +672,9 @@ std::optional<std::int32_t> fixedOffsetOfName(std::string_view name) {
     };
     constexpr Fixed kFixed[] = {{"UTC", 0},  {"GMT", 0},  {"UT", 0},   {"EST", -5}, {"EDT", -4}, {"CST", -6},
                                 {"CDT", -5}, {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7}};
+    if (name.size() > 3) {
+        return std::nullopt;  // most words after a date: none of these
+    }
     for (const Fixed& f : kFixed) {
         if (f.name == name) {
             return f.hours * 3600;
@@ -696,7 +701,11 @@ std::optional<std::int32_t> offsetOfLongName(std::string_view name) {
 }
 
 bool isZoneAbbreviation(std::string_view name) {
-    return name.size() <= 6 && kExactNames.has(keyOfName(name, false));
+    if (name.size() < 2 || name.size() > 6 || !isLetter(name[0]) || !isLetter(name[1]) ||
+        !kFirstTwo[static_cast<std::size_t>((upper(name[0]) - 'A') * 26 + (upper(name[1]) - 'A'))]) {
+        return false;
+    }
+    return kExactNames.has(keyOfName(name, false));
 }
 
 std::size_t posixRuleWithSummerAt(std::string_view text, std::size_t at) {
@@ -1076,14 +1085,15 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, shape::Cursor
     for (std::size_t i = first; i < last; ++i) {
         const Piece& p = pieces_[i];
         if (p.directive == '[') {
-            // A group that cannot start here is passed over at once: its
-            // leading bytes, and the first byte of what follows them.
-            std::size_t peek = c.at;
-            bool may = true;
-            for (std::size_t k = 0; k < p.leadingCount && may; ++k, ++peek) {
-                may = peek < line.size() && line[peek] == p.leading[k];
+            // A group that cannot start here is passed over at once: the
+            // first byte after its leading bytes (where most fail, after a
+            // space), then those.
+            const std::size_t peek = c.at + p.leadingCount;
+            bool may = peek < line.size() && p.set.has(line[peek]);
+            for (std::size_t k = 0; k < p.leadingCount && may; ++k) {
+                may = line[c.at + k] == p.leading[k];
             }
-            if (!may || peek >= line.size() || !p.set.has(line[peek])) {
+            if (!may) {
                 i = p.next - 1u;
                 continue;
             }

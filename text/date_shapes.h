@@ -60,6 +60,9 @@ inline bool startsAlone(std::string_view line, std::size_t at) {
     if (isDigit(line[at]) && (before == '.' || before == '-' || before == '+')) {
         return false;
     }
+    if (static_cast<unsigned char>(before) < 0x80) {
+        return !isLetter(before) && !isDigit(before) && before != '_';  // wordEndsAt's, without a call
+    }
     return !wordEndsAt(line, at);
 }
 // Where one may end: not before a word, nor before ".", "," or ":" and a digit.
@@ -68,9 +71,12 @@ inline bool endsAlone(std::string_view line, std::size_t end) {
         return true;
     }
     const char after = line[end];
-    if (std::string_view(".,:-+/").find(after) != std::string_view::npos && end + 1 < line.size() &&
-        isDigit(line[end + 1])) {
+    if ((after == '.' || after == ',' || after == ':' || after == '-' || after == '+' || after == '/') &&
+        end + 1 < line.size() && isDigit(line[end + 1])) {
         return false;
+    }
+    if (static_cast<unsigned char>(after) < 0x80) {
+        return !isLetter(after) && !isDigit(after) && after != '_';  // wordStartsAt's, without a call
     }
     return !wordStartsAt(line, end);
 }

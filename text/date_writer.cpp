@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/digit_pairs.h"
 #include "date_shapes.h"
 #include "time/civil.h"
 #include "time/names.h"
@@ -12,18 +13,21 @@
 namespace kelvane {
 namespace {
 
-char* putDigits(char* out, std::int64_t value, int width) {
-    for (int k = width - 1; k >= 0; --k) {
-        out[k] = static_cast<char>('0' + value % 10);
-        value /= 10;
+// The bytes between two fields, most often none or one: no call for those.
+char* putBytes(char* out, const char* from, const char* to) {
+    if (to - from > 1) {
+        return std::copy(from, to, out);
     }
-    return out + width;
+    if (to != from) {
+        *out++ = *from;
+    }
+    return out;
 }
 
 // A number of at most two digits, padded as the field was.
 char* putNumber(char* out, int value, DateField::Style style) {
     if (value >= 10 || style == DateField::Style::zero) {
-        return putDigits(out, value, 2);
+        return putDigits(out, static_cast<std::uint32_t>(value), 2);
     }
     if (style == DateField::Style::space) {
         *out++ = ' ';
@@ -80,10 +84,10 @@ char* putOffset(char* out, std::int32_t offset, DateField::Style style, char z, 
     if (colon) {
         *out++ = ':';
     }
-    out = putDigits(out, minutes, 2);
+    out = putDigits(out, static_cast<std::uint32_t>(minutes), 2);
     if (seconds != 0) {
         *out++ = ':';
-        out = putDigits(out, seconds, 2);
+        out = putDigits(out, static_cast<std::uint32_t>(seconds), 2);
     }
     return out;
 }
@@ -100,7 +104,7 @@ char* offsetSeconds(char* out, shape::Writing& w) {
 namespace shape {
 
 char* writeYear(char* out, const DateField&, Writing& w) {
-    return putDigits(out, w.local.year, 4);
+    return putDigits(out, static_cast<std::uint32_t>(w.local.year), 4);
 }
 
 char* writeYear2(char* out, const DateField&, Writing& w) {
@@ -108,7 +112,7 @@ char* writeYear2(char* out, const DateField&, Writing& w) {
         w.failure = DateWriteFailure::twoDigitYear;
         return nullptr;
     }
-    return putDigits(out, w.local.year % 100, 2);
+    return putDigits(out, static_cast<std::uint32_t>(w.local.year % 100), 2);
 }
 
 char* writeMonth(char* out, const DateField& f, Writing& w) {
@@ -121,7 +125,10 @@ char* writeDay(char* out, const DateField& f, Writing& w) {
 
 char* writeYearDay(char* out, const DateField&, Writing& w) {
     const LocalDateTime& l = w.local;
-    return putDigits(out, daysFromCivil(l.year, l.month, l.day) - daysFromCivil(l.year, 1, 1) + 1, 3);
+    return putDigits(
+        out,
+        static_cast<std::uint32_t>(daysFromCivil(l.year, l.month, l.day) - daysFromCivil(l.year, 1, 1) + 1),
+        3);
 }
 
 char* writeHour(char* out, const DateField& f, Writing& w) {
@@ -136,7 +143,7 @@ char* writeMinute(char* out, const DateField& f, Writing& w) {
     out = putNumber(out, w.local.minute, f.style);
     if (!w.hasSecond && w.local.second != 0) {
         *out++ = ':';
-        out = putDigits(out, w.local.second, 2);
+        out = putDigits(out, static_cast<std::uint32_t>(w.local.second), 2);
     }
     return out;
 }
@@ -218,7 +225,7 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
     std::size_t copied = 0;
     for (std::size_t k = 0; k < date.fieldCount; ++k) {
         const DateField& f = date.fields[k];
-        out = std::copy(source + copied, source + f.begin, out);
+        out = putBytes(out, source + copied, source + f.begin);
         copied = f.end;
         out = shape::kWriters[static_cast<std::size_t>(f.kind)](out, f, writing);
         if (out == nullptr) {
@@ -226,7 +233,7 @@ char* writeDate(char* out, std::string_view line, const FoundDate& date, const L
             return nullptr;
         }
     }
-    return std::copy(source + copied, line.data() + date.end, out);
+    return putBytes(out, source + copied, line.data() + date.end);
 }
 
 }  // namespace kelvane

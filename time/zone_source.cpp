@@ -80,4 +80,33 @@ LocalFailure localDateTimeOf(std::int64_t seconds, ZoneSource& zone, LocalDateTi
     return out.year >= 1 && out.year <= 9999 ? LocalFailure::none : LocalFailure::outOfYears;
 }
 
+LocalFailure localDateTimeOf(std::int64_t seconds, ZoneSource& zone, LocalDateTime& out, LocalDayMemo& memo) {
+    std::int32_t offset = 0;
+    if (zone.offsetAt(seconds, offset) == ZoneAnswer::ok) {
+        const std::int64_t local = seconds + offset;
+        // Unsigned: before the day's first second it is past 86399 too.
+        const std::uint64_t second =
+            static_cast<std::uint64_t>(local) - static_cast<std::uint64_t>(memo.first);
+        if (second < 86400) {
+            const auto s = static_cast<std::uint32_t>(second);
+            out = {.year = memo.year,
+                   .month = memo.month,
+                   .day = memo.day,
+                   .hour = static_cast<std::int32_t>(s / 3600),
+                   .minute = static_cast<std::int32_t>(s / 60 % 60),
+                   .second = static_cast<std::int32_t>(s % 60),
+                   .offset = offset};
+            return LocalFailure::none;
+        }
+    }
+    const LocalFailure failure = localDateTimeOf(seconds, zone, out);
+    if (failure == LocalFailure::none) {
+        memo = {.first = seconds + out.offset - (out.hour * 3600 + out.minute * 60 + out.second),
+                .year = out.year,
+                .month = out.month,
+                .day = out.day};
+    }
+    return failure;
+}
+
 }  // namespace kelvane

@@ -65,4 +65,13 @@ LocalFailure localDateTimeOf(std::int64_t seconds, ZoneSource& zone, LocalDateTi
 // The same fields from an offset known already.
 LocalDateTime localDateTimeOf(std::int64_t seconds, std::int32_t offset);
 
+// The local day of the last instant a log's dates gave: the next one of
+// the same local day takes its year, month and day.
+struct LocalDayMemo {
+    std::int64_t first = std::numeric_limits<std::int64_t>::max();  // its first second, as if UTC; none yet
+    std::int32_t year = 0, month = 0, day = 0;
+};
+// localDateTimeOf, by the memo where the local time falls in its day.
+LocalFailure localDateTimeOf(std::int64_t seconds, ZoneSource& zone, LocalDateTime& out, LocalDayMemo& memo);
+
 }  // namespace kelvane

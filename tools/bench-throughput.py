@@ -51,6 +51,10 @@ KIND:
            --iso, against --iso on the same instants as seconds
   uuid7    the sorted instants as UUIDs of version 7, --id=uuid --iso,
            against --iso on the same instants as seconds
+  merge    8 files of RFC 3339 lines in UTC (1,250,000 each unless --lines),
+           each in time order, --in-text --dates --merge --zone UTC against
+           LC_ALL=C sort -m -s -k1,1, which gives the same bytes (checked);
+           also each one's peak memory
 """
 import datetime
 import os
@@ -190,6 +194,7 @@ def make(kind_of_input):
 
 kelvane = os.path.join(build, "bin", "kelvane-convert")
 copy_filter = os.path.join(build, "bin", "copy_filter")
+peak_memory = os.path.join(build, "bin", "peak_memory")
 
 
 def engine_command(program, kind_of_input):
@@ -266,8 +271,68 @@ def threads_run():
         print(f"plot: {plot}")
 
 
+def merge_run():
+    """Alternate runs of the merge and sort -m on the same files: medians and peak memory."""
+    count = int(next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--lines=")), 1_250_000))
+    start = int(datetime.datetime(2027, 1, 4, tzinfo=datetime.timezone.utc).timestamp()) * 1_000_000
+    folder = tempfile.mkdtemp()
+    paths = []
+    for f in range(8):
+        t = start
+        path = os.path.join(folder, f"host{f}.log")
+        with open(path, "w", encoding="ascii") as out:
+            for _ in range(count):
+                t += rng.randrange(0, 160_000)
+                s, us = divmod(t, 1_000_000)
+                d = datetime.datetime.fromtimestamp(s, tz=datetime.timezone.utc)
+                out.write(f"{d:%Y-%m-%dT%H:%M:%S}.{us:06d}Z host{f} app[{rng.randrange(1000, 9999)}]: "
+                          f"{rng.choice(WORDS)} {rng.choice(WORDS)} id={rng.randrange(10**6)}\n")
+        paths.append(path)
+    commands = {"kelvane-convert --merge --dates": [kelvane, "--in-text", "--dates", "--merge", "--zone", "UTC",
+                                                    *paths],
+                "sort -m -s -k1,1": ["/usr/bin/sort", "-m", "-s", "-k1,1", *paths]}
+    if against:
+        commands["kelvane-convert [before]"] = [against, *commands["kelvane-convert --merge --dates"][1:]]
+    merge_env = dict(env, LC_ALL="C")
+    outputs = {}
+    times = {name: [] for name in commands}
+    peaks = {name: 0 for name in commands}
+    try:
+        for run in range(runs):
+            for name, command in commands.items():
+                out_path = os.path.join(folder, "out") if run == 0 else os.devnull
+                with open(out_path, "wb") as out:
+                    began = time.perf_counter()
+                    done = subprocess.run([peak_memory, *command], stdout=out, stderr=subprocess.PIPE,
+                                          env=merge_env)
+                    times[name].append(time.perf_counter() - began)
+                if done.returncode != 0:
+                    sys.exit(f"{name} failed with status {done.returncode}")
+                peak = int(done.stderr.decode().rsplit("peak_memory: ", 1)[1])  # KiB
+                peaks[name] = max(peaks[name], peak)
+                if run == 0:
+                    with open(out_path, "rb") as f:
+                        outputs[name] = hash(f.read())
+        if len(set(outputs.values())) != 1:
+            sys.exit("the merge and sort -m gave different bytes")
+    finally:
+        for path in os.listdir(folder):
+            os.unlink(os.path.join(folder, path))
+        os.rmdir(folder)
+    medians = {name: statistics.median(t) for name, t in times.items()}
+    for name, median in medians.items():
+        print(f"{name:34} median {median * 1000:8.1f} ms, peak {peaks[name] / 1024:6.1f} MiB, over {runs} runs "
+              f"of 8 files of {count:,} lines")
+    first, second = list(medians)[:2]
+    print(f"merge: {first} / {second}: {medians[first] / medians[second]:.2f} (the same bytes), "
+          f"{len(os.sched_getaffinity(0))} cores")
+
+
 if kind == "threads":
     threads_run()
+    sys.exit(0)
+if kind == "merge":
+    merge_run()
     sys.exit(0)
 yardsticks = {
     "copy filter": [os.path.join(build, "bin", "copy_filter")],

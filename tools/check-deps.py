@@ -38,8 +38,8 @@ SCRIPTS = sorted((ROOT / "tools").glob("*.sh")) + [
     ROOT / "tools" / "wine-run-x86",
     ROOT / ".ci" / "run",
 ]
-# Words that start a command in a shell line.
-COMMAND_START = re.compile(r"(?:^|[|;&(]|\$\(|\b(?:then|do|else|exec|sudo|\$sudo|!)\s)\s*([A-Za-z0-9_./-]+)")
+# Words that start a command in a shell line; not a variable set (name=...).
+COMMAND_START = re.compile(r"(?:^|[|;&(]|\$\(|\b(?:then|do|else|exec|sudo|\$sudo|!)\s)\s*([A-Za-z0-9_./-]+)(?![\w./=-])")
 # CI makes the clean root with these before any install list exists.
 HOST_ONLY = {"debootstrap", "bwrap", "git"}
 

@@ -9,7 +9,9 @@ block. Each runs with `bash -c` in a new temporary folder, with the folder of
 the program under test first on PATH and TZ unset, and its standard output
 and error together are compared with the lines shown. An example whose
 command is `cat FILE` shows a file the next ones read: the file is made in
-that folder from the output shown.
+that folder from the output shown. With --files DIR, every file of DIR is
+copied into each folder first, for the examples that read files the
+document does not show whole (docs/examples/).
 
 Output that depends on the day the example runs is marked on the line just
 before the block's fence, as an HTML comment, which Markdown does not show:
@@ -20,10 +22,11 @@ before the block's fence, as an HTML comment, which Markdown does not show:
                                       with one of these words matches any
                                       line that starts with the same word
 
-usage: check-examples.py PROGRAM FILE.md ..."""
+usage: check-examples.py [--files DIR] PROGRAM FILE.md ..."""
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -93,16 +96,23 @@ def matches(shown, got, varying):
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    files = None
+    if args[:1] == ["--files"] and len(args) > 1:
+        files = os.path.abspath(args[1])
+        args = args[2:]
+        if not os.path.isdir(files):
+            sys.exit(f"check-examples: {files} is not a folder")
+    if len(args) < 2:
         sys.exit(__doc__)
-    program = os.path.abspath(sys.argv[1])
+    program = os.path.abspath(args[0])
     if not os.access(program, os.X_OK):
         sys.exit(f"check-examples: {program} is not a program")
     env = dict(os.environ)
     env.pop("TZ", None)
     env["PATH"] = os.path.dirname(program) + os.pathsep + env.get("PATH", "/usr/bin:/bin")
     run = skipped = failed = 0
-    for path in sys.argv[2:]:
+    for path in args[1:]:
         found = blocks(path)
         if not found:
             print(f"PROBLEM {path}: no example found")
@@ -117,6 +127,9 @@ def main():
                 continue
             # Each block in a folder of its own, where its files are made.
             with tempfile.TemporaryDirectory(prefix="examples-") as folder:
+                for name in sorted(os.listdir(files)) if files else []:
+                    if os.path.isfile(os.path.join(files, name)):
+                        shutil.copyfile(os.path.join(files, name), os.path.join(folder, name))
                 for number, command, shown in runs:
                     cat = CAT.match(command)
                     if cat:

@@ -13,21 +13,28 @@ import struct
 import sys
 import zipfile
 
+import pefile
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Windows' zone names come from CLDR, under Unicode's licence; libgcc and
 # libstdc++ are linked in under GCC's run-time exception, mingw-w64's
-# start-up code and threads under its own notices.
+# start-up code and threads under its own notices, zlib under its own.
 notices = {
     "licenses/tzdata.txt": b"public domain",
     "licenses/fast_float.txt": b"Permission is hereby granted",
     "licenses/unicode-cldr.txt": b"UNICODE LICENSE V3",
+    "licenses/zlib.txt": b"Jean-loup Gailly and Mark Adler",
     "licenses/gcc-runtime.txt": b"GCC RUNTIME LIBRARY EXCEPTION",
     "licenses/mingw-w64.txt": b"winpthreads",
 }
-# What each mode's first example in the README starts with.
-examples = ["--iso", "--format", "--in-text '", "--in-text --dates", "--to-seconds", "--epoch=", "--id=",
-            "--zone '"]
+# What Windows itself ships: a program that needs any other DLL (zlib's,
+# MinGW's run-time) does not start from the unpacked folder.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll", "advapi32.dll"}
+# What each mode's first example in the README starts with; --in-text's
+# text comes by a pipe.
+examples = ["--iso", "--format", "--in-text", "--in-text --dates", "--in-text --dates --merge", "--to-seconds",
+            "--epoch=", "--id=", "--zone '"]
 
 
 class Page(html.parser.HTMLParser):
@@ -83,7 +90,10 @@ def check_readme(data, names, wide, problems):
     elif first != "Kelvane.exe":
         problems.append("the 32-bit README does not lead with the dialog")
     shown = sections.get("EXAMPLES", "")
-    commands = re.findall(r"^        PS> \.\\kelvane-convert (.*)$", shown, re.M)
+    commands = re.findall(r"^        PS> (?:'.*' \| )?\.\\kelvane-convert (.*)$", shown, re.M)
+    piped = re.findall(r"^        PS> '.*' \| \.\\kelvane-convert (.*)$", shown, re.M)
+    if not any("--in-text" in command for command in piped):
+        problems.append("README.txt shows no text piped into --in-text")
     if not any(not re.search(r"--[a-z]", command) for command in commands):
         problems.append("README.txt shows no example of the dialog's line")
     for start in examples:
@@ -121,6 +131,16 @@ def main():
             machine = struct.unpack_from("<H", data, pe + 4)[0]
             if data[:2] != b"MZ" or data[pe:pe + 4] != b"PE\0\0" or machine != machine_of:
                 problems.append(f"{name} is not a {'64-bit x86-64' if wide else '32-bit x86'} Windows program")
+                continue
+            image = pefile.PE(data=data, fast_load=True)
+            image.parse_data_directories([pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"]])
+            dlls = sorted(entry.dll.decode().lower() for entry in getattr(image, "DIRECTORY_ENTRY_IMPORT", []))
+            extra = [dll for dll in dlls if dll not in SYSTEM_DLLS]
+            if extra:
+                problems.append(f"{name} imports {extra}, which Windows does not ship")
+            # zlib (its inflate's notice) is the converter's alone.
+            if name == "Kelvane.exe" and b" inflate 1." in data:
+                problems.append("Kelvane.exe carries zlib")
         if "README.txt" in names:
             check_readme(read("README.txt"), names, wide, problems)
         if "kelvane-convert.ps1" in names and b"Register-ArgumentCompleter" not in read("kelvane-convert.ps1"):

@@ -9,6 +9,9 @@ packages=(
   cmake ninja-build g++ g++-multilib
   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   googletest libgtest-dev libbenchmark-dev libfast-float-dev
+  # zlib, which reads gzip'd input: for the host, the 32-bit x86 build and
+  # the Windows ones (linked in there)
+  zlib1g-dev zlib1g-dev:i386 libz-mingw-w64-dev
   clang libclang-rt-14-dev
   # running what was built: 32-bit code, Windows programs of both widths.
   # The 64-bit preloader reserves Windows' fixed addresses before anything
@@ -26,12 +29,15 @@ packages=(
   help2man man-db groff-base bash-completion pkg-config lintian bubblewrap
   # a yardstick of tools/bench-throughput.py, and its plot of threads
   dateutils python3-matplotlib
+  # the manual's examples of GNU parallel, which the docs check runs
+  parallel
 )
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 
-# wine32 is the i386 half of Wine, which runs the shipped 32-bit release.
+# wine32 is the i386 half of Wine, which runs the shipped 32-bit release;
+# zlib1g-dev:i386 is the 32-bit x86 build's zlib.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi

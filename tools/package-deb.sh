@@ -12,10 +12,10 @@ export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 # machine works too and a ready one is not touched. tools/check-deps.py holds
 # this list against what the deb preset and this script use.
 packages=(
-  # the deb preset's build: compiler, build tool, fast_float's headers, the
-  # zone data and its notice, the table of Windows zones made by Python, git
-  # for the entries' time
-  cmake ninja-build g++ libfast-float-dev tzdata python3 git
+  # the deb preset's build: compiler, build tool, fast_float's headers,
+  # zlib, the zone data and its notice, the table of Windows zones made by
+  # Python, git for the entries' time
+  cmake ninja-build g++ libfast-float-dev zlib1g-dev tzdata python3 git
   # the manual page, bash-completion's folder (pkg-config)
   help2man pkg-config bash-completion
   # cpack's DEB (dpkg-shlibdeps, file), dpkg-buildflags, lintian and the

@@ -298,7 +298,13 @@ bool DateRewriter::takesLater(const Instant& earlier, const Instant& later) {
 bool DateResolver::instantOf(const FoundDate& date, ZoneSource& zone, const std::string& described,
                              const std::optional<Disambiguation>& disambiguation, Folds* folds, Instant& t,
                              std::string& why) {
-    const std::int64_t wall = wallSecondsOf(date);
+    return instantOf(date, wallSecondsOf(date), zone, described, disambiguation, folds, t, why);
+}
+
+bool DateResolver::instantOf(const FoundDate& date, std::int64_t wall, ZoneSource& zone,
+                             const std::string& described,
+                             const std::optional<Disambiguation>& disambiguation, Folds* folds, Instant& t,
+                             std::string& why) {
     t.nanoseconds = date.nanoseconds;
     if (date.hasOffset) {
         t.seconds = wall - date.offset;
@@ -363,11 +369,11 @@ bool DateResolver::instantOf(const FoundDate& date, ZoneSource& zone, const std:
     }
     // Most lines share their hour with the last one: its offset, where the
     // hour had one throughout (no zone changes twice within an hour).
-    const std::int64_t hour = wall - ((wall % 3600) + 3600) % 3600;
-    if (hourZone_ == &zone && hour == lastHour_) {
+    if (hourZone_ == &zone && static_cast<std::uint64_t>(wall - lastHour_) < 3600) {
         t.seconds = wall - hourOffset_;
         return true;
     }
+    const std::int64_t hour = wall - ((wall % 3600) + 3600) % 3600;
     Resolution r;
     if (disambiguation) {
         if (!resolve(date, *disambiguation, zone, r)) {
@@ -454,11 +460,15 @@ DateTextReader::Reading DateTextReader::read(std::string_view text, ZoneSource& 
                : Reading::failed;
 }
 
-char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_view line,
-                          const FoundDate& found, InstantWriter& writer, std::string& why) {
-    FoundDate date = found;
+char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_view line, FoundDate& date,
+                          InstantWriter& writer, std::string& why) {
+    resolved_.reset();
     if (date.year == 0) {
-        date.year = carry_->yearOf(state_, date);
+        const bool sameDay = carry_->followsLast(state_) && state_.yearless->year == yearlessSet_.year &&
+                             state_.yearless->wallSeconds == yearlessSet_.wallSeconds &&
+                             date.month == yearlessMonth_ && date.day == yearlessDay_;
+        // Within a day of the last date, never 180 days before it: its year.
+        date.year = sameDay ? yearlessSet_.year : carry_->yearOf(state_, date);
         // The year given is held against the true state, whether or not it
         // makes a date: February 29 of a common year is none.
         if (inBlock_ && !block_.sawYearless && !block_.firstYearless) {
@@ -475,7 +485,10 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
     }
     // The year of the dates without one after it, whatever its shape.
     block_.sawYear = true;
-    state_.yearless = YearlessDate{date.year, resolver_.wallSecondsOf(date)};
+    const std::int64_t wall = resolver_.wallSecondsOf(date);
+    state_.yearless = yearlessSet_ = YearlessDate{date.year, wall};
+    yearlessMonth_ = date.month;
+    yearlessDay_ = date.day;
     const std::string_view text = line.substr(date.begin, date.end - date.begin);
     auto fail = [&](const std::string& reason) -> char* {
         why.clear();
@@ -509,10 +522,11 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
         }
     }
     Instant t;
-    if (!resolver_.instantOf(date, *zone, zone == &from_ ? fromDescribed_ : zoneDescribed, disambiguation_,
-                             this, t, reason)) {
+    if (!resolver_.instantOf(date, wall, *zone, zone == &from_ ? fromDescribed_ : zoneDescribed,
+                             disambiguation_, this, t, reason)) {
         return fail(reason);
     }
+    resolved_ = t;
     if (bounded_ && (t < since_ || !(t < until_))) {
         return nullptr;  // outside the bounds: no date, no message
     }
@@ -527,7 +541,7 @@ char* DateRewriter::write(LineBuffer& out, std::string_view before, std::string_
         end = writer.write(out, before, t, precision, failure);
     } else {
         LocalDateTime local;
-        failure = localDateTimeOf(t.seconds, to_, local);
+        failure = localDateTimeOf(t.seconds, to_, local, localDay_);
         if (failure == LocalFailure::none) {
             pad(date);
             std::string_view name;

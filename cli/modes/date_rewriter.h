@@ -116,6 +116,10 @@ public:
 
     // The year of a yearless date after `state`.
     std::int32_t yearOf(const DateState& state, const FoundDate& date) const;
+    // Whether that year follows the last date's (yearAfter), not --year or now.
+    bool followsLast(const DateState& state) const {
+        return state.yearless && !(year_ && !state.yearlessSeen);
+    }
     // A repeated wall time's later instant where the earlier lies more than
     // a minute before the last date rewritten and the later does not.
     static bool takesLater(const Instant& earlier, const Instant& later, const std::optional<Instant>& last);
@@ -168,6 +172,10 @@ public:
                    std::string& why);
     // The wall seconds of a date, its day's count kept for the next date of the same day.
     std::int64_t wallSecondsOf(const FoundDate& date);
+    // instantOf for the wall seconds of the date, found already.
+    bool instantOf(const FoundDate& date, std::int64_t wall, ZoneSource& zone, const std::string& described,
+                   const std::optional<Disambiguation>& disambiguation, Folds* folds, Instant& t,
+                   std::string& why);
 
 private:
     static bool resolve(const FoundDate& date, Disambiguation disambiguation, ZoneSource& zone,
@@ -177,7 +185,8 @@ private:
     // at all (text that only looks like one).
     ZoneSource* namedZone(std::string_view name, bool& known);
 
-    // The last wall hour resolved with one offset throughout, its zone and that offset.
+    // The last wall hour resolved with one offset throughout (its first
+    // second), its zone and that offset.
     std::int64_t lastHour_ = 0;
     std::int32_t hourOffset_ = 0;
     const ZoneSource* hourZone_ = nullptr;
@@ -202,9 +211,13 @@ public:
     // `before`, then the date rewritten, into room made in `out`: the end,
     // not committed. Null where the date stays as it is, with the reason in
     // `why` where there is one (none for a date the bounds leave out).
-    // --iso and --format write by `writer`.
-    char* write(LineBuffer& out, std::string_view before, std::string_view line, const FoundDate& date,
+    // --iso and --format write by `writer`. The date is used up: its year,
+    // padding and fields may change, so that no copy of it is made.
+    char* write(LineBuffer& out, std::string_view before, std::string_view line, FoundDate& date,
                 InstantWriter& writer, std::string& why);
+    // The instant of the date last given to write(), where it has one
+    // (written, or left as it is by the bounds).
+    const std::optional<Instant>& resolved() const { return resolved_; }
 
     // A block's lines begin and end (with threads: see DateCarry).
     void beginBlock();
@@ -271,6 +284,13 @@ private:
     bool bounded_, untilGiven_;
     Instant since_, until_;
     DateState state_;
+    std::optional<Instant> resolved_;
+    // The year state_.yearless was last set to and the month and day of its
+    // date: a yearless date of that day follows it in that year, with no
+    // count of days.
+    YearlessDate yearlessSet_{};
+    std::int32_t yearlessMonth_ = 0, yearlessDay_ = 0;
+    LocalDayMemo localDay_;  // of the dates written in their own shapes
     DateCarry::Block block_;
     bool inBlock_ = false;
     std::string toName_, toDescribed_;

@@ -99,12 +99,17 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         }
         return false;
     };
+    // The instant of the line's first date or count, for records.
+    std::optional<Instant> first;
     auto rewriteDatesBefore = [&](std::size_t limit) {
         for (; haveDate && date.begin < limit; haveDate = dates_->next(line, datesEnd, date)) {
             datesEnd = date.end;
             reason.clear();
             char* end =
                 dates_->write(out, line.substr(copied, date.begin - copied), line, date, writer_, reason);
+            if (keys_ != nullptr && !first) {
+                first = dates_->resolved();
+            }
             if (end != nullptr) {
                 out.commit(end);
                 copied = date.end;
@@ -152,6 +157,9 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
             reason = whyNoLocalTime(LocalFailure::outOfYears,
                                     writer_.zone());  // digits are a number: only its range fails
         }
+        if (read && keys_ != nullptr && !first) {
+            first = t;
+        }
         if (kBounded && read && (t < since_ || !(t < until_))) {
             continue;  // outside the bounds the user knows the log's times in: no date, no message
         }
@@ -187,6 +195,9 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
               room);  // an empty line's data may be null
     room[line.size() - copied] = '\n';
     out.commit(room + line.size() - copied + 1);
+    if (keys_ != nullptr) {
+        keys_->push_back({out.size(), first.has_value(), first.value_or(Instant{})});
+    }
     return all;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/line_buffer.h"
 #include "cli/options.h"
@@ -12,6 +13,7 @@
 #include "format_mode.h"
 #include "reading.h"
 #include "text/in_text.h"
+#include "text/records.h"
 
 namespace kelvane {
 
@@ -35,6 +37,10 @@ public:
     // line for each one that has none ("COUNT is outside ...").
     bool convert(std::string_view bytes, LineBuffer& out, std::string& why);
     bool convert(std::u16string_view text, LineBuffer& out, std::string& why);
+
+    // Each line converted from now on adds its key to `keys` (null: none),
+    // where its output ends among the lines of `out` as given to it.
+    void keepKeys(std::vector<LineKey>* keys) { keys_ = keys; }
 
     // With --dates, a block's lines depend on those before it (DateCarry).
     void beginBlock() {
@@ -64,6 +70,7 @@ private:
     InstantReader reader_;
     std::optional<DateRewriter> dates_;  // --dates
     FoundDate date_;                     // the line's date at hand, kept: not made anew a line
+    std::vector<LineKey>* keys_ = nullptr;
 };
 
 // The instants of --since and --until, read as --to-seconds reads a date

@@ -44,10 +44,23 @@ _kelvane_convert()
 
     $split && return
 
-    if [[ $cur == -* ]]; then
+    # With --in-text every word that is no option is a file to read, and
+    # after "--" every word is; without it they are texts.
+    local word files=false ended=false
+    for word in "${words[@]:1:cword-1}"; do
+        if [[ $word == -- ]]; then
+            ended=true
+            break
+        fi
+        [[ $word == --in* && --in-text == "$word"* ]] && files=true
+    done
+
+    if [[ $cur == -* ]] && ! $ended; then
         # The options of --help, so that a new one completes without an edit here.
         COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    elif $files; then
+        _filedir
     fi
 } &&
     complete -F _kelvane_convert kelvane-convert

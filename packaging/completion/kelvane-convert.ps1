@@ -6,7 +6,7 @@
 # --generate=complete-powershell from its own table of options.
 
 $kelvaneConvertOptions = @(
-    '--iso', '--format=', '--in-text', '--to-seconds', '--list-zones', '--show-zone', '--ceil', '--unit=', '--epoch=', '--id=', '--since=', '--until=', '--dates', '--from-zone=', '--date-format=', '--date-order=', '--year=', '--precision=', '--disambiguation=', '--threads=', '--zone=', '-h', '--help', '--version', '--'
+    '--iso', '--format=', '--in-text', '--to-seconds', '--list-zones', '--show-zone', '--ceil', '--unit=', '--epoch=', '--id=', '--since=', '--until=', '--merge', '-H', '--with-filename', '--dates', '--from-zone=', '--date-format=', '--date-order=', '--year=', '--precision=', '--disambiguation=', '--threads=', '--zone=', '-h', '--help', '--version', '--'
 )
 $kelvaneConvertValues = @{
     '--unit' = @('s', 'ms', 'us', 'ns')
@@ -46,9 +46,18 @@ Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-conv
             break
         }
     }
-    # After "--" every word is a text.
-    if ($before -contains '--') { return }
     $word = $word.TrimStart([char]39, [char]34)
+    # With --in-text every word that is no option is a file to read, and
+    # after "--" every word is; without it they are texts.
+    $files = $false
+    foreach ($typed in $before) {
+        if ($typed -eq '--') { break }
+        if ($typed -like '--in*' -and '--in-text'.StartsWith($typed)) { $files = $true }
+    }
+    if ($files -and $before -contains '--') {
+        return [System.Management.Automation.CompletionCompleters]::CompleteFilename($word)
+    }
+    if ($before -contains '--') { return }
     # The word before the one completed: an option whose value comes next.
     $previous = if ($before.Count -ge 1) { $before[-1] } else { '' }
 
@@ -70,6 +79,8 @@ Register-ArgumentCompleter -Native -CommandName 'kelvane-convert', 'kelvane-conv
         $candidates = $kelvaneConvertValues[$option]
     } elseif (-not $option -and $word.StartsWith('-')) {
         $candidates = $kelvaneConvertOptions
+    } elseif (-not $option -and $files) {
+        return [System.Management.Automation.CompletionCompleters]::CompleteFilename($word)
     }
 
     $candidates | Where-Object { $_ -like "$partial*" } | ForEach-Object {

@@ -109,7 +109,7 @@ TEST(Converter, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     // GNU's form, which help2man reads: usage lines, then 80 columns at most.
     EXPECT_EQ(help.out.rfind("Usage: kelvane-convert [OPTION]... [TEXT]...\n"
-                             "  or:  kelvane-convert --in-text [OPTION]... [TEXT]...\n",
+                             "  or:  kelvane-convert --in-text [OPTION]... [FILE]...\n",
                              0),
               0u)
         << help.out;
@@ -444,7 +444,7 @@ TEST(Converter, ConflictingOptionsAreUsageErrors) {
     EXPECT_EQ(runWith({u"--to-seconds", u"--disambiguation=later", u"2008-02-26"}).status, 0);
     const std::string alone = runWith({u"--until=2008-01-01", u"5"}).err;
     EXPECT_EQ(alone.substr(0, alone.find('\n')), "kelvane-convert: --until goes with --in-text only");
-    EXPECT_EQ(runWith({u"--in-text", u"--since=2008-01-01", u"--until=2009-01-01", u"1203990000"}).status, 0);
+    EXPECT_EQ(runWith({u"--in-text", u"--since=2008-01-01", u"--until=2009-01-01"}, "1203990000\n").status, 0);
 }
 
 // Every mode but the dialog's line reads a count exactly, or not at all:

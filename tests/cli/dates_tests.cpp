@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #endif
 
 #include "cli/modes/date_rewriter.h"
+#include "convert/text.h"
 #include "run_converter.h"
 #include "text/dates.h"
 #include "time/civil.h"
@@ -41,41 +43,6 @@ void expectEach(const std::vector<Case>& cases, const std::vector<std::u16string
         EXPECT_EQ(run.status, 0) << c.in << ": " << run.err;
     }
 }
-
-#ifndef _WIN32
-// `log` through a pipe written in pieces of any size, so that blocks end
-// where the reads do: what comes out, with the status.
-Outcome fromPipe(const std::string& log, const std::vector<std::u16string>& args) {
-    Outcome run;
-    int ends[2];
-    if (::pipe(ends) != 0) {
-        run.status = -1;
-        return run;
-    }
-    std::thread writer([&] {
-        std::size_t at = 0, piece = 1;
-        while (at < log.size()) {
-            piece = piece * 7 % 100003 + 1;
-            const ssize_t wrote = ::write(ends[1], log.data() + at, std::min(piece, log.size() - at));
-            if (wrote <= 0) {
-                break;
-            }
-            at += static_cast<std::size_t>(wrote);
-        }
-        ::close(ends[1]);
-    });
-    std::FILE* in = ::fdopen(ends[0], "rb");
-    test::TempStream out, err;
-    run.status = in != nullptr ? runConverter(args, in, out.get(), err.get()) : -1;
-    writer.join();
-    if (in != nullptr) {
-        std::fclose(in);
-    }
-    run.out = out.contents();
-    run.err = err.contents();
-    return run;
-}
-#endif
 
 // Berlin is +02:00 in July, +01:00 in December.
 const std::vector<std::u16string> kBerlin{u"--from-zone", u"Europe/Berlin", u"--year", u"2016"};
@@ -611,22 +578,32 @@ TEST(Dates, EveryThreadCountGivesTheSameBytes) {
             if (threads != nullptr) {
                 a.insert(a.end(), {u"--threads", threads});
             }
-            const Outcome run = fromPipe(log, a);
+            const Outcome run = test::fromPipe(log, a);
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_TRUE(run.out == expected) << "a pipe, shift " << shift;
         }
 #endif
-        // The first lines alone, in order, as arguments are taken.
-        std::vector<std::u16string> a{u"--in-text", u"--dates", u"--zone", u"UTC"};
-        a.insert(a.end(), base.begin(), base.end());
-        a.push_back(u"--");
-        for (std::size_t start = 0, end, n = 0;
-             n < 3000 && (end = log.find('\n', start)) != std::string::npos; start = end + 1, ++n) {
-            a.emplace_back(log.begin() + static_cast<std::ptrdiff_t>(start),
-                           log.begin() + static_cast<std::ptrdiff_t>(end));
+        // Rotated into three files, read one after another: the years and
+        // repeated hours go on from one to the next, with threads or not.
+        std::vector<std::u16string> files;
+        for (std::size_t k = 0, start = 0; k < 3; ++k) {
+            const std::size_t end = k == 2 ? log.size() : log.find('\n', (k + 1) * log.size() / 3 + shift) + 1;
+            const std::string path = ::testing::TempDir() + "rotated." + std::to_string(2 - k);
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(log.data() + start, 1, end - start, f);
+            std::fclose(f);
+            files.push_back(test::widen(path));
+            start = end;
         }
-        const Outcome args = test::runWith(a);
-        EXPECT_TRUE(args.out == expected.substr(0, args.out.size()) && !args.out.empty()) << shift;
+        for (const char16_t* threads : {u"1", u"8"}) {
+            std::vector<std::u16string> a{u"--in-text", u"--dates", u"--zone", u"UTC", u"--threads", threads};
+            a.insert(a.end(), base.begin(), base.end());
+            a.insert(a.end(), files.begin(), files.end());
+            const Outcome rotated = test::runWith(a);
+            EXPECT_EQ(rotated.status, 0) << rotated.err;
+            EXPECT_TRUE(rotated.out == expected) << "rotated, threads " << static_cast<char>(threads[0]);
+        }
     }
 }
 
@@ -814,6 +791,46 @@ TEST(Dates, AYearlessDateTakesTheYearOfTheLastDateWithOne) {
                });
 }
 
+// What the last date gave is taken again for the next only where it still
+// holds: its year within its day, its offset within its hour, its local
+// day in the zone written in. Each log takes it, then leaves it, line by line.
+TEST(Dates, WhatTheLastDateGaveHoldsForTheNextOnlyWhereItStillDoes) {
+    // A yearless date of the last one's day, then one of the next day, of
+    // another year, of a February 29 that year has not.
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"UTC", u"--iso"},
+               {{"2016-12-31 23:59:58 a Dec 31 23:59:58\nDec 31 23:59:59 b\nJan  1 00:00:00 c\n"
+                 "Jan  1 00:00:01 d\nFeb 29 00:00:00 e\nJan  1 00:00:02 f\n"
+                 "2016-02-29 12:00:00 g Feb 29 12:00:01",
+                 "2016-12-31T23:59:58+00:00 a 2016-12-31T23:59:58+00:00\n2016-12-31T23:59:59+00:00 b\n"
+                 "2017-01-01T00:00:00+00:00 c\n2017-01-01T00:00:01+00:00 d\nFeb 29 00:00:00 e\n"
+                 "2017-01-01T00:00:02+00:00 f\n2016-02-29T12:00:00+00:00 g 2016-02-29T12:00:01+00:00",
+                 ""}});
+    // New York's wall times around its gap of 2016-03-13 and its fold of
+    // 2016-11-06: the hour after, back an hour, two on, back into the fold.
+    expectRuns({u"--from-zone", u"America/New_York", u"--zone", u"UTC", u"--iso"},
+               {{"2016-03-13 01:59:58 a\n2016-03-13 01:59:59 b\n2016-03-13 03:00:00 c\n"
+                 "2016-03-13 03:00:01 d\n2016-03-13 01:59:59 e\n2016-11-06 00:59:59 f\n"
+                 "2016-11-06 02:00:00 g\n2016-11-06 02:00:01 h\n2016-11-06 01:00:00 i",
+                 "2016-03-13T06:59:58+00:00 a\n2016-03-13T06:59:59+00:00 b\n2016-03-13T07:00:00+00:00 c\n"
+                 "2016-03-13T07:00:01+00:00 d\n2016-03-13T06:59:59+00:00 e\n2016-11-06T04:59:59+00:00 f\n"
+                 "2016-11-06T07:00:00+00:00 g\n2016-11-06T07:00:01+00:00 h\n2016-11-06T05:00:00+00:00 i",
+                 ""}});
+    // Berlin's local days in their own shape: across midnight, the clock
+    // changes of 2016-03-27 and 2016-10-30 within a day, back a day, a year.
+    expectRuns({u"--from-zone", u"UTC", u"--zone", u"Europe/Berlin"},
+               {{"2016-03-26T22:59:59Z a\n2016-03-26T23:00:00Z b\n2016-03-27T00:59:59Z c\n"
+                 "2016-03-27T01:00:00Z d\n2016-03-27T21:59:59Z e\n2016-03-27T22:00:00Z f\n"
+                 "2016-03-26T23:00:00Z g\n2016-10-30T00:59:59Z h\n2016-10-30T01:00:00Z i\n"
+                 "2016-12-31T22:59:59Z j\n2016-12-31T23:00:00Z k",
+                 "2016-03-26T23:59:59+01:00 a\n2016-03-27T00:00:00+01:00 b\n2016-03-27T01:59:59+01:00 c\n"
+                 "2016-03-27T03:00:00+02:00 d\n2016-03-27T23:59:59+02:00 e\n2016-03-28T00:00:00+02:00 f\n"
+                 "2016-03-27T00:00:00+01:00 g\n2016-10-30T02:59:59+02:00 h\n2016-10-30T02:00:00+01:00 i\n"
+                 "2016-12-31T23:59:59+01:00 j\n2017-01-01T00:00:00+01:00 k",
+                 ""},
+                {"Sat, 26 Mar 2016 22:59:59 +0000 a\nSat, 26 Mar 2016 23:00:00 +0000 b",
+                 "Sat, 26 Mar 2016 23:59:59 +0100 a\nSun, 27 Mar 2016 00:00:00 +0100 b", ""}});
+}
+
 TEST(Dates, AHiddenPaddingIsTheOneTheLogShowed) {
     expectRuns({u"--from-zone", u"Europe/Berlin", u"--zone", u"UTC"},
                {
@@ -930,7 +947,7 @@ TEST(Dates, YearsAndPaddingAreTheSameForEveryThreadCount) {
             if (threads != nullptr) {
                 a.insert(a.end(), {u"--threads", threads});
             }
-            const Outcome run = fromPipe(log, a);
+            const Outcome run = test::fromPipe(log, a);
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_TRUE(run.out == expected) << "a pipe, iso " << asIso;
         }

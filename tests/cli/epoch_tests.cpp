@@ -166,14 +166,14 @@ TEST(Epochs, EveryForwardModeTakesThem) {
     EXPECT_EQ(ceil.out, "1970-01-01T00:00:01.000000000+00:00\n");
     // In text: every count in the epoch, whatever its length; those without
     // a date stay, with a message each.
-    const test::Outcome text = test::runWith(
-        {u"--in-text", u"--zone", u"UTC", u"--epoch=filetime", u"a=116444736000000000 b=0 c=1 v1.2"});
+    const test::Outcome text = test::runWith({u"--in-text", u"--zone", u"UTC", u"--epoch=filetime"},
+                                             "a=116444736000000000 b=0 c=1 v1.2\n");
     EXPECT_EQ(text.out,
               "a=1970-01-01T00:00:00.000000000+00:00 b=0 c=1601-01-01T00:00:00.000000100+00:00 v1.2\n");
     EXPECT_EQ(text.status, 1);
     EXPECT_NE(text.err.find("'0' means never"), std::string::npos) << text.err;
     const test::Outcome days =
-        test::runWith({u"--in-text", u"--zone", u"Europe/Paris", u"--epoch=excel", u"due 45000.75, day 60"});
+        test::runWith({u"--in-text", u"--zone", u"Europe/Paris", u"--epoch=excel"}, "due 45000.75, day 60\n");
     EXPECT_EQ(days.out, "due 2023-03-15T18:00:00+01:00, day 60\n");
     // --unit changes the unit of a count of seconds, and nothing else.
     const test::Outcome unit =
@@ -458,14 +458,18 @@ TEST(Epochs, OnlyTimesAfterTheLeapSecondListsEndAreWarnedOf) {
         EXPECT_EQ(left.out, "t " + after + "\n");
         EXPECT_EQ(left.err, "");
     }
-    for (const std::vector<std::u16string>& args :
-         {std::vector<std::u16string>{u"--epoch=gps", u"--zone", u"UTC", u"--iso", u16(after), u16(after)},
+    // Each run's arguments, and the lines --in-text reads.
+    for (const auto& [args, lines] :
+         {std::pair{std::vector<std::u16string>{u"--epoch=gps", u"--zone", u"UTC", u"--iso", u16(after), u16(after)},
+                    std::string()},
           // A fraction past the end's second is past it.
-          std::vector<std::u16string>{u"--epoch=gps", u"--zone", u"UTC", u"--iso", u16(inside + ".5")},
-          std::vector<std::u16string>{u"--in-text", u"--epoch=gps", u"--zone", u"UTC", u16("t " + after)},
-          std::vector<std::u16string>{u"--epoch=gps", u"--zone", u"UTC", u"--to-seconds",
-                                      u16(isoOf(end + 1))}}) {
-        const test::Outcome run = test::runWith(args);
+          std::pair{std::vector<std::u16string>{u"--epoch=gps", u"--zone", u"UTC", u"--iso", u16(inside + ".5")},
+                    std::string()},
+          std::pair{std::vector<std::u16string>{u"--in-text", u"--epoch=gps", u"--zone", u"UTC"}, "t " + after + "\n"},
+          std::pair{std::vector<std::u16string>{u"--epoch=gps", u"--zone", u"UTC", u"--to-seconds",
+                                                u16(isoOf(end + 1))},
+                    std::string()}}) {
+        const test::Outcome run = test::runWith(args, lines);
         EXPECT_EQ(run.status, 0) << run.err;
         const std::size_t at = run.err.find(warning);
         EXPECT_EQ(at != std::string::npos, expired) << run.err;

@@ -158,8 +158,8 @@ TEST(InText, LineEndsLongLinesAndTheUnitGiven) {
     // --precision and --format say the form.
     EXPECT_EQ(inText("1700000000.5\n", {u"--precision=s"}).out, "2023-11-14T22:13:20+00:00\n");
     EXPECT_EQ(inText("x 1700000000123 y\n", {u"--format=%F %T.%3N"}).out, "x 2023-11-14 22:13:20.123 y\n");
-    // Arguments too.
-    EXPECT_EQ(run({u"--in-text", u"--zone=UTC", u"at 1700000000 \u65E5"}, "").out, "at " + t + " \xE6\x97\xA5\n");
+    // A line of UTF-8 keeps its bytes.
+    EXPECT_EQ(run({u"--in-text", u"--zone=UTC"}, "at 1700000000 \xE6\x97\xA5\n").out, "at " + t + " \xE6\x97\xA5\n");
 }
 
 // --since and --until: a count from the one up to before the other is
@@ -221,7 +221,7 @@ TEST(InText, CountsOutsideSinceAndUntilStayWithoutAMessage) {
          1},
     };
     for (const Case& c : cases) {
-        // Each as a line of standard input and as an argument.
+        // Each as a line of standard input and as a file's.
         const Outcome line = inText(c.in + "\n", c.bounds);
         EXPECT_EQ(line.out, c.out + "\n") << c.in;
         EXPECT_EQ(line.status, c.status) << c.in;
@@ -230,15 +230,24 @@ TEST(InText, CountsOutsideSinceAndUntilStayWithoutAMessage) {
                       ? ""
                       : "kelvane-convert: line 1: '99999999999999999999' is outside the years 0001..9999\n")
             << c.in;
+        const std::string path = ::testing::TempDir() + "bounds.log";
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs((c.in + "\n").c_str(), f);
+        std::fclose(f);
         std::vector<std::u16string> args{u"--in-text", u"--zone=UTC"};
         args.insert(args.end(), c.bounds.begin(), c.bounds.end());
-        args.push_back(test::widen(c.in));
-        const Outcome argument = run(args, "");
-        EXPECT_EQ(argument.out, c.out + "\n") << c.in;
-        EXPECT_EQ(argument.status, c.status) << c.in;
+        args.push_back(test::widen(path));
+        const Outcome file = run(args, "");
+        EXPECT_EQ(file.out, c.out + "\n") << c.in;
+        EXPECT_EQ(file.status, c.status) << c.in;
+        EXPECT_EQ(file.err, c.status == 0 ? ""
+                                          : "kelvane-convert: " + path +
+                                                ":1: '99999999999999999999' is outside the years 0001..9999\n")
+            << c.in;
     }
     // The bounds are read in the zone.
-    EXPECT_EQ(run({u"--in-text", u"--zone=JST-9", u"--since=2008-01-01", u"1199113199 1199113200"}, "").out,
+    EXPECT_EQ(run({u"--in-text", u"--zone=JST-9", u"--since=2008-01-01"}, "1199113199 1199113200\n").out,
               "1199113199 2008-01-01T00:00:00+09:00\n");
 }
 

@@ -4,7 +4,7 @@
 # COMPREPLY read.
 # usage: check_completion.sh COMPLETION_FILE KELVANE_CONVERT
 set -uo pipefail
-completion=$1 program=$2
+completion=$1 program=$(realpath "$2")
 source /usr/share/bash-completion/bash_completion
 source "$completion"
 
@@ -57,9 +57,34 @@ complete "" --format ''
 complete "" --no-such
 # Words that are no option are texts: nothing to offer.
 complete "" 12039
+complete "" app
+# After "--" every word is a text, one that starts with '-' too.
+complete "" -- --i
+
+# With --in-text they are files to read, after its other options too, and
+# after its shortest start (--in); "--" keeps them files, '-' and all.
+files=$(mktemp -d)
+trap 'rm -f "$said"; rm -rf "$files"' EXIT
+touch "$files/app.log" "$files/app.log.1" "$files/db.log" "$files/-x.log"
+mkdir "$files/logs"
+cd "$files" || exit 1
+complete "app.log app.log.1" --in-text app
+complete "-x.log app.log app.log.1 db.log logs" --in-text ''
+complete "app.log app.log.1" --in app
+complete "app.log app.log.1" --in-text --dates --from-zone UTC app
+complete "app.log.1" --in-text --merge app.log app.log.
+complete "db.log" --in-text --from-zone UTC app.log --from-zone Europe/Berlin d
+complete "logs" --in-text lo
+complete "-x.log" --in-text -- -x
+complete "" app -- --in-text
+# Its options still complete as options; a value still completes as one.
+complete "--id= --in-text --iso" --in-text --i
+complete "Europe/Paris" --in-text --dates --from-zone Europe/Pa
+complete "" --in-text --format ap
+cd - >/dev/null || exit 1
 
 # Every option of --help, and only those, for "--".
-expected=$("$program" --help | grep -oE '^  (-h, )?--[a-z-]*=?' | sed -E 's/^  (-h, )?//' | sort | tr '\n' ' ')
+expected=$("$program" --help | grep -oE '^  (-[a-zA-Z], )?--[a-z-]*=?' | sed -E 's/^  (-[a-zA-Z], )?//' | sort | tr '\n' ' ')
 complete "${expected% }" --
 # Every zone the program lists, for an empty zone.
 zones=$("$program" --list-zones | sort | tr '\n' ' ')

@@ -6,7 +6,11 @@ the values each offers for --unit, --precision, --disambiguation, --epoch
 and --id are the same in all three and named in --help. The short options
 and "--" are completed too. PowerShell's completer is held, by its text, to
 reading the line only as far as the cursor and to running the program by
-its path without the quotes it was typed in.
+its path without the quotes it was typed in. With --in-text, the words that
+are no option complete as file names: zsh's and PowerShell's scripts are
+held, by their text, to doing so only where --in-text, or a start of it that
+no other option of --help shares, comes before (bash's runs in
+check_completion.sh).
 
 usage: check_completion_options.py KELVANE_CONVERT BASH ZSH POWERSHELL"""
 
@@ -65,12 +69,63 @@ def powershell_cursor_problems(ps1):
     return problems
 
 
+def spellings(help_options, option):
+    """The words the program takes for an option: its name, and each start
+    of it that no other option shares, down to "--x"."""
+    return {option[:n] for n in range(3, len(option) + 1)
+            if [o for o in help_options if o.startswith(option[:n])] == [option]}
+
+
+def zsh_file_problems(zsh, help_options):
+    """zsh's words after the options go to a function that offers _files
+    only where the line's words hold a spelling of --in-text."""
+    rest = re.search(r"^\s*'\*:[^:']*:(\w+)'\s*$", zsh, re.M)
+    if not rest:
+        return ["zsh's words after the options go to no function"]
+    body = re.search(rf"^{rest.group(1)}\(\) \{{\n(.*?)^\}}", zsh, re.M | re.S)
+    if not body:
+        return [f"zsh's script has no function {rest.group(1)}"]
+    guard = re.search(r"if \(\( \$\{words\[\(I\)([^\]]+)\]\} \)\); then\s+_files\b", body.group(1))
+    if not guard:
+        return ["zsh does not complete file names where the words hold --in-text"]
+    # The glob's alternatives as a regular expression: "--in(|-|-t)".
+    pattern = re.compile(re.escape(guard.group(1)).replace(r"\(", "(?:").replace(r"\|", "|").replace(r"\)", ")"))
+    problems = []
+    takes = spellings(help_options, "--in-text")
+    for option in sorted({o[:n] for o in help_options for n in range(3, len(o) + 1)}):
+        if bool(pattern.fullmatch(option)) != (option in takes):
+            problems.append(f"zsh {'takes' if option not in takes else 'misses'} {option!r} for --in-text")
+    return problems
+
+
+def powershell_file_problems(ps1, help_options):
+    """PowerShell completes file names (CompleteFilename) where a word
+    before, up to "--", is a spelling of --in-text: after "--" too, and for
+    a word that is no option."""
+    spelled = re.search(r"if \(\$typed -like '([^'*]+)\*' -and '([^']+)'\.StartsWith\(\$typed\)\) \{ \$files = \$true \}", ps1)
+    if not spelled:
+        return ["PowerShell does not tell --in-text among the words before"]
+    problems = []
+    start, name = spelled.groups()
+    if name != "--in-text" or start not in spellings(help_options, "--in-text") or start[:-1] in spellings(
+            help_options, "--in-text"):
+        problems.append(f"PowerShell takes the starts of {name!r} from {start!r}, not the shortest of --in-text")
+    if not re.search(r"if \(\$typed -eq '--'\) \{ break \}", ps1):
+        problems.append("PowerShell reads --in-text after '--'")
+    files = r"\s*return \[System\.Management\.Automation\.CompletionCompleters\]::CompleteFilename\(\$word\)"
+    if not re.search(r"if \(\$files -and \$before -contains '--'\) \{" + files, ps1):
+        problems.append("PowerShell completes no file name after '--' with --in-text")
+    if not re.search(r"\} elseif \(-not \$option -and \$files\) \{" + files, ps1):
+        problems.append("PowerShell completes no file name for a word with --in-text")
+    return problems
+
+
 def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     program, bash_path, zsh_path, ps1_path = sys.argv[1:]
     help_text = subprocess.run([program, "--help"], capture_output=True, text=True, check=True).stdout
-    help_options = set(re.findall(r"^  (?:-h, )?(--[a-z-]+)", help_text, re.M))
+    help_options = set(re.findall(r"^  (?:-[a-zA-Z], )?(--[a-z-]+)", help_text, re.M))
     bash, zsh, ps1 = (open(p, encoding="utf-8").read() for p in (bash_path, zsh_path, ps1_path))
     problems = []
 
@@ -105,9 +160,11 @@ def main():
     if ends and not re.search(r"^_arguments -S\b", zsh, re.M):
         problems.append("zsh does not end the options at '--' (_arguments -S)")
     problems += powershell_cursor_problems(ps1)
+    problems += zsh_file_problems(zsh, help_options)
+    problems += powershell_file_problems(ps1, help_options)
     # Options that take a value are written with "=" in PowerShell's list.
     for option in sorted(help_options):
-        takes = re.search(rf"^  (?:-h, )?{re.escape(option)}=", help_text, re.M) is not None
+        takes = re.search(rf"^  (?:-[a-zA-Z], )?{re.escape(option)}=", help_text, re.M) is not None
         if takes != (f"'{option}='" in ps1_list):
             problems.append(f"PowerShell writes {option} {'without' if takes else 'with'} '='")
 

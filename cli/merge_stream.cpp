@@ -1,0 +1,235 @@
+// --merge: a file's blocks converted in its order, grouped into records and
+// handed on in chunks; a thread a file where the zones can be copied.
+#include "merge_stream.h"
+
+#include <cstring>
+#include <deque>
+#include <utility>
+
+#include "modes/date_rewriter.h"
+#include "modes/in_text_mode.h"
+#include "raw_io.h"
+#include "stream.h"
+#include "text/merge.h"
+#include "text/records.h"
+#include "threads.h"
+
+namespace kelvane {
+namespace {
+
+// One file's records, converted as they are asked for.
+class FileRecords final : public RecordSource {
+public:
+    FileRecords(NamedFile& file, const Options& options, const RunSetup& setup, ZoneSource& zone)
+        : file_(file),
+          setup_(setup),
+          mode_(options, setup, zone),
+          reader_(*file.input, false) {  // a byte-order mark has no place amid other files' lines
+        mode_.keepKeys(&keys_);
+    }
+
+    bool next(RecordChunk& chunk) override {
+        chunk.clear();
+        while (chunk.records.empty() && !ended_) {
+            const std::string_view block = reader_.next();
+            if (block.empty()) {
+                builder_.finish(chunk);
+                ended_ = true;
+                readError_ = reader_.error();
+                readFailure_ = reader_.failure();
+                break;
+            }
+            keys_.clear();
+            lines_.clear();
+            allConverted_ &= convertBlock(mode_, block, number_, lines_, chunk.messages, file_.place());
+            if (setup_.dates) {
+                setup_.dates->carry->settle(number_);  // in order: it holds
+            }
+            number_ += linesIn(block);
+            if (file_.prefix.empty()) {
+                builder_.add(lines_.view(), keys_, chunk);
+                continue;
+            }
+            prefixed_.clear();
+            prefixLines(lines_.view(), file_.prefix, prefixed_);
+            for (std::size_t k = 0; k < keys_.size(); ++k) {
+                keys_[k].end += (k + 1) * file_.prefix.size();
+            }
+            builder_.add(prefixed_.view(), keys_, chunk);
+        }
+        return !chunk.records.empty();
+    }
+
+    bool allConverted() const { return allConverted_; }
+    int readError() const { return readError_; }
+    const std::string& readFailure() const { return readFailure_; }
+
+private:
+    NamedFile& file_;
+    const RunSetup& setup_;
+    InTextMode mode_;
+    BlockReader reader_;
+    RecordBuilder builder_;
+    std::vector<LineKey> keys_;
+    LineBuffer lines_, prefixed_;
+    std::size_t number_ = 1;
+    bool ended_ = false, allConverted_ = true;
+    int readError_ = 0;
+    std::string readFailure_;
+};
+
+// A file's records made ahead on a thread of its own, a few chunks at most.
+class ThreadedRecords final : public RecordSource {
+public:
+    // The merge takes the files' chunks unevenly: with 3 ahead, 8 files of
+    // RFC 3339 lines kept 1.5 cores busy (0.59 s), with 16 four (0.29 s).
+    static constexpr std::size_t kAhead = 16;
+
+    explicit ThreadedRecords(FileRecords& records) : records_(records) {}
+    ThreadedRecords(const ThreadedRecords&) = delete;
+    ThreadedRecords& operator=(const ThreadedRecords&) = delete;
+    ~ThreadedRecords() {
+        {
+            Held held(lock_);
+            stopping_ = true;
+            wakeup_.wakeAll();
+        }
+        thread_.join();
+    }
+
+    // False if no thread could be started: the records are then made as asked.
+    bool start() {
+        return thread_.start([](void* self) { static_cast<ThreadedRecords*>(self)->run(); }, this);
+    }
+
+    bool next(RecordChunk& chunk) override {
+        Held held(lock_);
+        while (ready_.empty() && !ended_) {
+            wakeup_.wait(lock_);
+        }
+        if (ready_.empty()) {
+            chunk.clear();
+            return false;
+        }
+        // The chunk given back is the next to fill: its memory is used again.
+        std::swap(chunk, ready_.front().chunk);
+        const bool more = ready_.front().more;
+        free_.push_back(std::move(ready_.front().chunk));
+        ready_.pop_front();
+        wakeup_.wakeAll();
+        return more || !chunk.records.empty();
+    }
+
+private:
+    struct Made {
+        RecordChunk chunk;
+        bool more;
+    };
+
+    void run() {
+        for (;;) {
+            RecordChunk chunk;
+            {
+                Held held(lock_);
+                while (ready_.size() >= kAhead && !stopping_) {
+                    wakeup_.wait(lock_);
+                }
+                if (stopping_) {
+                    return;
+                }
+                if (!free_.empty()) {
+                    chunk = std::move(free_.back());
+                    free_.pop_back();
+                }
+            }
+            const bool more = records_.next(chunk);
+            Held held(lock_);
+            ready_.push_back({std::move(chunk), more});
+            if (!more) {
+                ended_ = true;
+            }
+            wakeup_.wakeAll();
+            if (!more) {
+                return;
+            }
+        }
+    }
+
+    FileRecords& records_;
+    Lock lock_;
+    Wakeup wakeup_;
+    std::deque<Made> ready_;
+    std::vector<RecordChunk> free_;
+    bool ended_ = false, stopping_ = false;
+    Thread thread_;
+};
+
+}  // namespace
+
+int runMerged(const std::vector<MergedFile>& files, const Options& options, ZoneSource& zone, std::FILE* out,
+              std::FILE* err) {
+    // Threads where every zone can be copied: the same records either way.
+    bool threaded = threadsToUse(options.threads, defaultThreads(), -1) > 1 && files.size() > 1;
+    std::vector<std::shared_ptr<ZoneSource>> zones;
+    for (std::size_t k = 0; k < files.size() && threaded; ++k) {
+        zones.push_back(zone.clone());
+        threaded = zones.back() != nullptr &&
+                   (!files[k].setup->dates || files[k].setup->dates->from->clone() != nullptr);
+    }
+    std::deque<FileRecords> records;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        records.emplace_back(*files[k].file, options, *files[k].setup, threaded ? *zones[k] : zone);
+    }
+    std::deque<ThreadedRecords> ahead;
+    std::vector<RecordSource*> sources;
+    for (FileRecords& r : records) {
+        if (threaded) {
+            ahead.emplace_back(r);
+            if (ahead.back().start()) {
+                sources.push_back(&ahead.back());
+                continue;
+            }
+            ahead.pop_back();
+        }
+        sources.push_back(&r);
+    }
+    Output output(out);
+    // Written a large piece at a time, and before each message.
+    std::string pending;
+    constexpr std::size_t kWriteFrom = std::size_t{1} << 20;
+    const MergeSink sink{
+        .write =
+            [&](std::string_view bytes) {
+                pending.append(bytes);
+                if (pending.size() >= kWriteFrom) {
+                    output.write(pending);
+                    pending.clear();
+                }
+                return !output.failed();
+            },
+        .messages =
+            [&](const std::string& messages) {
+                output.write(pending);
+                pending.clear();
+                writeBytes(err, messages);
+            },
+    };
+    mergeRecords(sources, sink);
+    output.write(pending);
+    // The threads end before their files' state is read.
+    ahead.clear();
+    if (output.failed()) {
+        return output.finish(err);
+    }
+    bool all = true;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        all &= records[k].allConverted();
+        if (records[k].readError() != 0) {
+            reportReadFailure(*files[k].file, records[k].readError(), records[k].readFailure(), err);
+            all = false;
+        }
+    }
+    return all ? 0 : 1;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,25 @@
+// --merge: each file read and converted on a thread of its own, its
+// records merged onto one timeline by the reading thread.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "named_file.h"
+#include "options.h"
+#include "setup.h"
+#include "time/zone_source.h"
+
+namespace kelvane {
+
+struct MergedFile {
+    NamedFile* file;
+    const RunSetup* setup;  // its own: a file's years and repeated hours are its own
+};
+
+// The exit status: 0, or 1 where a line had a count or date without a
+// result, a read failed or the output did.
+int runMerged(const std::vector<MergedFile>& files, const Options& options, ZoneSource& zone, std::FILE* out,
+              std::FILE* err);
+
+}  // namespace kelvane
