@@ -981,20 +981,6 @@ std::vector<DatePattern> DatePattern::builtIn(DateOrder order) {
     return patterns;
 }
 
-bool DatePattern::mayStart(const Lead& lead, std::size_t colon, bool colonOnly) const {
-    if (colon != kAnyColon && colonFound_ && (colon < colonBytes_[0] || colon > colonBytes_[1])) {
-        return false;
-    }
-    if (colonOnly) {
-        return true;
-    }
-    if (startsWithDigit_) {
-        return lead.digits >= leadDigits_[0] && lead.digits <= leadDigits_[1] &&
-               (leadFollow_.empty() || leadFollow_.find(lead.follow) != std::string::npos);
-    }
-    return leadName_ == 0 || (leadName_ == 1 ? lead.month : lead.weekday);
-}
-
 DatePattern::Lead DatePattern::leadAt(std::string_view line, std::size_t at, bool weekdays) {
     Lead lead;
     if (isDigit(line[at])) {

@@ -149,7 +149,19 @@ public:
     // first colon after (kAnyColon: wherever that is).
     // With `colonOnly`, by where the colon is alone.
     static constexpr std::size_t kAnyColon = ~std::size_t{0};
-    bool mayStart(const Lead& lead, std::size_t colon, bool colonOnly = false) const;
+    bool mayStart(const Lead& lead, std::size_t colon, bool colonOnly = false) const {
+        if (colon != kAnyColon && colonFound_ && (colon < colonBytes_[0] || colon > colonBytes_[1])) {
+            return false;
+        }
+        if (colonOnly) {
+            return true;
+        }
+        if (startsWithDigit_) {
+            return lead.digits >= leadDigits_[0] && lead.digits <= leadDigits_[1] &&
+                   (leadFollow_.empty() || leadFollow_.find(lead.follow) != std::string::npos);
+        }
+        return leadName_ == 0 || (leadName_ == 1 ? lead.month : lead.weekday);
+    }
     // The bytes before its first `byte` standing for itself, least and
     // most; false where it has none.
     bool bytesBefore(char byte, std::array<std::uint8_t, 2>& bytes) const;
