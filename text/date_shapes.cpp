@@ -487,7 +487,8 @@ bool readSpaces(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
 }
 
 // Every directive, a row each: its letter after '%'; who may write it;
-// whether it takes '-'; its least and most bytes (with '-', 1 digit at
+// whether it takes '-'; whether its width or length shows only at times,
+// to be learned from the log's dates of its shape (as with '-'); its least and most bytes (with '-', 1 digit at
 // least); what byte may begin it; whether it reads its own bytes alone
 // (and at most the one after), alike wherever it stands, so that a line
 // that starts its date with the last one's bytes takes their reading;
@@ -524,34 +525,34 @@ constexpr Kind kNoField = shape::kNoField;
 constexpr std::int32_t FoundDate::*kNoNumber = nullptr;
 constexpr shape::Directive kDirectiveTable[] = {
     // clang-format off
-    // letter use     dash  bytes   begins                alone  gives         field              number              read                  write
-    {'Y', kUser,      false, 4, 4,   Begins::digit,        true,  kNone,        Kind::year,        &FoundDate::year,   readYear,             shape::writeYear},
-    {'y', kUser,      false, 2, 2,   Begins::digit,        true,  kNone,        Kind::year2,       &FoundDate::year,   readYear2,            shape::writeYear2},
-    {'m', kUser,      true,  2, 2,   Begins::digit,        true,  kMonth,       Kind::month,       &FoundDate::month,  readNumber,           shape::writeMonth},
-    {'d', kUser,      true,  2, 2,   Begins::digit,        true,  kDay,         Kind::day,         &FoundDate::day,    readNumber,           shape::writeDay},
-    {'e', kUser,      false, 1, 2,   Begins::digitOrSpace, true,  kDay,         Kind::day,         &FoundDate::day,    readNumber,           shape::writeDay},
-    {'j', kUser,      false, 3, 3,   Begins::digit,        true,  kMonth | kDay, Kind::yearDay,    kNoNumber,          readYearDay,          shape::writeYearDay},
-    {'b', kUser,      false, 3, 3,   Begins::letter,       true,  kMonth,       Kind::monthName,   kNoNumber,          readMonthName<false>, shape::writeMonthName},
-    {'B', kUser,      false, 3, 9,   Begins::letter,       true,  kMonth,       Kind::monthName,   kNoNumber,          readMonthName<true>,  shape::writeMonthName},
-    {'o', kOwn,       false, 3, 9,   Begins::letter,       true,  kMonth,       Kind::monthName,   kNoNumber,          readMonthEither,      shape::writeMonthName},
-    {'a', kUser,      false, 3, 3,   Begins::letter,       true,  kNone,        Kind::weekdayName, kNoNumber,          readDayName<false>,   shape::writeWeekdayName},
-    {'A', kUser,      false, 6, 9,   Begins::letter,       true,  kNone,        Kind::weekdayName, kNoNumber,          readDayName<true>,    shape::writeWeekdayName},
-    {'H', kUser,      true,  2, 2,   Begins::digit,        true,  kHour,        Kind::hour,        &FoundDate::hour,   readNumber,           shape::writeHour},
-    {'I', kUser,      true,  2, 2,   Begins::digit,        true,  kHour,        Kind::hour12,      &FoundDate::hour,   readHour12,           shape::writeHour12},
-    {'M', kUser,      true,  2, 2,   Begins::digit,        true,  kNone,        Kind::minute,      &FoundDate::minute, readNumber,           shape::writeMinute},
-    {'S', kUser,      true,  2, 2,   Begins::digit,        true,  kNone,        Kind::second,      &FoundDate::second, readNumber,           shape::writeSecond},
-    {'p', kUser,      false, 2, 2,   Begins::letter,       true,  kNone,        Kind::ampm,        kNoNumber,          readAmPm,             shape::writeAmPm},
-    {'z', kUser,      false, 1, 6,   Begins::offset,       false, kNone,        Kind::offset,      kNoNumber,          readOffset,           shape::writeOffset},
-    {'Z', kUser,      false, 1, 6,   Begins::zoneName,     false, kNone,        Kind::zoneName,    kNoNumber,          readZoneName,         shape::writeZoneName},
-    {'N', kUser,      false, 1, 9,   Begins::digit,        false, kNone,        kNoField,          kNoNumber,          readFraction,         nullptr},
-    {'%', kUser,      false, 1, 1,   Begins::any,          false, kNone,        kNoField,          kNoNumber,          nullptr,              nullptr},
-    {'Q', kOwn,       false, 1, 255, Begins::zoneId,       false, kNone,        Kind::zoneId,      kNoNumber,          readZoneId,           shape::writeZoneId},
-    {'L', kOwn,       false, 1, 64,  Begins::longName,     false, kNone,        Kind::zoneLongName, kNoNumber,         readZoneLongName,     shape::writeZoneLongName},
-    {'|', kOwn,       false, 0, 0,   Begins::any,          false, kNone,        kNoField,          kNoNumber,          readEnd,              nullptr},
-    {'_', kOwn,       false, 0, 255, Begins::any,          false, kNone,        kNoField,          kNoNumber,          readSpaces,           nullptr},
-    {'[', kStructure, false, 0, 255, Begins::any,          false, kNone,        kNoField,          kNoNumber,          nullptr,              nullptr},
-    {']', kStructure, false, 0, 255, Begins::any,          false, kNone,        kNoField,          kNoNumber,          nullptr,              nullptr},
-    {'{', kStructure, false, 1, 1,   Begins::any,          false, kNone,        kNoField,          kNoNumber,          nullptr,              nullptr},
+    // letter use        dash   learns least most begins                alone  gives          field               number              read                  write
+    {'Y',   kUser,      false, false, 4,    4,   Begins::digit,        true,  kNone,         Kind::year,         &FoundDate::year,   readYear,             shape::writeYear},
+    {'y',   kUser,      false, false, 2,    2,   Begins::digit,        true,  kNone,         Kind::year2,        &FoundDate::year,   readYear2,            shape::writeYear2},
+    {'m',   kUser,      true,  false, 2,    2,   Begins::digit,        true,  kMonth,        Kind::month,        &FoundDate::month,  readNumber,           shape::writeMonth},
+    {'d',   kUser,      true,  false, 2,    2,   Begins::digit,        true,  kDay,          Kind::day,          &FoundDate::day,    readNumber,           shape::writeDay},
+    {'e',   kUser,      false, true,  1,    2,   Begins::digitOrSpace, true,  kDay,          Kind::day,          &FoundDate::day,    readNumber,           shape::writeDay},
+    {'j',   kUser,      false, false, 3,    3,   Begins::digit,        true,  kMonth | kDay, Kind::yearDay,      kNoNumber,          readYearDay,          shape::writeYearDay},
+    {'b',   kUser,      false, false, 3,    3,   Begins::letter,       true,  kMonth,        Kind::monthName,    kNoNumber,          readMonthName<false>, shape::writeMonthName},
+    {'B',   kUser,      false, false, 3,    9,   Begins::letter,       true,  kMonth,        Kind::monthName,    kNoNumber,          readMonthName<true>,  shape::writeMonthName},
+    {'o',   kOwn,       false, true,  3,    9,   Begins::letter,       true,  kMonth,        Kind::monthName,    kNoNumber,          readMonthEither,      shape::writeMonthName},
+    {'a',   kUser,      false, false, 3,    3,   Begins::letter,       true,  kNone,         Kind::weekdayName,  kNoNumber,          readDayName<false>,   shape::writeWeekdayName},
+    {'A',   kUser,      false, false, 6,    9,   Begins::letter,       true,  kNone,         Kind::weekdayName,  kNoNumber,          readDayName<true>,    shape::writeWeekdayName},
+    {'H',   kUser,      true,  false, 2,    2,   Begins::digit,        true,  kHour,         Kind::hour,         &FoundDate::hour,   readNumber,           shape::writeHour},
+    {'I',   kUser,      true,  false, 2,    2,   Begins::digit,        true,  kHour,         Kind::hour12,       &FoundDate::hour,   readHour12,           shape::writeHour12},
+    {'M',   kUser,      true,  false, 2,    2,   Begins::digit,        true,  kNone,         Kind::minute,       &FoundDate::minute, readNumber,           shape::writeMinute},
+    {'S',   kUser,      true,  false, 2,    2,   Begins::digit,        true,  kNone,         Kind::second,       &FoundDate::second, readNumber,           shape::writeSecond},
+    {'p',   kUser,      false, false, 2,    2,   Begins::letter,       true,  kNone,         Kind::ampm,         kNoNumber,          readAmPm,             shape::writeAmPm},
+    {'z',   kUser,      false, false, 1,    6,   Begins::offset,       false, kNone,         Kind::offset,       kNoNumber,          readOffset,           shape::writeOffset},
+    {'Z',   kUser,      false, false, 1,    6,   Begins::zoneName,     false, kNone,         Kind::zoneName,     kNoNumber,          readZoneName,         shape::writeZoneName},
+    {'N',   kUser,      false, false, 1,    9,   Begins::digit,        false, kNone,         kNoField,           kNoNumber,          readFraction,         nullptr},
+    {'%',   kUser,      false, false, 1,    1,   Begins::any,          false, kNone,         kNoField,           kNoNumber,          nullptr,              nullptr},
+    {'Q',   kOwn,       false, false, 1,    255, Begins::zoneId,       false, kNone,         Kind::zoneId,       kNoNumber,          readZoneId,           shape::writeZoneId},
+    {'L',   kOwn,       false, false, 1,    64,  Begins::longName,     false, kNone,         Kind::zoneLongName, kNoNumber,          readZoneLongName,     shape::writeZoneLongName},
+    {'|',   kOwn,       false, false, 0,    0,   Begins::any,          false, kNone,         kNoField,           kNoNumber,          readEnd,              nullptr},
+    {'_',   kOwn,       false, false, 0,    255, Begins::any,          false, kNone,         kNoField,           kNoNumber,          readSpaces,           nullptr},
+    {'[',   kStructure, false, false, 0,    255, Begins::any,          false, kNone,         kNoField,           kNoNumber,          nullptr,              nullptr},
+    {']',   kStructure, false, false, 0,    255, Begins::any,          false, kNone,         kNoField,           kNoNumber,          nullptr,              nullptr},
+    {'{',   kStructure, false, false, 1,    1,   Begins::any,          false, kNone,         kNoField,           kNoNumber,          nullptr,              nullptr},
     // clang-format on
 };
 
@@ -862,8 +863,9 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
         return false;
     }
     out.prepareSets();
-    out.flexibleNumbers_ = std::any_of(out.pieces_.begin(), out.pieces_.end(),
-                                       [](const Piece& p) { return p.flexible || p.directive == 'e'; });
+    out.flexibleNumbers_ = std::any_of(out.pieces_.begin(), out.pieces_.end(), [](const Piece& p) {
+        return p.flexible || (p.row != nullptr && p.row->learns);
+    });
     // Seconds that may follow the minutes: ":%S" in a group right after %M.
     out.optionalSeconds_ = false;
     for (std::size_t k = 1; k + 2 < out.pieces_.size(); ++k) {

@@ -139,6 +139,7 @@ struct Directive {
     char letter;                      // after '%'
     Use use;                          // who may write it
     bool dash;                        // takes '-' ("%-d"): 1 or 2 digits
+    bool learns;                      // its width or length shows only at times (%e, %o): learned from the log
     std::uint8_t least, most;         // its bytes, least and most (255: any)
     Begins begins;                    // the bytes its field may begin with
     bool alone;                       // reads its own bytes and at most the next, alike wherever it stands
