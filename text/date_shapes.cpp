@@ -488,12 +488,10 @@ bool readSpaces(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
 
 // Every directive, a row each: its letter after '%'; who may write it;
 // whether it takes '-'; whether its width or length shows only at times,
-// to be learned from the log's dates of its shape (as with '-'); its least and most bytes (with '-', 1 digit at
-// least); what byte may begin it; whether it reads its own bytes alone
-// (and at most the one after), alike wherever it stands, so that a line
-// that starts its date with the last one's bytes takes their reading;
-// what it gives of what a shape needs; the field it makes; how it is read
-// and how it is written.
+// to be learned from the log's dates of its shape (as with '-'); its least and most bytes (with '-', 1 digit
+// at least); what byte may begin it; whether it reads its own bytes alone (and at most the one after), alike
+// wherever it stands, so that a line that starts its date with the last one's bytes takes their reading; what
+// it gives of what a shape needs; the field it makes; how it is read and how it is written.
 //
 // The user's, as --format writes them: %Y (4 digits) %y (2 digits: 69..99
 // are 19xx, 00..68 20xx) %m %d %H %I %M %S (2 digits each; with '-', as
@@ -869,9 +867,9 @@ bool DatePattern::parseAny(std::string_view text, bool internal, DatePattern& ou
     // Seconds that may follow the minutes: ":%S" in a group right after %M.
     out.optionalSeconds_ = false;
     for (std::size_t k = 1; k + 2 < out.pieces_.size(); ++k) {
-        out.optionalSeconds_ |= out.pieces_[k - 1].directive == 'M' && out.pieces_[k].directive == '[' &&
+        out.optionalSeconds_ |= out.pieces_[k - 1].kind == Kind::minute && out.pieces_[k].directive == '[' &&
                                 out.pieces_[k + 1].directive == 0 && out.pieces_[k + 1].bytes == ":" &&
-                                out.pieces_[k + 2].directive == 'S';
+                                out.pieces_[k + 2].kind == Kind::second;
     }
     // Where a line's read may take up the last one's: after the last byte
     // of the first run of fields that read only the bytes up to it, each
