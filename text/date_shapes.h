@@ -136,15 +136,15 @@ constexpr std::size_t kKinds = static_cast<std::size_t>(DateField::Kind::zoneLon
 
 // A directive, all there is to know of it: see kDirectiveTable.
 struct Directive {
-    char letter;                      // after '%'
-    Use use;                          // who may write it
-    bool dash;                        // takes '-' ("%-d"): 1 or 2 digits
-    bool learns;                      // its width or length shows only at times (%e, %o): learned from the log
-    std::uint8_t least, most;         // its bytes, least and most (255: any)
-    Begins begins;                    // the bytes its field may begin with
-    bool alone;                       // reads its own bytes and at most the next, alike wherever it stands
-    std::uint8_t gives;               // Gives
-    DateField::Kind kind;             // of the field it makes; kNoField for none
+    char letter;               // after '%'
+    Use use;                   // who may write it
+    bool dash;                 // takes '-' ("%-d"): 1 or 2 digits
+    bool learns;               // its width or length shows only at times (%e, %o): learned from the log
+    std::uint8_t least, most;  // its bytes, least and most (255: any)
+    Begins begins;             // the bytes its field may begin with
+    bool alone;                // reads its own bytes and at most the next, alike wherever it stands
+    std::uint8_t gives;        // Gives
+    DateField::Kind kind;      // of the field it makes; kNoField for none
     std::int32_t FoundDate::*number;  // a number's value; null for any other
     Read read;                        // null: the structure of a shape, read by the shape
     Write write;                      // null: it makes no field

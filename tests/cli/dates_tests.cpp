@@ -587,7 +587,8 @@ TEST(Dates, EveryThreadCountGivesTheSameBytes) {
         // repeated hours go on from one to the next, with threads or not.
         std::vector<std::u16string> files;
         for (std::size_t k = 0, start = 0; k < 3; ++k) {
-            const std::size_t end = k == 2 ? log.size() : log.find('\n', (k + 1) * log.size() / 3 + shift) + 1;
+            const std::size_t end =
+                k == 2 ? log.size() : log.find('\n', (k + 1) * log.size() / 3 + shift) + 1;
             const std::string path = ::testing::TempDir() + "rotated." + std::to_string(2 - k);
             std::FILE* f = std::fopen(path.c_str(), "wb");
             ASSERT_NE(f, nullptr);
