@@ -470,6 +470,13 @@ bool readZoneLongName(const shape::Directive&, shape::Cursor& c, bool, DateField
         !shape::mayBegin(Begins::longName, line[c.at]) || !c.date.zoneLongName.empty()) {
         return false;
     }
+    // A note in parentheses ("(retry 2)", "(pid 42)") is text after the
+    // date, to be kept: a name has digits only as JavaScript's "GMT+09:00".
+    const std::string_view name = line.substr(c.at, end - c.at);
+    if (!name.starts_with("GMT") &&
+        std::any_of(name.begin(), name.end(), [](char b) { return b >= '0' && b <= '9'; })) {
+        return false;
+    }
     c.date.zoneLongName = line.substr(c.at, end - c.at);
     c.at = end;
     return true;
@@ -644,7 +651,7 @@ bool mayBegin(Begins begins, char c) {
         case Begins::zoneId:
             return (c >= 'A' && c <= 'Z') || c == '<';
         case Begins::longName:
-            return static_cast<unsigned char>(c) > ' ' && c != '(' && c != ')';
+            return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
         case Begins::any:
             break;
     }

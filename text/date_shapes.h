@@ -118,7 +118,7 @@ enum class Begins : std::uint8_t {
     letter,
     zoneName,  // tzdata's abbreviations start in upper case; UTC, GMT and UT are read in any
     offset,    // + - Z z
-    longName,  // any byte but a space, a control and a parenthesis
+    longName,  // a capital letter, or a byte of a letter beyond ASCII: a name, not a note
     zoneId,    // tzdata's names and POSIX rules start in upper case, or <+03>
     any,
 };

@@ -1175,6 +1175,10 @@ TEST(Dates, JavaScriptsToString) {
              "Mon Jan 04 2027 17:15:54 GMT+0900 (GMT+09:00) x", ""},
             {"Mon Jan 04 2027 17:15:54 GMT+0900 (GMT+09:00)", "Mon Jan 04 2027 17:15:54 GMT+0900 (GMT+09:00)",
              ""},
+            // A note in parentheses is no name: text after the date, kept.
+            {"Mon Jan 04 2027 08:15:54 GMT+0000 (retry 2)", "Mon Jan 04 2027 17:15:54 GMT+0900 (retry 2)", ""},
+            {"Mon Jan 04 2027 08:15:54 GMT+0000 (pid abc)", "Mon Jan 04 2027 17:15:54 GMT+0900 (pid abc)", ""},
+            {"Mon Jan 04 2027 08:15:54 GMT+0000 (Worker 3)", "Mon Jan 04 2027 17:15:54 GMT+0900 (Worker 3)", ""},
             // Names that stand for an offset, and an offset they do not agree with.
             {"Mon Jan 04 2027 17:15:54 GMT+0900 (Coordinated Universal Time)",
              "Mon Jan 04 2027 17:15:54 GMT+0900 (Coordinated Universal Time)",
