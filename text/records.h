@@ -61,8 +61,9 @@ public:
 private:
     void put(RecordChunk& chunk, std::string_view bytes, const Instant& t, bool continues);
 
-    std::string held_;    // the record not yet complete, from its first line
-    bool keyed_ = false;  // held_ has its instant; else it is the lines before the first date
+    std::string held_;     // the record not yet complete, from its first line
+    bool keyed_ = false;   // held_ has its instant; else it is the lines before the first date
+    bool parted_ = false;  // the last record put continues: its rest is still to come
     Instant t_;
 };
 

@@ -268,20 +268,75 @@ TEST(Records, HeldBytesStayBounded) {
     EXPECT_EQ(chunk.bytes, lines + "tail\n");
 }
 
+// A file's chunks, given one at a time.
+struct Chunks final : RecordSource {
+    std::vector<RecordChunk> chunks;
+    std::size_t next_ = 0;
+    bool next(RecordChunk& chunk) override {
+        if (next_ == chunks.size()) {
+            chunk.clear();
+            return false;
+        }
+        chunk = chunks[next_++];
+        return true;
+    }
+};
+
+std::string mergedBytes(const std::vector<RecordSource*>& sources) {
+    std::string out;
+    mergeRecords(sources, {.write =
+                               [&](std::string_view bytes) {
+                                   out.append(bytes);
+                                   return true;
+                               },
+                           .messages = [](const std::string&) {}});
+    return out;
+}
+
+// A record held past the bound whose last part ends where a block ends: the
+// next block's dated line starts a record of its own, merged by its instant,
+// not taken as that record's rest.
+TEST(Records, ARecordInPartsEndsAtTheNextDateAfterABlockBound) {
+    RecordBuilder builder;
+    Chunks a, b;
+    std::string trace = "2027-01-04 a1\n";
+    std::vector<LineKey> keys{{trace.size(), true, Instant{10, 0}}};
+    while (trace.size() <= RecordBuilder::kMostHeld) {
+        trace += "\tat Frame(X.java:1)\n";
+        keys.push_back({trace.size(), false, {}});
+    }
+    // The held bytes pass the bound by one line, or only at the next line.
+    for (const bool pastByOne : {true, false}) {
+        builder = RecordBuilder();
+        a.chunks.assign(1, {});
+        a.next_ = b.next_ = 0;
+        std::vector<LineKey> first = keys;
+        std::string firstLines = trace;
+        if (!pastByOne) {
+            firstLines.resize(keys[keys.size() - 2].end);
+            first.pop_back();
+        }
+        builder.add(firstLines, first, a.chunks[0]);
+        a.chunks.emplace_back();
+        std::string rest = pastByOne ? "" : trace.substr(firstLines.size());
+        std::vector<LineKey> restKeys;
+        if (!pastByOne) {
+            restKeys.push_back({rest.size(), false, {}});
+        }
+        rest += "2027-01-04 a2\n";
+        restKeys.push_back({rest.size(), true, Instant{30, 0}});
+        builder.add(rest, restKeys, a.chunks[1]);
+        builder.finish(a.chunks[1]);
+        b.chunks = {{"b1\n", {{Instant{20, 0}, 3, false}}, ""}};
+        // Compared whole, shown by their ends: a diff of 4 MiB would not end.
+        const std::string merged = mergedBytes({&a, &b});
+        EXPECT_TRUE(merged == trace + "b1\n2027-01-04 a2\n")
+            << "past by one line: " << pastByOne << ", ends in '" << merged.substr(merged.size() - 40) << "'";
+    }
+}
+
 // A record's parts go out together, whatever the other files' instants.
 TEST(Records, PartsOfARecordStayTogether) {
-    struct Chunks final : RecordSource {
-        std::vector<RecordChunk> chunks;
-        std::size_t next_ = 0;
-        bool next(RecordChunk& chunk) override {
-            if (next_ == chunks.size()) {
-                chunk.clear();
-                return false;
-            }
-            chunk = chunks[next_++];
-            return true;
-        }
-    };
     Chunks a, b;
     a.chunks.push_back({"a1 part\n", {{Instant{10, 0}, 8, true}}, ""});
     a.chunks.push_back(
