@@ -78,13 +78,17 @@ private:
     std::string readFailure_;
 };
 
+// The merge takes the files' chunks unevenly: with 3 ahead, 8 files of
+// RFC 3339 lines kept 1.5 cores busy (0.59 s), with 16 four (0.29 s).
+constexpr std::size_t kAhead = 16;
+
+// Chunks given back hold their bytes' room for the next, up to a block's
+// lines many times over; a long record's part's room is let go.
+constexpr std::size_t kMostKept = std::size_t{1} << 20;
+
 // A file's records made ahead on a thread of its own, a few chunks at most.
 class ThreadedRecords final : public RecordSource {
 public:
-    // The merge takes the files' chunks unevenly: with 3 ahead, 8 files of
-    // RFC 3339 lines kept 1.5 cores busy (0.59 s), with 16 four (0.29 s).
-    static constexpr std::size_t kAhead = 16;
-
     explicit ThreadedRecords(FileRecords& records) : records_(records) {}
     ThreadedRecords(const ThreadedRecords&) = delete;
     ThreadedRecords& operator=(const ThreadedRecords&) = delete;
@@ -113,8 +117,11 @@ public:
         }
         // The chunk given back is the next to fill: its memory is used again.
         std::swap(chunk, ready_.front().chunk);
+        readyBytes_ -= chunk.bytes.size();
         const bool more = ready_.front().more;
-        free_.push_back(std::move(ready_.front().chunk));
+        if (ready_.front().chunk.bytes.capacity() <= kMostKept) {
+            free_.push_back(std::move(ready_.front().chunk));
+        }
         ready_.pop_front();
         wakeup_.wakeAll();
         return more || !chunk.records.empty();
@@ -131,7 +138,7 @@ private:
             RecordChunk chunk;
             {
                 Held held(lock_);
-                while (ready_.size() >= kAhead && !stopping_) {
+                while (!roomAhead(ready_.size(), readyBytes_) && !stopping_) {
                     wakeup_.wait(lock_);
                 }
                 if (stopping_) {
@@ -144,6 +151,7 @@ private:
             }
             const bool more = records_.next(chunk);
             Held held(lock_);
+            readyBytes_ += chunk.bytes.size();
             ready_.push_back({std::move(chunk), more});
             if (!more) {
                 ended_ = true;
@@ -159,12 +167,17 @@ private:
     Lock lock_;
     Wakeup wakeup_;
     std::deque<Made> ready_;
+    std::size_t readyBytes_ = 0;  // of the chunks in ready_
     std::vector<RecordChunk> free_;
     bool ended_ = false, stopping_ = false;
     Thread thread_;
 };
 
 }  // namespace
+
+bool roomAhead(std::size_t chunks, std::size_t bytes) {
+    return chunks < kAhead && bytes < RecordBuilder::kMostHeld;
+}
 
 int runMerged(const std::vector<MergedFile>& files, const Options& options, ZoneSource& zone, std::FILE* out,
               std::FILE* err) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/merge_stream.h"
 #include "cli/utf8.h"
 #include "convert/text.h"
 #include "gzip_bytes.h"
@@ -350,6 +351,23 @@ TEST(Records, ARecordInPartsEndsAtTheNextDateAfterABlockBound) {
         const std::string merged = mergedBytes({&a, &b});
         EXPECT_TRUE(merged == trace + "b1\n2027-01-04 a2\n")
             << "past by one line: " << pastByOne << ", ends in '" << merged.substr(merged.size() - 40) << "'";
+    }
+}
+
+// A file's thread makes chunks ahead of the merge while fewer than 16 wait
+// and their bytes are fewer than a record's part: a file of long traces is
+// held a part or two ahead, not 16 (64 MiB).
+TEST(Merge, ChunksAheadAreBoundedByCountAndBytes) {
+    constexpr std::size_t kPart = RecordBuilder::kMostHeld;
+    const struct {
+        std::size_t chunks, bytes;
+        bool room;
+    } kCases[] = {
+        {0, 0, true},      {15, 15 << 16, true},  {16, 16 << 16, false}, {1, kPart - 1, true},
+        {1, kPart, false}, {2, kPart + 1, false}, {15, kPart - 1, true}, {16, 0, false},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(roomAhead(c.chunks, c.bytes), c.room) << c.chunks << " chunks, " << c.bytes << " bytes";
     }
 }
 
