@@ -34,6 +34,8 @@ public:
             const std::string_view block = reader_.next();
             if (block.empty()) {
                 builder_.finish(chunk);
+                chunk.messages.append(heldMessages_);
+                heldMessages_.clear();
                 ended_ = true;
                 readError_ = reader_.error();
                 readFailure_ = reader_.failure();
@@ -41,21 +43,32 @@ public:
             }
             keys_.clear();
             lines_.clear();
-            allConverted_ &= convertBlock(mode_, block, number_, lines_, chunk.messages, file_.place());
+            blockMessages_.clear();
+            allConverted_ &= convertBlock(mode_, block, number_, lines_, blockMessages_, file_.place());
             if (setup_.dates) {
                 setup_.dates->carry->settle(number_);  // in order: it holds
             }
             number_ += linesIn(block);
+            const std::size_t records = chunk.records.size();
             if (file_.prefix.empty()) {
                 builder_.add(lines_.view(), keys_, chunk);
-                continue;
+            } else {
+                prefixed_.clear();
+                prefixLines(lines_.view(), file_.prefix, prefixed_);
+                for (std::size_t k = 0; k < keys_.size(); ++k) {
+                    keys_[k].end += (k + 1) * file_.prefix.size();
+                }
+                builder_.add(prefixed_.view(), keys_, chunk);
             }
-            prefixed_.clear();
-            prefixLines(lines_.view(), file_.prefix, prefixed_);
-            for (std::size_t k = 0; k < keys_.size(); ++k) {
-                keys_[k].end += (k + 1) * file_.prefix.size();
+            // A chunk's messages go out after its records: those of lines
+            // still held wait for the chunk that puts them. The lines held
+            // before this block are in the first record put, if any; this
+            // block's last line is held unless nothing is.
+            if (chunk.records.size() > records) {
+                chunk.messages.append(heldMessages_);
+                heldMessages_.clear();
             }
-            builder_.add(prefixed_.view(), keys_, chunk);
+            (builder_.holds() ? heldMessages_ : chunk.messages).append(blockMessages_);
         }
         return !chunk.records.empty();
     }
@@ -72,6 +85,7 @@ private:
     RecordBuilder builder_;
     std::vector<LineKey> keys_;
     LineBuffer lines_, prefixed_;
+    std::string blockMessages_, heldMessages_;  // heldMessages_: of lines in the record held
     std::size_t number_ = 1;
     bool ended_ = false, allConverted_ = true;
     int readError_ = 0;

@@ -57,6 +57,8 @@ public:
     void add(std::string_view lines, const std::vector<LineKey>& keys, RecordChunk& chunk);
     // The file's end: the last record goes into `chunk`.
     void finish(RecordChunk& chunk);
+    // Lines added are held in a record not yet put into a chunk.
+    bool holds() const { return !held_.empty(); }
 
 private:
     void put(RecordChunk& chunk, std::string_view bytes, const Instant& t, bool continues);

@@ -354,6 +354,41 @@ TEST(Records, ARecordInPartsEndsAtTheNextDateAfterABlockBound) {
     }
 }
 
+// A message comes after its line, on one stream for both: here the line with
+// no result ends the first block of 64 KiB (1024 lines of 64 bytes) after its
+// record's date, and that record is held on into the next block.
+TEST(Merge, AMessageComesAfterItsLine) {
+    std::string log;
+    for (int k = 1; k <= 2048; ++k) {
+        std::string line =
+            k == 1024 ? "2027-01-04 08:00:05 CEST bad" : "2027-01-04T08:00:01Z a" + std::to_string(k);
+        line.resize(63, ' ');
+        log += line + "\n";
+    }
+    const std::u16string late = fileOf("late.log", log),
+                         other = fileOf("other.log", "2027-01-04T08:00:02Z b1\n");
+    for (const char16_t* threads : {u"1", u"4"}) {
+        test::TempStream in, both;
+        const int status = runConverter({u"--in-text", u"--dates", u"--merge", u"--zone", u"UTC",
+                                         u"--from-zone", u"UTC", u"--threads", threads, late, other},
+                                        in.get(), both.get(), both.get());
+        const std::string combined = both.contents();
+        const std::size_t line = combined.find("CEST bad"),
+                          message = combined.find("kelvane-convert: " + pathOf("late.log") + ":1024: ");
+        ASSERT_NE(message, std::string::npos) << "threads " << static_cast<char>(threads[0]);
+        EXPECT_LT(line, message) << "threads " << static_cast<char>(threads[0]);
+        // One line, and all the lines besides it.
+        const std::string said =
+            "kelvane-convert: " + pathOf("late.log") +
+            ":1024: '2027-01-04 08:00:05 CEST' names the zone CEST, which UTC (--from-zone) "
+            "does not call that time\n";
+        EXPECT_EQ(combined.substr(message, said.size()), said);
+        EXPECT_TRUE(combined.substr(0, message) + combined.substr(message + said.size()) ==
+                    log + "2027-01-04T08:00:02Z b1\n");
+        EXPECT_EQ(status, 1);
+    }
+}
+
 // A file's thread makes chunks ahead of the merge while fewer than 16 wait
 // and their bytes are fewer than a record's part: a file of long traces is
 // held a part or two ahead, not 16 (64 MiB).
