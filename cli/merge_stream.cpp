@@ -34,6 +34,8 @@ public:
             const std::string_view block = reader_.next();
             if (block.empty()) {
                 builder_.finish(chunk);
+                chunk.messages.append(heldMessages_);
+                heldMessages_.clear();
                 ended_ = true;
                 readError_ = reader_.error();
                 readFailure_ = reader_.failure();
@@ -41,21 +43,32 @@ public:
             }
             keys_.clear();
             lines_.clear();
-            allConverted_ &= convertBlock(mode_, block, number_, lines_, chunk.messages, file_.place());
+            blockMessages_.clear();
+            allConverted_ &= convertBlock(mode_, block, number_, lines_, blockMessages_, file_.place());
             if (setup_.dates) {
                 setup_.dates->carry->settle(number_);  // in order: it holds
             }
             number_ += linesIn(block);
+            const std::size_t records = chunk.records.size();
             if (file_.prefix.empty()) {
                 builder_.add(lines_.view(), keys_, chunk);
-                continue;
+            } else {
+                prefixed_.clear();
+                prefixLines(lines_.view(), file_.prefix, prefixed_);
+                for (std::size_t k = 0; k < keys_.size(); ++k) {
+                    keys_[k].end += (k + 1) * file_.prefix.size();
+                }
+                builder_.add(prefixed_.view(), keys_, chunk);
             }
-            prefixed_.clear();
-            prefixLines(lines_.view(), file_.prefix, prefixed_);
-            for (std::size_t k = 0; k < keys_.size(); ++k) {
-                keys_[k].end += (k + 1) * file_.prefix.size();
+            // A chunk's messages go out after its records: those of lines
+            // still held wait for the chunk that puts them. The lines held
+            // before this block are in the first record put, if any; this
+            // block's last line is held unless nothing is.
+            if (chunk.records.size() > records) {
+                chunk.messages.append(heldMessages_);
+                heldMessages_.clear();
             }
-            builder_.add(prefixed_.view(), keys_, chunk);
+            (builder_.holds() ? heldMessages_ : chunk.messages).append(blockMessages_);
         }
         return !chunk.records.empty();
     }
@@ -72,19 +85,24 @@ private:
     RecordBuilder builder_;
     std::vector<LineKey> keys_;
     LineBuffer lines_, prefixed_;
+    std::string blockMessages_, heldMessages_;  // heldMessages_: of lines in the record held
     std::size_t number_ = 1;
     bool ended_ = false, allConverted_ = true;
     int readError_ = 0;
     std::string readFailure_;
 };
 
+// The merge takes the files' chunks unevenly: with 3 ahead, 8 files of
+// RFC 3339 lines kept 1.5 cores busy (0.59 s), with 16 four (0.29 s).
+constexpr std::size_t kAhead = 16;
+
+// Chunks given back hold their bytes' room for the next, up to a block's
+// lines many times over; a long record's part's room is let go.
+constexpr std::size_t kMostKept = std::size_t{1} << 20;
+
 // A file's records made ahead on a thread of its own, a few chunks at most.
 class ThreadedRecords final : public RecordSource {
 public:
-    // The merge takes the files' chunks unevenly: with 3 ahead, 8 files of
-    // RFC 3339 lines kept 1.5 cores busy (0.59 s), with 16 four (0.29 s).
-    static constexpr std::size_t kAhead = 16;
-
     explicit ThreadedRecords(FileRecords& records) : records_(records) {}
     ThreadedRecords(const ThreadedRecords&) = delete;
     ThreadedRecords& operator=(const ThreadedRecords&) = delete;
@@ -113,8 +131,11 @@ public:
         }
         // The chunk given back is the next to fill: its memory is used again.
         std::swap(chunk, ready_.front().chunk);
+        readyBytes_ -= chunk.bytes.size();
         const bool more = ready_.front().more;
-        free_.push_back(std::move(ready_.front().chunk));
+        if (ready_.front().chunk.bytes.capacity() <= kMostKept) {
+            free_.push_back(std::move(ready_.front().chunk));
+        }
         ready_.pop_front();
         wakeup_.wakeAll();
         return more || !chunk.records.empty();
@@ -131,7 +152,7 @@ private:
             RecordChunk chunk;
             {
                 Held held(lock_);
-                while (ready_.size() >= kAhead && !stopping_) {
+                while (!roomAhead(ready_.size(), readyBytes_) && !stopping_) {
                     wakeup_.wait(lock_);
                 }
                 if (stopping_) {
@@ -144,6 +165,7 @@ private:
             }
             const bool more = records_.next(chunk);
             Held held(lock_);
+            readyBytes_ += chunk.bytes.size();
             ready_.push_back({std::move(chunk), more});
             if (!more) {
                 ended_ = true;
@@ -159,12 +181,17 @@ private:
     Lock lock_;
     Wakeup wakeup_;
     std::deque<Made> ready_;
+    std::size_t readyBytes_ = 0;  // of the chunks in ready_
     std::vector<RecordChunk> free_;
     bool ended_ = false, stopping_ = false;
     Thread thread_;
 };
 
 }  // namespace
+
+bool roomAhead(std::size_t chunks, std::size_t bytes) {
+    return chunks < kAhead && bytes < RecordBuilder::kMostHeld;
+}
 
 int runMerged(const std::vector<MergedFile>& files, const Options& options, ZoneSource& zone, std::FILE* out,
               std::FILE* err) {

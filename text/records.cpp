@@ -6,6 +6,7 @@ namespace kelvane {
 void RecordBuilder::put(RecordChunk& chunk, std::string_view bytes, const Instant& t, bool continues) {
     chunk.bytes.append(bytes);
     chunk.records.push_back({t, chunk.bytes.size(), continues});
+    parted_ = continues;
 }
 
 void RecordBuilder::add(std::string_view lines, const std::vector<LineKey>& keys, RecordChunk& chunk) {
@@ -13,9 +14,10 @@ void RecordBuilder::add(std::string_view lines, const std::vector<LineKey>& keys
     std::size_t start = 0, lineStart = 0;
     for (const LineKey& key : keys) {
         if (key.dated) {
-            if (keyed_ && (!held_.empty() || lineStart > start)) {
-                // The record before ends where this line starts (none where
-                // its bytes went on at the bound).
+            if (keyed_ && (!held_.empty() || lineStart > start || parted_)) {
+                // The record before ends where this line starts; one handed
+                // on in parts ends even where its last part ended at the
+                // bound, or the merge would take this record as its rest.
                 if (!held_.empty()) {
                     held_.append(lines.substr(start, lineStart - start));
                     put(chunk, held_, t_, false);

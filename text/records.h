@@ -57,12 +57,15 @@ public:
     void add(std::string_view lines, const std::vector<LineKey>& keys, RecordChunk& chunk);
     // The file's end: the last record goes into `chunk`.
     void finish(RecordChunk& chunk);
+    // Lines added are held in a record not yet put into a chunk.
+    bool holds() const { return !held_.empty(); }
 
 private:
     void put(RecordChunk& chunk, std::string_view bytes, const Instant& t, bool continues);
 
-    std::string held_;    // the record not yet complete, from its first line
-    bool keyed_ = false;  // held_ has its instant; else it is the lines before the first date
+    std::string held_;     // the record not yet complete, from its first line
+    bool keyed_ = false;   // held_ has its instant; else it is the lines before the first date
+    bool parted_ = false;  // the last record put continues: its rest is still to come
     Instant t_;
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/merge_stream.h"
 #include "cli/utf8.h"
 #include "convert/text.h"
 #include "gzip_bytes.h"
@@ -168,6 +169,24 @@ const MergeCase kMergeCases[] = {
      "does not "
      "call that time\n",
      1},
+    {"a line whose dates stay as they are by --until goes with the record before",
+     {{"a.log", "2027-01-04T08:00:05Z a1\n2027-01-04T08:00:20Z a-late\n2027-01-04T08:00:09Z a3\n"},
+      {"b.log", "2027-01-04T08:00:03Z b1\n2027-01-04T08:00:07Z b2\n"}},
+     {u"--until", u"2027-01-04T08:00:10Z"},
+     "",
+     "2027-01-04T08:00:03Z b1\n2027-01-04T08:00:05Z a1\n2027-01-04T08:00:20Z a-late\n2027-01-04T08:00:07Z "
+     "b2\n2027-01-04T08:00:09Z a3\n",
+     "",
+     0},
+    {"a count before --since places no record: the first count rewritten does",
+     {{"a.log", "1799222401 early\n1799222409 a2\n"},
+      {"b.log", "1799222405 b1\n1799222401 b-early ts=1799222407\n1799222408 b3\n"}},
+     {u"--since", u"2027-01-06T08:00:02Z"},
+     "",
+     "2027-01-06T08:00:05+00:00 b1\n1799222401 b-early ts=2027-01-06T08:00:07+00:00\n"
+     "2027-01-06T08:00:08+00:00 b3\n1799222401 early\n2027-01-06T08:00:09+00:00 a2\n",
+     "",
+     0},
 };
 
 Outcome runCase(const MergeCase& c, const std::vector<std::u16string>& extra) {
@@ -275,20 +294,127 @@ TEST(Records, HeldBytesStayBounded) {
     EXPECT_EQ(chunk.bytes, lines + "tail\n");
 }
 
+// A file's chunks, given one at a time.
+struct Chunks final : RecordSource {
+    std::vector<RecordChunk> chunks;
+    std::size_t next_ = 0;
+    bool next(RecordChunk& chunk) override {
+        if (next_ == chunks.size()) {
+            chunk.clear();
+            return false;
+        }
+        chunk = chunks[next_++];
+        return true;
+    }
+};
+
+std::string mergedBytes(const std::vector<RecordSource*>& sources) {
+    std::string out;
+    mergeRecords(sources, {.write =
+                               [&](std::string_view bytes) {
+                                   out.append(bytes);
+                                   return true;
+                               },
+                           .messages = [](const std::string&) {}});
+    return out;
+}
+
+// A record held past the bound whose last part ends where a block ends: the
+// next block's dated line starts a record of its own, merged by its instant,
+// not taken as that record's rest.
+TEST(Records, ARecordInPartsEndsAtTheNextDateAfterABlockBound) {
+    RecordBuilder builder;
+    Chunks a, b;
+    std::string trace = "2027-01-04 a1\n";
+    std::vector<LineKey> keys{{trace.size(), true, Instant{10, 0}}};
+    while (trace.size() <= RecordBuilder::kMostHeld) {
+        trace += "\tat Frame(X.java:1)\n";
+        keys.push_back({trace.size(), false, {}});
+    }
+    // The held bytes pass the bound by one line, or only at the next line.
+    for (const bool pastByOne : {true, false}) {
+        builder = RecordBuilder();
+        a.chunks.assign(1, {});
+        a.next_ = b.next_ = 0;
+        std::vector<LineKey> first = keys;
+        std::string firstLines = trace;
+        if (!pastByOne) {
+            firstLines.resize(keys[keys.size() - 2].end);
+            first.pop_back();
+        }
+        builder.add(firstLines, first, a.chunks[0]);
+        a.chunks.emplace_back();
+        std::string rest = pastByOne ? "" : trace.substr(firstLines.size());
+        std::vector<LineKey> restKeys;
+        if (!pastByOne) {
+            restKeys.push_back({rest.size(), false, {}});
+        }
+        rest += "2027-01-04 a2\n";
+        restKeys.push_back({rest.size(), true, Instant{30, 0}});
+        builder.add(rest, restKeys, a.chunks[1]);
+        builder.finish(a.chunks[1]);
+        b.chunks = {{"b1\n", {{Instant{20, 0}, 3, false}}, ""}};
+        // Compared whole, shown by their ends: a diff of 4 MiB would not end.
+        const std::string merged = mergedBytes({&a, &b});
+        EXPECT_TRUE(merged == trace + "b1\n2027-01-04 a2\n")
+            << "past by one line: " << pastByOne << ", ends in '" << merged.substr(merged.size() - 40) << "'";
+    }
+}
+
+// A message comes after its line, on one stream for both: here the line with
+// no result ends the first block of 64 KiB (1024 lines of 64 bytes) after its
+// record's date, and that record is held on into the next block.
+TEST(Merge, AMessageComesAfterItsLine) {
+    std::string log;
+    for (int k = 1; k <= 2048; ++k) {
+        std::string line =
+            k == 1024 ? "2027-01-04 08:00:05 CEST bad" : "2027-01-04T08:00:01Z a" + std::to_string(k);
+        line.resize(63, ' ');
+        log += line + "\n";
+    }
+    const std::u16string late = fileOf("late.log", log),
+                         other = fileOf("other.log", "2027-01-04T08:00:02Z b1\n");
+    for (const char16_t* threads : {u"1", u"4"}) {
+        test::TempStream in, both;
+        const int status = runConverter({u"--in-text", u"--dates", u"--merge", u"--zone", u"UTC",
+                                         u"--from-zone", u"UTC", u"--threads", threads, late, other},
+                                        in.get(), both.get(), both.get());
+        const std::string combined = both.contents();
+        const std::size_t line = combined.find("CEST bad"),
+                          message = combined.find("kelvane-convert: " + pathOf("late.log") + ":1024: ");
+        ASSERT_NE(message, std::string::npos) << "threads " << static_cast<char>(threads[0]);
+        EXPECT_LT(line, message) << "threads " << static_cast<char>(threads[0]);
+        // One line, and all the lines besides it.
+        const std::string said =
+            "kelvane-convert: " + pathOf("late.log") +
+            ":1024: '2027-01-04 08:00:05 CEST' names the zone CEST, which UTC (--from-zone) "
+            "does not call that time\n";
+        EXPECT_EQ(combined.substr(message, said.size()), said);
+        EXPECT_TRUE(combined.substr(0, message) + combined.substr(message + said.size()) ==
+                    log + "2027-01-04T08:00:02Z b1\n");
+        EXPECT_EQ(status, 1);
+    }
+}
+
+// A file's thread makes chunks ahead of the merge while fewer than 16 wait
+// and their bytes are fewer than a record's part: a file of long traces is
+// held a part or two ahead, not 16 (64 MiB).
+TEST(Merge, ChunksAheadAreBoundedByCountAndBytes) {
+    constexpr std::size_t kPart = RecordBuilder::kMostHeld;
+    const struct {
+        std::size_t chunks, bytes;
+        bool room;
+    } kCases[] = {
+        {0, 0, true},      {15, 15 << 16, true},  {16, 16 << 16, false}, {1, kPart - 1, true},
+        {1, kPart, false}, {2, kPart + 1, false}, {15, kPart - 1, true}, {16, 0, false},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(roomAhead(c.chunks, c.bytes), c.room) << c.chunks << " chunks, " << c.bytes << " bytes";
+    }
+}
+
 // A record's parts go out together, whatever the other files' instants.
 TEST(Records, PartsOfARecordStayTogether) {
-    struct Chunks final : RecordSource {
-        std::vector<RecordChunk> chunks;
-        std::size_t next_ = 0;
-        bool next(RecordChunk& chunk) override {
-            if (next_ == chunks.size()) {
-                chunk.clear();
-                return false;
-            }
-            chunk = chunks[next_++];
-            return true;
-        }
-    };
     Chunks a, b;
     a.chunks.push_back({"a1 part\n", {{Instant{10, 0}, 8, true}}, ""});
     a.chunks.push_back(
