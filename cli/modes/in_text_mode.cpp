@@ -99,8 +99,7 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         }
         return false;
     };
-    // The instant of the line's first date or count rewritten, for records:
-    // one left as it is (outside the bounds, or with no result) places none.
+    // The instant of the line's first date or count, for records.
     std::optional<Instant> first;
     auto rewriteDatesBefore = [&](std::size_t limit) {
         for (; haveDate && date.begin < limit; haveDate = dates_->next(line, datesEnd, date)) {
@@ -108,10 +107,10 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
             reason.clear();
             char* end =
                 dates_->write(out, line.substr(copied, date.begin - copied), line, date, writer_, reason);
+            if (keys_ != nullptr && !first) {
+                first = dates_->resolved();
+            }
             if (end != nullptr) {
-                if (keys_ != nullptr && !first) {
-                    first = dates_->resolved();
-                }
                 out.commit(end);
                 copied = date.end;
                 continue;
@@ -158,6 +157,9 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
             reason = whyNoLocalTime(LocalFailure::outOfYears,
                                     writer_.zone());  // digits are a number: only its range fails
         }
+        if (read && keys_ != nullptr && !first) {
+            first = t;
+        }
         if (kBounded && read && (t < since_ || !(t < until_))) {
             continue;  // outside the bounds the user knows the log's times in: no date, no message
         }
@@ -179,9 +181,6 @@ bool InTextMode::rewrite(std::string_view line, LineBuffer& out, std::string* wh
         }
         out.commit(end);
         copied = count.end;
-        if (keys_ != nullptr && !first) {
-            first = t;
-        }
         if (otherEpoch_) {
             reader_.noteConverted(t);
         }

@@ -169,24 +169,6 @@ const MergeCase kMergeCases[] = {
      "does not "
      "call that time\n",
      1},
-    {"a line whose dates stay as they are by --until goes with the record before",
-     {{"a.log", "2027-01-04T08:00:05Z a1\n2027-01-04T08:00:20Z a-late\n2027-01-04T08:00:09Z a3\n"},
-      {"b.log", "2027-01-04T08:00:03Z b1\n2027-01-04T08:00:07Z b2\n"}},
-     {u"--until", u"2027-01-04T08:00:10Z"},
-     "",
-     "2027-01-04T08:00:03Z b1\n2027-01-04T08:00:05Z a1\n2027-01-04T08:00:20Z a-late\n2027-01-04T08:00:07Z "
-     "b2\n2027-01-04T08:00:09Z a3\n",
-     "",
-     0},
-    {"a count before --since places no record: the first count rewritten does",
-     {{"a.log", "1799222401 early\n1799222409 a2\n"},
-      {"b.log", "1799222405 b1\n1799222401 b-early ts=1799222407\n1799222408 b3\n"}},
-     {u"--since", u"2027-01-06T08:00:02Z"},
-     "",
-     "2027-01-06T08:00:05+00:00 b1\n1799222401 b-early ts=2027-01-06T08:00:07+00:00\n"
-     "2027-01-06T08:00:08+00:00 b3\n1799222401 early\n2027-01-06T08:00:09+00:00 a2\n",
-     "",
-     0},
 };
 
 Outcome runCase(const MergeCase& c, const std::vector<std::u16string>& extra) {
