@@ -47,7 +47,13 @@ bool openNamed(const std::u16string& arg, bool named, bool withFilename, std::FI
     const bool standard = !named || arg == u"-";
     file.name = standard ? "(standard input)" : utf16AsUtf8(arg);
     // Standard input alone keeps its lines' own words: "line 3".
-    file.before = named ? file.name + ":" : "line ";
+    // Messages are lines: a name's control characters (a line end, an
+    // escape) show as "?", and the name is not cut.
+    std::string shown = file.name;
+    std::replace_if(
+        shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
+        '?');
+    file.before = named ? shown + ":" : "line ";
     if (withFilename) {
         file.prefix = file.name + ":";
     }
@@ -148,7 +154,8 @@ int runTextFiles(const std::vector<std::u16string>& args, const Options& options
         // Files read at once cannot share one stream.
         if (named && std::count_if(options.texts.begin(), options.texts.end(),
                                    [&](std::size_t k) { return args[k] == u"-"; }) > 1) {
-            writeBytes(err, std::string("kelvane-convert: --merge reads standard input ('-') once only\n") + kTryHelp);
+            writeBytes(err, std::string("kelvane-convert: --merge reads standard input ('-') once only\n") +
+                                kTryHelp);
             return 2;
         }
         for (std::size_t k = 0; k < count; ++k) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <utility>
 
 #include "modes/date_rewriter.h"
@@ -103,7 +104,9 @@ constexpr std::size_t kMostKept = std::size_t{1} << 20;
 // A file's records made ahead on a thread of its own, a few chunks at most.
 class ThreadedRecords final : public RecordSource {
 public:
-    explicit ThreadedRecords(FileRecords& records) : records_(records) {}
+    // `beforeWait`: called before next() waits for the file, outside its lock.
+    ThreadedRecords(FileRecords& records, std::function<void()> beforeWait)
+        : records_(records), beforeWait_(std::move(beforeWait)) {}
     ThreadedRecords(const ThreadedRecords&) = delete;
     ThreadedRecords& operator=(const ThreadedRecords&) = delete;
     ~ThreadedRecords() {
@@ -121,6 +124,14 @@ public:
     }
 
     bool next(RecordChunk& chunk) override {
+        bool waits = false;
+        {
+            Held held(lock_);
+            waits = ready_.empty() && !ended_;
+        }
+        if (waits) {
+            beforeWait_();
+        }
         Held held(lock_);
         while (ready_.empty() && !ended_) {
             wakeup_.wait(lock_);
@@ -178,6 +189,7 @@ private:
     }
 
     FileRecords& records_;
+    std::function<void()> beforeWait_;
     Lock lock_;
     Wakeup wakeup_;
     std::deque<Made> ready_;
@@ -207,11 +219,20 @@ int runMerged(const std::vector<MergedFile>& files, const Options& options, Zone
     for (std::size_t k = 0; k < files.size(); ++k) {
         records.emplace_back(*files[k].file, options, *files[k].setup, threaded ? *zones[k] : zone);
     }
+    Output output(out);
+    // Written a large piece at a time, before each message, and before the
+    // merge waits for a file: what is known goes out before the wait.
+    std::string pending;
+    constexpr std::size_t kWriteFrom = std::size_t{1} << 20;
+    const auto flush = [&] {
+        output.write(pending);
+        pending.clear();
+    };
     std::deque<ThreadedRecords> ahead;
     std::vector<RecordSource*> sources;
     for (FileRecords& r : records) {
         if (threaded) {
-            ahead.emplace_back(r);
+            ahead.emplace_back(r, [&] { flush(); });
             if (ahead.back().start()) {
                 sources.push_back(&ahead.back());
                 continue;
@@ -220,24 +241,18 @@ int runMerged(const std::vector<MergedFile>& files, const Options& options, Zone
         }
         sources.push_back(&r);
     }
-    Output output(out);
-    // Written a large piece at a time, and before each message.
-    std::string pending;
-    constexpr std::size_t kWriteFrom = std::size_t{1} << 20;
     const MergeSink sink{
         .write =
             [&](std::string_view bytes) {
                 pending.append(bytes);
                 if (pending.size() >= kWriteFrom) {
-                    output.write(pending);
-                    pending.clear();
+                    flush();
                 }
                 return !output.failed();
             },
         .messages =
             [&](const std::string& messages) {
-                output.write(pending);
-                pending.clear();
+                flush();
                 writeBytes(err, messages);
             },
     };
