@@ -226,6 +226,14 @@ TEST(Files, OneAfterAnotherAsOneStream) {
     EXPECT_EQ(iso.out, pathOf("syslog.1") + ":2026-12-31T23:59:59+00:00 host a\n" + pathOf("syslog") +
                            ":2027-01-01T00:00:01+00:00 host b\n" + pathOf("syslog") +
                            ":Jan  1 00:00:02 CEST host c\n");
+#ifndef _WIN32
+    // A message is one line: a line end or an escape in a file's name shows as '?'.
+    const std::u16string odd = fileOf("odd\n\x1b[1m.log", "Jan  1 00:00:02 CEST host c\n");
+    const Outcome named = test::runWith({u"--in-text", u"--dates", u"--from-zone", u"UTC", odd});
+    EXPECT_EQ(named.err, "kelvane-convert: " + pathOf("odd??[1m.log") +
+                             ":1: 'Jan  1 00:00:02 CEST' names the zone CEST, which UTC (--from-zone) does not call "
+                             "that time\n");
+#endif
     // --merge reads standard input once only: its files are read at once.
     const Outcome twice = test::runWith({u"--in-text", u"--merge", u"-", older, u"-"});
     EXPECT_EQ(twice.status, 2);
