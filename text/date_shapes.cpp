@@ -1049,27 +1049,38 @@ void DatePattern::prepareSets() {
 }
 
 bool DatePattern::matchWhole(std::string_view line, std::size_t at, FoundDate& out) const {
-    const WholeMemo& m = whole_;
-    const std::size_t left = line.size() - at;
-    if (m.span == 0 || (m.toLineEnd ? left != m.span : left < m.span)) {
-        return false;
-    }
-    const char* const s = line.data() + at;
-    std::size_t from = 0;
-    for (std::size_t r = 0; r < m.runCount; ++r) {
-        if (std::memcmp(s + from, m.bytes.data() + from, m.runBegin[r] - from) != 0) {
+    // Whether the line's bytes at `at` are those of a memo, any digits at its runs.
+    const auto sameBytes = [line, at](const WholeMemo& m) {
+        const std::size_t left = line.size() - at;
+        if (m.span == 0 || (m.toLineEnd ? left != m.span : left < m.span)) {
             return false;
         }
-        for (std::size_t k = m.runBegin[r]; k < m.runEnd[r]; ++k) {
-            if (!isDigit(s[k])) {
+        const char* const s = line.data() + at;
+        std::size_t from = 0;
+        for (std::size_t r = 0; r < m.runCount; ++r) {
+            if (std::memcmp(s + from, m.bytes.data() + from, m.runBegin[r] - from) != 0) {
                 return false;
             }
+            for (std::size_t k = m.runBegin[r]; k < m.runEnd[r]; ++k) {
+                if (!isDigit(s[k])) {
+                    return false;
+                }
+            }
+            from = m.runEnd[r];
         }
-        from = m.runEnd[r];
+        return std::memcmp(s + from, m.bytes.data() + from, m.span - from) == 0;
+    };
+    // The one that matched last first.
+    std::size_t w = lastWhole_, k = 0;
+    for (; k < wholeCount_ && !sameBytes(wholes_[w]); ++k) {
+        w = w + 1 == wholeCount_ ? 0 : w + 1;
     }
-    if (std::memcmp(s + from, m.bytes.data() + from, m.span - from) != 0) {
+    if (k == wholeCount_) {
         return false;
     }
+    lastWhole_ = static_cast<std::uint8_t>(w);
+    const WholeMemo& m = wholes_[w];
+    const char* const s = line.data() + at;
     std::memcpy(static_cast<void*>(&out), &m.date,
                 offsetof(FoundDate, fields) + m.date.fieldCount * sizeof(DateField));
     out.begin = at;
@@ -1096,7 +1107,13 @@ bool DatePattern::matchWhole(std::string_view line, std::size_t at, FoundDate& o
 
 void DatePattern::keepWhole(std::string_view line, std::size_t at, const FoundDate& date,
                             const shape::Trace& trace) const {
-    WholeMemo& m = whole_;
+    // In a free place, else in that of the one before the last that matched.
+    if (wholeCount_ < kWholes) {
+        lastWhole_ = wholeCount_++;
+    } else {
+        lastWhole_ = static_cast<std::uint8_t>(lastWhole_ == 0 ? kWholes - 1 : lastWhole_ - 1);
+    }
+    WholeMemo& m = wholes_[lastWhole_];
     m.span = 0;
     // A POSIX rule may have read further past its end than kLookahead.
     if (!trace.alike || (date.kinds & kindBit(DateField::Kind::zoneId)) != 0 ||

@@ -210,7 +210,11 @@ private:
         std::uint8_t zoneNameAt = 0, zoneIdAt = 0, zoneLongNameAt = 0;
         FoundDate date;
     };
-    mutable WholeMemo whole_;
+    // A few, for lines that go back and forth between a few words after
+    // their dates (INFO, WARN): tried from the last that matched on.
+    static constexpr std::size_t kWholes = 4;
+    mutable std::array<WholeMemo, kWholes> wholes_;
+    mutable std::uint8_t lastWhole_ = 0, wholeCount_ = 0;  // the one that matched last, and those kept
     bool matchWhole(std::string_view line, std::size_t at, FoundDate& out) const;
     void keepWhole(std::string_view line, std::size_t at, const FoundDate& date,
                    const shape::Trace& trace) const;
