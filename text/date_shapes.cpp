@@ -1049,26 +1049,35 @@ void DatePattern::prepareSets() {
 }
 
 bool DatePattern::matchWhole(std::string_view line, std::size_t at, FoundDate& out) const {
-    // Whether the line's bytes at `at` are those of a memo, any digits at its runs.
+    // Whether the line's bytes at `at` are those of a memo, any digits at
+    // its runs: eight at a time, a digit told by its nibbles, 3 and 0..9.
     const auto sameBytes = [line, at](const WholeMemo& m) {
         const std::size_t left = line.size() - at;
         if (m.span == 0 || (m.toLineEnd ? left != m.span : left < m.span)) {
             return false;
         }
         const char* const s = line.data() + at;
-        std::size_t from = 0;
-        for (std::size_t r = 0; r < m.runCount; ++r) {
-            if (std::memcmp(s + from, m.bytes.data() + from, m.runBegin[r] - from) != 0) {
+        constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+        constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Fu, kSixes = 0x0606060606060606u;
+        constexpr std::uint64_t kCarry = 0x1010101010101010u;
+        std::size_t k = 0;
+        for (; k + 8 <= m.span; k += 8) {
+            std::uint64_t got = 0, kept = 0, wild = 0;
+            std::memcpy(&got, s + k, 8);
+            std::memcpy(&kept, m.bytes.data() + k, 8);
+            std::memcpy(&wild, m.wild.data() + k, 8);
+            if (((got ^ kept) & ~wild) != 0 ||
+                (wild != 0 && ((got & kHigh & wild) != (kThrees & wild) ||
+                               (((got & kLow) + kSixes) & kCarry & wild) != 0))) {
                 return false;
             }
-            for (std::size_t k = m.runBegin[r]; k < m.runEnd[r]; ++k) {
-                if (!isDigit(s[k])) {
-                    return false;
-                }
-            }
-            from = m.runEnd[r];
         }
-        return std::memcmp(s + from, m.bytes.data() + from, m.span - from) == 0;
+        for (; k < m.span; ++k) {
+            if (m.wild[k] != 0 ? !isDigit(s[k]) : s[k] != m.bytes[k]) {
+                return false;
+            }
+        }
+        return true;
     };
     // The one that matched last first.
     std::size_t w = lastWhole_, k = 0;
@@ -1132,11 +1141,13 @@ void DatePattern::keepWhole(std::string_view line, std::size_t at, const FoundDa
     m.length = static_cast<std::uint8_t>(date.end - at);
     m.toLineEnd = span == line.size() - at;
     std::memcpy(m.bytes.data(), s, span);
+    std::memset(m.wild.data(), 0, span);
     m.runCount = trace.runCount;
     for (std::size_t r = 0; r < trace.runCount; ++r) {
         m.runBegin[r] = trace.runs[r].begin;
         m.runEnd[r] = trace.runs[r].end;
         m.runFraction[r] = trace.runs[r].fraction;
+        std::memset(m.wild.data() + m.runBegin[r], 0xff, std::size_t{m.runEnd[r]} - m.runBegin[r]);
     }
     m.zoneNameAt = offsetOf(date.zoneName);
     m.zoneIdAt = offsetOf(date.zoneId);

@@ -200,8 +200,9 @@ private:
     static constexpr std::size_t kLookahead = 5;
     struct WholeMemo {
         std::array<char, 255> bytes{};
-        std::uint16_t span = 0;  // bytes kept; 0: none
-        bool toLineEnd = false;  // they ran to the line's end
+        std::array<char, 255> wild{};  // not 0: any digit may stand there (its runs)
+        std::uint16_t span = 0;        // bytes kept; 0: none
+        bool toLineEnd = false;        // they ran to the line's end
         std::uint8_t length = 0;
         std::array<std::uint8_t, 2> runBegin{}, runEnd{};
         std::array<bool, 2> runFraction{};
