@@ -321,6 +321,17 @@ bool readHour12(const shape::Directive& d, shape::Cursor& c, bool dash, DateFiel
     return readNumber(d, c, dash, field);
 }
 
+// The nanoseconds of a fraction's 1 to 9 digits.
+std::uint32_t nanosecondsOf(const char* digits, std::size_t count) {
+    constexpr std::uint32_t kScale[] = {1,      100'000'000, 10'000'000, 1'000'000, 100'000,
+                                        10'000, 1'000,       100,        10,        1};
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        value = value * 10 + static_cast<std::uint32_t>(digits[k] - '0');
+    }
+    return value * kScale[count];
+}
+
 bool readFraction(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
     const std::string_view line = c.line;
     std::size_t end = c.at;
@@ -331,13 +342,8 @@ bool readFraction(const shape::Directive&, shape::Cursor& c, bool, DateField&) {
         return false;
     }
     c.date.fractionDigits = static_cast<std::uint8_t>(end - c.at);
-    constexpr std::uint32_t kScale[] = {1,      100'000'000, 10'000'000, 1'000'000, 100'000,
-                                        10'000, 1'000,       100,        10,        1};
-    std::uint32_t value = 0;
-    for (std::size_t k = c.at; k < end; ++k) {
-        value = value * 10 + static_cast<std::uint32_t>(line[k] - '0');
-    }
-    c.date.nanoseconds = value * kScale[end - c.at];
+    c.date.nanoseconds = nanosecondsOf(line.data() + c.at, end - c.at);
+    c.trace.wild(c.start, c.at, end, true);
     c.at = end;
     return true;
 }
@@ -1033,11 +1039,130 @@ void DatePattern::prepareSets() {
                 p.set.add(b);
             }
         }
+        int digits = 0;
+        for (char d = '0'; d <= '9'; ++d) {
+            digits += p.set.has(d) ? 1 : 0;
+        }
+        p.digitBlind = (digits == 0 || digits == 10) &&
+                       std::none_of(p.leading.begin(), p.leading.begin() + p.leadingCount, isDigit);
     }
 }
 
+bool DatePattern::matchWhole(std::string_view line, std::size_t at, FoundDate& out) const {
+    // Whether the line's bytes at `at` are those of a memo, any digits at
+    // its runs: eight at a time, a digit told by its nibbles, 3 and 0..9.
+    const auto sameBytes = [line, at](const WholeMemo& m) {
+        const std::size_t left = line.size() - at;
+        if (m.span == 0 || (m.toLineEnd ? left != m.span : left < m.span)) {
+            return false;
+        }
+        const char* const s = line.data() + at;
+        constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+        constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Fu, kSixes = 0x0606060606060606u;
+        constexpr std::uint64_t kCarry = 0x1010101010101010u;
+        std::size_t k = 0;
+        for (; k + 8 <= m.span; k += 8) {
+            std::uint64_t got = 0, kept = 0, wild = 0;
+            std::memcpy(&got, s + k, 8);
+            std::memcpy(&kept, m.bytes.data() + k, 8);
+            std::memcpy(&wild, m.wild.data() + k, 8);
+            if (((got ^ kept) & ~wild) != 0 ||
+                (wild != 0 && ((got & kHigh & wild) != (kThrees & wild) ||
+                               (((got & kLow) + kSixes) & kCarry & wild) != 0))) {
+                return false;
+            }
+        }
+        for (; k < m.span; ++k) {
+            if (m.wild[k] != 0 ? !isDigit(s[k]) : s[k] != m.bytes[k]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // The one that matched last first.
+    std::size_t w = lastWhole_, k = 0;
+    for (; k < wholeCount_ && !sameBytes(wholes_[w]); ++k) {
+        w = w + 1 == wholeCount_ ? 0 : w + 1;
+    }
+    if (k == wholeCount_) {
+        return false;
+    }
+    lastWhole_ = static_cast<std::uint8_t>(w);
+    const WholeMemo& m = wholes_[w];
+    const char* const s = line.data() + at;
+    std::memcpy(static_cast<void*>(&out), &m.date,
+                offsetof(FoundDate, fields) + m.date.fieldCount * sizeof(DateField));
+    out.begin = at;
+    out.end = at + m.length;
+    for (std::size_t r = 0; r < m.runCount; ++r) {
+        const char* const digits = s + m.runBegin[r];
+        if (m.runFraction[r]) {
+            out.nanoseconds = nanosecondsOf(digits, m.runEnd[r] - m.runBegin[r]);
+        } else {
+            out.second = (digits[0] - '0') * 10 + (digits[1] - '0');
+        }
+    }
+    // Views into this line, not the last.
+    const auto rebase = [&](std::string_view& view, std::uint8_t offset) {
+        if (!view.empty()) {
+            view = std::string_view(s + offset, view.size());
+        }
+    };
+    rebase(out.zoneName, m.zoneNameAt);
+    rebase(out.zoneId, m.zoneIdAt);
+    rebase(out.zoneLongName, m.zoneLongNameAt);
+    return true;
+}
+
+void DatePattern::keepWhole(std::string_view line, std::size_t at, const FoundDate& date,
+                            const shape::Trace& trace) const {
+    // In a free place, else in that of the one before the last that matched.
+    if (wholeCount_ < kWholes) {
+        lastWhole_ = wholeCount_++;
+    } else {
+        lastWhole_ = static_cast<std::uint8_t>(lastWhole_ == 0 ? kWholes - 1 : lastWhole_ - 1);
+    }
+    WholeMemo& m = wholes_[lastWhole_];
+    m.span = 0;
+    // A POSIX rule may have read further past its end than kLookahead.
+    if (!trace.alike || (date.kinds & kindBit(DateField::Kind::zoneId)) != 0 ||
+        date.end - at > FoundDate::kMostBytes) {
+        return;
+    }
+    const char* const s = line.data() + at;
+    const auto offsetOf = [&](std::string_view view) {
+        return static_cast<std::uint8_t>(view.empty() ? 0 : view.data() - s);
+    };
+    // A group that failed looked at bytes up to failedTo, maybe past the end.
+    const std::size_t span = std::min(line.size(), std::max(date.end, trace.failedTo) + kLookahead) - at;
+    if (span > m.bytes.size()) {
+        return;
+    }
+    m.length = static_cast<std::uint8_t>(date.end - at);
+    m.toLineEnd = span == line.size() - at;
+    std::memcpy(m.bytes.data(), s, span);
+    std::memset(m.wild.data(), 0, span);
+    m.runCount = trace.runCount;
+    for (std::size_t r = 0; r < trace.runCount; ++r) {
+        m.runBegin[r] = trace.runs[r].begin;
+        m.runEnd[r] = trace.runs[r].end;
+        m.runFraction[r] = trace.runs[r].fraction;
+        std::memset(m.wild.data() + m.runBegin[r], 0xff, std::size_t{m.runEnd[r]} - m.runBegin[r]);
+    }
+    m.zoneNameAt = offsetOf(date.zoneName);
+    m.zoneIdAt = offsetOf(date.zoneId);
+    m.zoneLongNameAt = offsetOf(date.zoneLongName);
+    std::memcpy(static_cast<void*>(&m.date), &date,
+                offsetof(FoundDate, fields) + date.fieldCount * sizeof(DateField));
+    m.span = static_cast<std::uint16_t>(span);
+}
+
 bool DatePattern::match(std::string_view line, std::size_t at, FoundDate& out) const {
-    shape::Cursor cursor{line, at, at, out};
+    if (matchWhole(line, at, out)) {
+        return true;
+    }
+    shape::Trace trace;
+    shape::Cursor cursor{line, at, at, out, trace};
     if (memo_.size != 0 && line.size() - at >= memo_.size &&
         std::memcmp(line.data() + at, memo_.bytes.data(), memo_.size) == 0) {
         // The same bytes as the last line's before resume_: read alike.
@@ -1069,12 +1194,44 @@ bool DatePattern::match(std::string_view line, std::size_t at, FoundDate& out) c
     out.end = cursor.at;
     out.flexibleNumbers = flexibleNumbers_;
     out.secondsMayFollow = optionalSeconds_ && (out.kinds & kindBit(DateField::Kind::second)) == 0;
+    keepWhole(line, at, out, trace);
     return true;
 }
+
+namespace {
+
+// A byte a zone's name or a POSIX rule may have.
+bool inZoneIdRun(char c) {
+    return isLetter(c) || isDigit(c) || c == '_' || c == '+' || c == '-' || c == '/' || c == '<' ||
+           c == '>' || c == ':' || c == ',' || c == '.';
+}
+
+}  // namespace
 
 bool DatePattern::matchPieces(std::size_t first, std::size_t last, shape::Cursor& c) const {
     const std::string_view line = c.line;
     FoundDate& out = c.date;
+    // A piece that fails has looked at `bytes` from `from` at most: a
+    // reader its most and the two after, for the byte it stops at.
+    const auto fail = [&c](std::size_t from, std::size_t bytes) {
+        c.trace.failedTo = std::max(c.trace.failedTo, from + bytes);
+        return false;
+    };
+    const auto readerBytes = [&c, line](const Piece& p, std::size_t from) {
+        if (p.kind == Kind::zoneId) {
+            // zoneNameAt and posixRuleWithSummerAt stop at the first byte of
+            // none of their names, offsets and rules, 65 bytes on at most.
+            std::size_t end = from;
+            while (end < line.size() && end - from < 65 && inZoneIdRun(line[end])) {
+                ++end;
+            }
+            return end - from + 1;
+        }
+        if (p.row->most == 255) {
+            c.trace.alike = false;  // no bound
+        }
+        return std::size_t{p.row->most} + 2;
+    };
     for (std::size_t i = first; i < last; ++i) {
         const Piece& p = pieces_[i];
         if (p.directive == '[') {
@@ -1086,6 +1243,9 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, shape::Cursor
             for (std::size_t k = 0; k < p.leadingCount && may; ++k) {
                 may = line[c.at + k] == p.leading[k];
             }
+            if (!p.digitBlind) {
+                c.trace.toldTo = std::max(c.trace.toldTo, peek + 1);
+            }
             if (!may) {
                 i = p.next - 1u;
                 continue;
@@ -1095,10 +1255,14 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, shape::Cursor
             std::memcpy(saved, static_cast<const void*>(&out), sizeof saved);
             const std::uint8_t savedFields = out.fieldCount;
             const std::size_t savedAt = c.at;
+            const std::uint8_t savedRuns = c.trace.runCount;
             if (!matchPieces(i + 1, p.next - 1u, c)) {
                 std::memcpy(static_cast<void*>(&out), saved, sizeof saved);
                 out.fieldCount = savedFields;
                 c.at = savedAt;
+                // What it read told the bytes apart, digits too.
+                c.trace.runCount = savedRuns;
+                c.trace.toldTo = std::max(c.trace.toldTo, c.trace.failedTo);
             }
             i = p.next - 1u;
             continue;
@@ -1108,7 +1272,7 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, shape::Cursor
         }
         if (p.directive == 0) {
             if (c.at >= line.size() || !p.set.has(line[c.at])) {
-                return false;
+                return fail(c.at, 1);
             }
             ++c.at;
             continue;
@@ -1117,17 +1281,20 @@ bool DatePattern::matchPieces(std::size_t first, std::size_t last, shape::Cursor
         DateField field;
         if (p.twoDigits != nullptr) {
             if (!twoDigitsAt(line, c.at, out.*p.twoDigits)) {
-                return false;
+                return fail(c.at, 2);
+            }
+            if (p.kind == Kind::second) {
+                c.trace.wild(c.start, c.at, c.at + 2, false);
             }
             c.at += 2;
         } else if (!p.read(*p.row, c, p.flexible, field)) {
-            return false;
+            return fail(begin, readerBytes(p, begin));
         }
         if (p.kind == shape::kNoField) {
             continue;
         }
         if (out.fieldCount == FoundDate::kMostFields || c.at - c.start > FoundDate::kMostBytes) {
-            return false;
+            return fail(begin, readerBytes(p, begin));
         }
         field.kind = p.kind;
         field.begin = static_cast<std::uint16_t>(begin - c.start);

@@ -83,12 +83,36 @@ inline bool endsAlone(std::string_view line, std::size_t end) {
 // Whether a zone's name, or UTC, GMT or UT, is called so in upper case.
 bool isZoneName(std::string_view name);
 
+// What a match's reading rested on beyond its bytes as they are: the runs
+// of digits any digits may stand at (its seconds, its fraction), and
+// whether a line with its bytes, but for those, reads alike.
+struct Trace {
+    struct Run {
+        std::uint8_t begin = 0, end = 0;  // from the date's first byte
+        bool fraction = false;            // else the seconds
+    };
+    std::array<Run, 2> runs{};
+    std::uint8_t runCount = 0;
+    bool alike = true;         // false: a piece that failed may have looked anywhere
+    std::size_t toldTo = 0;    // the bytes before it told apart digit by digit
+    std::size_t failedTo = 0;  // the bytes before it the pieces that failed looked at
+    // A run of digits any may stand at; one already told apart is kept as it is.
+    void wild(std::size_t start, std::size_t begin, std::size_t end, bool fraction) {
+        if (runCount == runs.size() || toldTo > begin || end - start > 255) {
+            return;
+        }
+        runs[runCount++] = {static_cast<std::uint8_t>(begin - start), static_cast<std::uint8_t>(end - start),
+                            fraction};
+    }
+};
+
 // A field being read: the line, where it stands, the date it goes into.
 struct Cursor {
     std::string_view line;
     std::size_t at = 0;     // the next byte to read
     std::size_t start = 0;  // the date's first byte
     FoundDate& date;
+    Trace& trace;
 };
 
 // A field being written: the local date and time, the date as it was
@@ -212,6 +236,9 @@ struct DatePattern::Piece {
     // of `set` may stand if it is to match; of a byte: `bytes`.
     std::uint8_t leadingCount = 0;
     std::array<char, 4> leading{};
+    // Of '[': its test tells no digit from another (no digit among its
+    // leading bytes; after them all digits may stand, or none).
+    bool digitBlind = false;
     ByteSet set;
     std::string bytes;
 };

@@ -109,7 +109,8 @@ struct DatePatternError {
 
 namespace shape {
 struct Cursor;
-}
+struct Trace;
+}  // namespace shape
 
 // A shape of date, in --format's directives read back, and the built-in
 // shapes' own: each is a row of the table of directives (date_shapes.cpp).
@@ -191,6 +192,33 @@ private:
         FoundDate date;
     };
     mutable Memo memo_;  // each thread has patterns of its own
+    // The last whole date matched, and the bytes after it its reading
+    // looked at, in groups that failed too: a line with the same bytes
+    // there, any digits at its runs of seconds and fraction, reads alike.
+    // Past the last byte a piece reached, a group's test looks at 4
+    // leading bytes and the next, a reader at 3 (an offset's ":mm").
+    static constexpr std::size_t kLookahead = 5;
+    struct WholeMemo {
+        std::array<char, 255> bytes{};
+        std::array<char, 255> wild{};  // not 0: any digit may stand there (its runs)
+        std::uint16_t span = 0;        // bytes kept; 0: none
+        bool toLineEnd = false;        // they ran to the line's end
+        std::uint8_t length = 0;
+        std::array<std::uint8_t, 2> runBegin{}, runEnd{};
+        std::array<bool, 2> runFraction{};
+        std::uint8_t runCount = 0;
+        // The views into the line, as offsets from the date's first byte.
+        std::uint8_t zoneNameAt = 0, zoneIdAt = 0, zoneLongNameAt = 0;
+        FoundDate date;
+    };
+    // A few, for lines that go back and forth between a few words after
+    // their dates (INFO, WARN): tried from the last that matched on.
+    static constexpr std::size_t kWholes = 4;
+    mutable std::array<WholeMemo, kWholes> wholes_;
+    mutable std::uint8_t lastWhole_ = 0, wholeCount_ = 0;  // the one that matched last, and those kept
+    bool matchWhole(std::string_view line, std::size_t at, FoundDate& out) const;
+    void keepWhole(std::string_view line, std::size_t at, const FoundDate& date,
+                   const shape::Trace& trace) const;
     bool startsWithDigit_ = false, startsWithLetter_ = false;
     std::array<std::uint8_t, 2> leadDigits_{};  // the first field's least and most digits
     std::string leadFollow_;                    // the bytes that may follow them; empty: any

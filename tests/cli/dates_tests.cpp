@@ -1176,9 +1176,12 @@ TEST(Dates, JavaScriptsToString) {
             {"Mon Jan 04 2027 17:15:54 GMT+0900 (GMT+09:00)", "Mon Jan 04 2027 17:15:54 GMT+0900 (GMT+09:00)",
              ""},
             // A note in parentheses is no name: text after the date, kept.
-            {"Mon Jan 04 2027 08:15:54 GMT+0000 (retry 2)", "Mon Jan 04 2027 17:15:54 GMT+0900 (retry 2)", ""},
-            {"Mon Jan 04 2027 08:15:54 GMT+0000 (pid abc)", "Mon Jan 04 2027 17:15:54 GMT+0900 (pid abc)", ""},
-            {"Mon Jan 04 2027 08:15:54 GMT+0000 (Worker 3)", "Mon Jan 04 2027 17:15:54 GMT+0900 (Worker 3)", ""},
+            {"Mon Jan 04 2027 08:15:54 GMT+0000 (retry 2)", "Mon Jan 04 2027 17:15:54 GMT+0900 (retry 2)",
+             ""},
+            {"Mon Jan 04 2027 08:15:54 GMT+0000 (pid abc)", "Mon Jan 04 2027 17:15:54 GMT+0900 (pid abc)",
+             ""},
+            {"Mon Jan 04 2027 08:15:54 GMT+0000 (Worker 3)", "Mon Jan 04 2027 17:15:54 GMT+0900 (Worker 3)",
+             ""},
             // Names that stand for an offset, and an offset they do not agree with.
             {"Mon Jan 04 2027 17:15:54 GMT+0900 (Coordinated Universal Time)",
              "Mon Jan 04 2027 17:15:54 GMT+0900 (Coordinated Universal Time)",
@@ -1303,6 +1306,111 @@ TEST(Dates, ToSecondsReadsTheSameShapes) {
         EXPECT_EQ(run.out, c.out + "\n") << c.in << ": " << run.err;
         EXPECT_EQ(run.status, 0) << c.in;
     }
+}
+
+// Everything a finder read of a date, to compare two readings.
+std::string describe(const FoundDate& d) {
+    std::string s = std::to_string(d.begin) + "-" + std::to_string(d.end) + " " + std::to_string(d.year) +
+                    "/" + std::to_string(d.month) + "/" + std::to_string(d.day) + " " +
+                    std::to_string(d.hour) + ":" + std::to_string(d.minute) + ":" + std::to_string(d.second) +
+                    "." + std::to_string(d.nanoseconds) + "/" + std::to_string(d.fractionDigits);
+    s.append(" wd").append(std::to_string(d.weekday)).append(" yd").append(std::to_string(d.yearDay));
+    s.append(d.hasAmPm ? (d.pm ? " pm" : " am") : "").append(d.hasOffset ? " off" : "");
+    s.append(std::to_string(d.offset)).append(" [").append(d.zoneName).append("][").append(d.zoneId);
+    s.append("][").append(d.zoneLongName).append("] ").append(d.secondsMayFollow ? "s" : "");
+    s.append(d.flexibleNumbers ? "f" : "").append(std::to_string(d.shape)).append(" ");
+    s.append(std::to_string(d.kinds));
+    for (std::size_t f = 0; f < d.fieldCount; ++f) {
+        const DateField& x = d.fields[f];
+        s.append(" ").append(std::to_string(static_cast<int>(x.kind))).append(",");
+        s.append(std::to_string(static_cast<int>(x.style))).append(",").append(std::to_string(x.begin));
+        s.append(",")
+            .append(std::to_string(x.end))
+            .append(x.longName ? "L" : "")
+            .append(x.learned ? "l" : "");
+        s.append(x.unpadded ? "u" : "").append(x.padHidden ? "h" : "");
+    }
+    return s;
+}
+
+// Every date of a line, as `finder` reads them.
+std::string allDates(const DateFinder& finder, std::string_view line) {
+    std::string s;
+    FoundDate d;
+    for (std::size_t from = 0; from < line.size() && finder.next(line, from, d); from = d.end) {
+        s.append(describe(d)).append("; ");
+    }
+    return s;
+}
+
+// A finder that read the line before reads each line as a new one does:
+// lines alike but for their seconds, their fraction's digits or length,
+// what follows the date (a zone's name, an offset, a word, the line's
+// end), or where the date stands.
+TEST(Dates, AFinderReadsEachLineAsIfItWereItsFirst) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"Jun 14 15:16:01 host a",  "Jun 14 15:16:02 host b",  "Jun 14 15:16:61 host c",
+         "Jun 14 15:16:59 host d",  "Jun 14 15:16:5x host e",  "Jun 14 15:16:1; host e",
+         "Jun 14 15:16:/1 host e",  "Jun 14 15:16:03 hosts",   "Jun 14 15:16:04 EST x",
+         "Jun 14 15:16:05 ESX x",   "Jun 14 15:16:06 est x",   "Jun 14 15:16:07 UTC+1 x",
+         "Jun 14 15:16:08 2015 x",  "Jun 14 15:16:09",         "Jun 14 15:16:10 ",
+         "Jun 14 15:16:11 h",       "Jun 14 15:16:12:5 h",     "Jun 14 15:16:13.5 host",
+         "Jun 14 15:16:14.55 host", "Jun 14 15:16:15.5 host",  "Jun 14 15:16:16.5.1 h",
+         "Jun 14 15:16:17 PM x",    "Jun 14 15:16:18 +0100 x", "Jun 14 15:16:19 +01:30 x",
+         "Jun 14 15:16:19 +01:3x"},
+        {"2027-01-04T08:15:54.123456Z host app[123]: m", "2027-01-04T08:15:55.123457Z host app[123]: m",
+         "2027-01-04T08:15:56.1234Z host app[123]: m", "2027-01-04T08:15:56.12:4Z host app[123]: m",
+         "2027-01-04T08:15:57.1234567890Z host app[123]: m", "2027-01-04T08:15:58.123456Z Host app[123]: m",
+         "2027-01-04T08:15:59.123456Z EST app[123]: m", "2027-01-04T08:15:59.123456Z",
+         "2027-01-04T08:15:59.123456", "2027-01-04T08:15:59.123456+01:00 m",
+         "2027-01-04T08:15:59.123456 Europe/Paris m", "2027-01-04T08:15:59.123456 EST5EDT m",
+         "2027-01-04T08:15:59.123456 EST5EDX m", "2027-01-04T08:15:59.123456 [UTC] m",
+         "2027-01-04T08:15:59.123456 (CET) m", "2027-01-04T08:15:59.123456 (CEX) m"},
+        {"2017-07-12 00:28:13,123 INFO  [main] c.e.Handler - at Jul 12 00:28:13 host1 x",
+         "2017-07-12 00:28:14,124 ERROR [main] c.e.Handler - at Jul 12 00:28:14 host1 x",
+         "2017-07-12 00:28:15,125 INFO  [main] c.e.Handler - at Jul 12 00:28:15 host2 x",
+         "2017-07-12 00:28:16,126 EST   [main] c.e.Handler - at Jul 12 00:28:16 host2 x",
+         "2017-07-12 00:28:17,127 INFO  [main] c.e.Handler - at Jul 12 00:28:17 HST x",
+         "x 2017-07-12 00:28:18,128 INFO  [main]", "2017-07-12 00:28:19,129 INFO  [main] Jul 12 00:28:19"},
+        {"Mon Jan 04 2027 08:15:54 GMT+0000 (Coordinated Universal Time) (retry 2)",
+         "Mon Jan 04 2027 08:15:55 GMT+0000 (Coordinated Universal Time) (retry 3)",
+         "Mon Jan 04 2027 08:15:56 GMT+0000 (retry 3)",
+         "Mon Jan 04 2027 08:15:57 GMT+0000 (Japan Standard Time)", "January 4, 2027 8:15:54 AM x",
+         "January 4, 2027 8:15:55 PM x", "January 4, 2027 8:15:56 am x", "4 January 2027 08:15:54 x",
+         "4 January 2027 08:15:55 CET x", "20270104T081554Z x", "20270104T081555.25Z x",
+         "20270104T081556+0100 x", "1/4/2027 8:15:54 PM x", "1/4/2027 8:15:55 PM-0600 x",
+         "[04/Jan/2027:08:15:54 -0500] \"GET\"", "[04/Jan/2027:08:15:55 -0500] \"GET\""},
+    };
+    for (const DateOrder order : {DateOrder::none, DateOrder::mdy}) {
+        DateFinder warm({}, order);
+        for (const std::vector<std::string>& run : runs) {
+            for (const std::string& line : run) {
+                const DateFinder fresh({}, order);
+                EXPECT_EQ(allDates(warm, line), allDates(fresh, line)) << line;
+            }
+        }
+        // The same lines once more, each after any other.
+        for (const std::vector<std::string>& run : runs) {
+            for (auto a = run.rbegin(); a != run.rend(); ++a) {
+                const DateFinder fresh({}, order);
+                EXPECT_EQ(allDates(warm, *a), allDates(fresh, *a)) << *a;
+            }
+        }
+    }
+    // A shape of the user's, its seconds unpadded: no digit is any other there.
+    std::vector<DatePattern> own(1);
+    DatePatternError error;
+    ASSERT_TRUE(DatePattern::parse("%Y%m%d-%H:%M:%-S:%N", own[0], error));
+    const DateFinder warm(own, DateOrder::none);
+    for (const std::string line : {"20171223-22:16:0:119 a", "20171223-22:16:10:119 a",
+                                   "20171223-22:16:1:11 a", "20171223-22:16:09:1 a"}) {
+        const DateFinder fresh(own, DateOrder::none);
+        EXPECT_EQ(allDates(warm, line), allDates(fresh, line)) << line;
+    }
+    // Not all of it compares nothing: the lines have dates.
+    const DateFinder fresh({}, DateOrder::none);
+    EXPECT_NE(allDates(fresh, runs[0][0]), "");
+    EXPECT_EQ(allDates(fresh, "Jun 14 15:16:61 host"), "");
 }
 
 }  // namespace
