@@ -33,6 +33,7 @@ public:
         chunk.clear();
         while (chunk.records.empty() && !ended_) {
             const std::string_view block = reader_.next();
+            chunk.caughtUp = reader_.caughtUp();
             if (block.empty()) {
                 builder_.finish(chunk);
                 chunk.messages.append(heldMessages_);
@@ -129,7 +130,9 @@ public:
             Held held(lock_);
             waits = ready_.empty() && !ended_;
         }
-        if (waits) {
+        // Only a file that waits for its input holds up what is known: the
+        // rest is written a large piece at a time.
+        if (waits && caughtUp_) {
             beforeWait_();
         }
         Held held(lock_);
@@ -142,6 +145,7 @@ public:
         }
         // The chunk given back is the next to fill: its memory is used again.
         std::swap(chunk, ready_.front().chunk);
+        caughtUp_ = chunk.caughtUp;
         readyBytes_ -= chunk.bytes.size();
         const bool more = ready_.front().more;
         if (ready_.front().chunk.bytes.capacity() <= kMostKept) {
@@ -190,6 +194,7 @@ private:
 
     FileRecords& records_;
     std::function<void()> beforeWait_;
+    bool caughtUp_ = false;  // the last chunk given: its file had no more for now
     Lock lock_;
     Wakeup wakeup_;
     std::deque<Made> ready_;

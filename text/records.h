@@ -36,11 +36,13 @@ struct RecordChunk {
     std::string bytes;
     std::vector<Record> records;
     std::string messages;
+    bool caughtUp = false;  // its file had no more for now (a slow pipe)
 
     void clear() {
         bytes.clear();
         records.clear();
         messages.clear();
+        caughtUp = false;
     }
 };
 
