@@ -964,7 +964,7 @@ std::string zshSpellings(const FilesOption& files) {
     return pattern.append(")");
 }
 
-// A brief as a description inside a zsh spec's single quotes and brackets:
+// A brief as a description inside an _arguments word's single quotes and brackets:
 // its quote closes, escapes and reopens them; a bracket is escaped.
 std::string zshDescribed(std::string_view brief) {
     std::string text;
